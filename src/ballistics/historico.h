@@ -1,0 +1,37 @@
+// The time-history table ./output/<title>.txt: a header of literals at fixed
+// columns, then one 211-column row per step, burning and tail-off alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/saida.h"
+
+/// One row, in the units of the file (the conversions are made by the
+/// caller of escrever_linha_historico's fields: see the comments).
+struct LinhaHistorico {
+  std::int32_t i = 0;
+  double tempo = 0;       ///< s
+  double Fd = 0;          ///< thrust, N
+  double r = 0;           ///< burn rate, mm/s (0 in the tail-off)
+  double p = 0;           ///< chamber pressure, bar
+  double K = 0;           ///< Kn (0 in the tail-off)
+  double fmt = 0;         ///< mass flow, g/s
+  double Ve = 0;          ///< exhaust velocity, m/s
+  double x = 0;           ///< burnt distance, mm
+  double Cf = 0;
+  double Is = 0;          ///< s
+  double dp = 0;          ///< last iteration step, Pa
+  std::int32_t iteracoes = 0;
+  double a = 0;
+  double n = 0;
+};
+
+/// "./output/" + trimmed title + ".txt"
+std::string caminho_historico(const std::string& titulo_aparado);
+
+/// Creates the file (overwriting) and writes the header record.
+Saida abrir_historico(const std::string& titulo_aparado);
+void escrever_linha_historico(Saida& arquivo, const LinhaHistorico& linha);
+/// Flushes and closes; throws ErroES when the data did not reach the disk.
+void fechar_historico(Saida& arquivo);

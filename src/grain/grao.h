@@ -1,0 +1,56 @@
+// The grain: burning area and chamber free volume as the grain burns back, for
+// the six grain types, and the burn-out test at the end of a step. Type 4, the
+// activation-front grain, keeps one radius per cell along the core (frente.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "input/parametros.h"
+
+class Saida;
+
+/// State of the grain for the whole run: filled by preparar_grao, advanced
+/// once per burning step by avancar_grao, frozen after burn-out.
+struct EstadoGrao {
+  double Re = 0;      ///< outer radius, m
+  double Ri = 0;      ///< core radius, m
+  double L = 0;       ///< grain length as read, m
+  double At = 0;      ///< throat area, m2
+  double V0 = 0;      ///< initial free volume (the core), m3
+  double x_max = 0;   ///< burn-out distance of types 1 to 4 (and others), m
+  double x = 0;       ///< burnt distance, m
+  double Ab = 0;      ///< burning surface area, m2
+  double Vc = 0;      ///< free volume after the current step's update, m3
+  double Vc_ant = 0;  ///< free volume at the start of the current step, m3
+
+  // Activation front, grain type 4 only.
+  std::int32_t ativacao = 0;   ///< number of cells N along the length
+  double delta_grao = 0;       ///< cell length L / N, m
+  /// Radius of the burning core over each cell; frente[k-1] is cell k.
+  /// Allocated once in the set-up, updated in place.
+  std::vector<double> frente;
+  std::int32_t k_queimada = 0; ///< highest cell that burnt through; 0 none
+  std::int32_t n_quadros = 0;  ///< frame files written so far
+};
+
+/// Set-up from the parameters. For type 4 also sets up the front and prints
+/// "delta_grao = " and "ativacao = " on the console; throws ErroES (memoria)
+/// when the cell array cannot be allocated.
+void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& console);
+
+/// Outcome of one geometry update.
+enum class AvancoGrao {
+  queimando,
+  frente_esgotada,  ///< type 4: no burning area left; the step ends at once
+};
+
+/// Start of burning step i (from 1): Vc_ant := Vc, x += r dt, new Ab and Vc.
+/// For type 4 it may write frame file ./temp/NNNNN.txt (every freq steps).
+AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
+                        std::int32_t i, double r);
+
+/// End-of-step burn-out test, after the step's row. Type 6 prints
+/// "x > (Re-Ri)" or "x > L/2" on the console when it burns out.
+bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
+                      Saida& console);

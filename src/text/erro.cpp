@@ -1,0 +1,45 @@
+#include "text/erro.h"
+
+#include <cstdio>
+
+std::string texto_legivel(const std::string& texto) {
+  constexpr std::size_t kMaximo = 80;
+  std::string r;
+  for (std::size_t i = 0; i < texto.size() && i < kMaximo; ++i) {
+    unsigned char c = static_cast<unsigned char>(texto[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      r += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      r += hex;
+    }
+  }
+  if (texto.size() > kMaximo) r += "...";
+  return r;
+}
+
+ErroES::ErroES(Tipo tipo_, std::string arquivo_, int linha_, std::string campo_,
+               std::string motivo_, std::string texto_)
+    : tipo(tipo_),
+      arquivo(std::move(arquivo_)),
+      linha(linha_),
+      campo(std::move(campo_)),
+      motivo(std::move(motivo_)),
+      texto(std::move(texto_)) {
+  // motor_sim: entrada.txt, linha 3 (d_externo): valor real ilegivel: "abc"
+  mensagem_ = "motor_sim: " + arquivo;
+  if (linha > 0) mensagem_ += ", linha " + std::to_string(linha);
+  if (!campo.empty()) mensagem_ += " (" + campo + ")";
+  mensagem_ += ": " + motivo;
+  if (!texto.empty()) mensagem_ += ": \"" + texto_legivel(texto) + "\"";
+}
+
+int ErroES::codigo_saida() const {
+  switch (tipo) {
+    case Tipo::entrada: return kSaidaErroEntrada;
+    case Tipo::saida: return kSaidaErroSaida;
+    case Tipo::memoria: return kSaidaErroMemoria;
+  }
+  return kSaidaErroSaida;
+}

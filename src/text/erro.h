@@ -1,0 +1,44 @@
+// The one failure type of the program: an input or output error, with the
+// file, the line, the field and the text it could not handle. It is thrown
+// where the failure happens and caught once, in main, which prints it and
+// turns it into the exit status.
+#pragma once
+
+#include <exception>
+#include <string>
+
+/// Exit status of a run.
+enum CodigoSaida : int {
+  kSaidaNormal = 0,
+  kSaidaErroEntrada = 2,  ///< entrada.txt or tabela_pq.txt could not be read
+  kSaidaErroSaida = 3,    ///< an output file could not be created, written or closed
+  kSaidaErroMemoria = 4,  ///< the run state could not be allocated
+};
+
+class ErroES : public std::exception {
+ public:
+  enum class Tipo { entrada, saida, memoria };
+
+  /// linha is the 1-based line of the file, 0 when no line applies; campo
+  /// names the value being read ("" for output files); texto is the offending
+  /// text, shown escaped ("" when there is none).
+  ErroES(Tipo tipo, std::string arquivo, int linha, std::string campo,
+         std::string motivo, std::string texto = "");
+
+  const char* what() const noexcept override { return mensagem_.c_str(); }
+  int codigo_saida() const;
+
+  Tipo tipo;
+  std::string arquivo;
+  int linha;
+  std::string campo;
+  std::string motivo;
+  std::string texto;
+
+ private:
+  std::string mensagem_;
+};
+
+/// The text with bytes outside printable ASCII written as \xNN, cut to a
+/// readable length, for error messages.
+std::string texto_legivel(const std::string& texto);

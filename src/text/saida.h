@@ -1,0 +1,44 @@
+// Buffered output to a file or to the console. Records are appended to the
+// buffer (see registro.h); every failure to create, write, flush or close is
+// an ErroES that names the file and gives the system's reason, so a full disk
+// never passes for a finished file.
+#pragma once
+
+#include <string>
+
+class Saida {
+ public:
+  /// Creates the file, or truncates an existing one, for writing.
+  static Saida criar(const std::string& caminho);
+  /// Standard output; it is flushed after every record so that console lines
+  /// keep their order with what other programs print.
+  static Saida console();
+
+  Saida(Saida&& outra) noexcept;
+  Saida& operator=(Saida&& outra) noexcept;
+  Saida(const Saida&) = delete;
+  Saida& operator=(const Saida&) = delete;
+  /// Closes without reporting: used only when the run is already failing.
+  ~Saida();
+
+  /// Where records are rendered; registro_concluido() must follow.
+  std::string& buffer() { return buffer_; }
+  /// Flushes when the buffer is full, or at once for the console.
+  void registro_concluido();
+  /// Writes out the buffer; throws on failure.
+  void descarregar();
+  /// Flushes and closes; throws on failure. The console is flushed only.
+  void fechar();
+
+  const std::string& nome() const { return nome_; }
+  bool aberta() const { return fd_ >= 0; }
+
+ private:
+  Saida(int fd, std::string nome, bool console);
+  [[noreturn]] void falhar(const char* acao, int erro);
+
+  int fd_ = -1;
+  std::string nome_;
+  bool console_ = false;
+  std::string buffer_;
+};

@@ -1,0 +1,133 @@
+#include "apoio.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace apoio {
+
+DiretorioTemporario::DiretorioTemporario() {
+  std::random_device rd;
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    fs::path p = fs::temp_directory_path() /
+                 ("motor_sim_teste_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) {
+      caminho_ = p;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory");
+}
+
+DiretorioTemporario::~DiretorioTemporario() {
+  std::error_code ec;
+  // Tests may remove permissions; restore them so the removal succeeds.
+  fs::permissions(caminho_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(caminho_, ec);
+}
+
+Execucao executar(const std::string& programa, const fs::path& diretorio,
+                  const std::string* path_env) {
+  DiretorioTemporario capturas;
+  fs::path f_saida = capturas / "stdout", f_erro = capturas / "stderr";
+
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, 1, f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&acoes, 2, f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&acoes, diretorio.c_str());
+
+  std::vector<std::string> ambiente;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (path_env && v.rfind("PATH=", 0) == 0) continue;
+    ambiente.push_back(v);
+  }
+  if (path_env) ambiente.push_back("PATH=" + *path_env);
+  std::vector<char*> envp;
+  for (auto& v : ambiente) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  std::string prog = programa;
+  char* argv[] = {prog.data(), nullptr};
+  pid_t pid;
+  int rc = posix_spawn(&pid, prog.c_str(), &acoes, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&acoes);
+  Execucao r;
+  if (rc != 0) {
+    r.erro = "posix_spawn failed";
+    return r;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) r.status = -WTERMSIG(status);
+  r.saida = ler_arquivo(f_saida);
+  r.erro = ler_arquivo(f_erro);
+  return r;
+}
+
+Execucao executar_motor_sim(const fs::path& diretorio, const std::string* path_env) {
+  return executar(MOTOR_SIM_EXE, diretorio, path_env);
+}
+
+std::string ler_arquivo(const fs::path& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void escrever_arquivo(const fs::path& caminho, const std::string& conteudo) {
+  std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+  f << conteudo;
+}
+
+std::vector<std::string> linhas_crlf(const std::string& conteudo) {
+  std::vector<std::string> r;
+  std::size_t inicio = 0;
+  for (;;) {
+    std::size_t p = conteudo.find('\n', inicio);
+    if (p == std::string::npos) {
+      r.push_back(conteudo.substr(inicio));
+      return r;
+    }
+    EXPECT_TRUE(p > inicio && conteudo[p - 1] == '\r') << "line " << r.size() + 1 << " ends in a bare LF";
+    std::size_t fim = (p > inicio && conteudo[p - 1] == '\r') ? p - 1 : p;
+    r.push_back(conteudo.substr(inicio, fim - inicio));
+    inicio = p + 1;
+  }
+}
+
+fs::path fonte() { return MOTOR_SIM_FONTE; }
+
+void copiar_exemplo(const std::string& nome, const fs::path& destino) {
+  fs::copy(fonte() / "examples" / nome, destino, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::create_directories(destino / "output");
+  fs::create_directories(destino / "temp");
+}
+
+std::string entrada(const std::vector<std::string>& valores) {
+  std::string r;
+  int i = 0;
+  for (const auto& v : valores) r += v + " :: valor " + std::to_string(++i) + "\r\n";
+  return r;
+}
+
+}  // namespace apoio
