@@ -1,0 +1,62 @@
+// Reading the values of the input files, one read per value: a read starts at
+// the beginning of the next line that holds something, takes the first item
+// of that line (ended by a blank, a comma or a slash) and leaves the rest of
+// the line unread, so that a label may follow every value. Every failure is
+// an ErroES that names the file, the line, the field and the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class LeitorValores {
+ public:
+  /// Reads the whole file. A file that does not exist is created empty, as
+  /// the input files always were, so the first read meets its end.
+  static LeitorValores abrir(const std::string& caminho);
+  /// Over text already in memory (tests and fuzzing).
+  LeitorValores(std::string nome, std::string conteudo);
+
+  /// Integer: optional sign and decimal digits, within 32 bits.
+  std::int32_t ler_inteiro(std::string_view campo);
+  /// Real: optional sign, digits with an optional point, optional exponent
+  /// with E or D in either case. NaN, Infinity and values beyond the range of
+  /// a 64-bit real are read errors; values too small for it become 0 or
+  /// subnormal.
+  double ler_real(std::string_view campo);
+  /// Text: delimited by ' or " (a doubled delimiter stands for one; blanks,
+  /// commas and slashes are part of it), or else the first item of the line.
+  std::string ler_texto(std::string_view campo);
+
+  /// Skips one whole line, whatever it holds (a header); fails at the end.
+  void pular_linha(std::string_view campo);
+  /// How many of the lines after the current one hold something other than
+  /// blanks, counting no further than `maximo`.
+  std::int32_t contar_linhas_preenchidas(std::int32_t maximo) const;
+  /// `quantos` reals from as many lines as they need, separated by blanks or
+  /// commas; empty lines are passed over and the rest of the line of the last
+  /// value is skipped. `campos` names each value for the messages.
+  void ler_reais(double* destino, int quantos, const std::string_view* campos);
+
+  const std::string& nome() const { return nome_; }
+  /// Number of the last line taken (1-based); 0 before the first.
+  int linha() const { return linha_; }
+
+ private:
+  /// Moves to the next line; false at the end of the file.
+  bool proxima_linha(std::string_view& linha);
+  /// Next line that holds something, with its leading blanks removed.
+  std::string_view proxima_linha_preenchida(std::string_view campo);
+  [[noreturn]] void falhar(std::string_view campo, std::string motivo, std::string_view texto);
+
+  std::string nome_;
+  std::string conteudo_;
+  std::size_t pos_ = 0;
+  int linha_ = 0;
+  bool criado_vazio_ = false;
+};
+
+/// Parsing of one item, shared by the readers; false when the text is not of
+/// the form. For reais, `fora_do_alcance` is set on overflow.
+bool analisar_inteiro(std::string_view texto, std::int32_t& valor, bool& fora_do_alcance);
+bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance);
