@@ -1,0 +1,210 @@
+// The results report. Every record is a fixed description below; accented
+// letters are ISO 8859-1 bytes, and a literal is split wherever a hex digit
+// follows an escape, so that the escape keeps its two digits.
+
+#include "report/resultados.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ballistics/bocal.h"
+#include "text/registro.h"
+#include "text/saida.h"
+
+namespace {
+
+constexpr double kPascalPorBar = 100000;
+constexpr double kPiSobre4 = 0.7853981633974483;
+
+constexpr ItemRegistro kCabecalhoEntrada[] = {
+    nova_linha(), texto("::: PARAMETROS DE ENTRADA DA SIMULA\xc7\xc3O :::"), nova_linha()};
+constexpr ItemRegistro kTexto[] = {texto()};
+
+// One parameter line: the value, then its label right after the field.
+constexpr ItemRegistro kParametroReal[] = {sci(10, 3), texto()};
+constexpr ItemRegistro kParametroInteiro[] = {inteiro(10), texto()};
+
+constexpr std::string_view kRotulos[] = {
+    " :: Di\xe2metro da garganta (m)",
+    " :: Di\xe2metro externo do gr\xe3o (m)",
+    " :: Di\xe2metro da alma do gr\xe3o (m)",
+    " :: Comprimento do gr\xe3o (m)",
+    " :: grao (1 = cil\xedndrico (queima cigarro), 2 = tubular (queima interna), "
+    "3 = tubular (queima em toda superf\xed" "cie), 4 = taxa de ativa\xe7\xe3o constante "
+    "(de fora pra dentro), 5 = Cilindrico com superf\xed" "cie externa (externa+coroas) "
+    "desinibidas, 6 = Tubular com coroas desinibidas)",
+    " :: P/ grao tipo 4: Frequencia para criacao da animacao gif (freq = 0 para desabilitar)",
+    " :: P/ grao tipo 4: Taxa de ativa\xe7\xe3o do gr\xe3o-propelente (m/s)",
+    " :: Massa espec\xed" "fica do propelente antes da queima(kg/m3)",
+    " :: a = m/s/Pa, Par\xe2metros da taxa de queima do propelente r=a*p^n",
+    " :: n = adim, Par\xe2metros da taxa de queima do propelente r=a*p^n",
+    " :: Press\xe3o atmosf\xe9rica (Pa)",
+    " :: Passo de tempo (s)",
+    " :: Numero m\xe1ximo de passos no tempo",
+    " :: Numero m\xe1ximo de itera\xe7\xf5" "es para o ponto do calculado",
+    " :: Toler\xe2ncia para cada ponto calculado",
+    " :: relax  = Fator de relaxamento do metodo da bisse\xe7\xe3o",
+    " :: ho  = Passo inicial do chute ",
+    " :: Cd = Coeficiente de Descarga",
+    " :: Et = Efici\xeancia da temperatura adiab\xe1tica de chama",
+    " :: tab_pq = 0: N\xe3o usa tabela dos par\xe0metros da taxa de queima, 1: usa",
+    " :: prop: 0=KNSu 65/35, 1=Polvora Bandeirante (150/50/20), 2=KNSu 60/40, 3=KNSu 70/30",
+};
+
+constexpr ItemRegistro kCabecalhoResultados[] = {
+    nova_linha(), texto("::: RESULTADOS DA SIMULA\xc7\xc3O :::"), nova_linha()};
+
+// Ten passes are allowed for four values: the third pass carries out its two
+// newlines and stops at its value item, which leaves two empty lines after
+// the loaded mass.
+constexpr ItemRegistro kMassas[] = {grupo(10),  nova_linha(), nova_linha(), skip(4),
+                                    sci(22, 15), texto(),     fim_grupo()};
+
+constexpr ItemRegistro kClasse[] = {nova_linha(), texto("CLASSE: "), texto()};
+
+constexpr std::string_view kImpulsoEspecifico = "Impulso espec\xed" "fico (s)        = ";
+constexpr std::string_view kVelocidadeEjecao =
+    "Velocidade de eje\xe7\xe3o efetiva m\xe9" "dia (m/s)  = ";
+
+constexpr ItemRegistro kResumo[] = {
+    nova_linha(),
+    skip(5), texto("Tempo de queima total (s)     = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Tempo de despressuriza\xe7\xe3o (s) = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Empuxo m\xe9" "dio (N)              = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Empuxo m\xe1ximo (N)             = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Impulso total (N.s)           = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Press\xe3o m\xe9" "dia (bar)           = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto("Press\xe3o m\xe1xima (bar)          = "), dfrac(15, 4), nova_linha(),
+    skip(5), texto(kImpulsoEspecifico), dfrac(15, 4), nova_linha(),
+    skip(5), texto(kVelocidadeEjecao), dfrac(15, 4), nova_linha(), nova_linha(),
+    skip(5), texto(":: Par\xe2metros baseados na massa de propelente embarcada (real) :: "),
+    nova_linha(),
+    skip(5), texto(kImpulsoEspecifico), dfrac(15, 4), nova_linha(),
+    skip(5), texto(kVelocidadeEjecao), dfrac(15, 4),
+};
+
+constexpr ItemRegistro kEmpuxoClasse[] = {dfrac(15, 2)};
+
+struct LimiteClasse {
+  double impulso_maximo;  ///< N s, inclusive
+  std::string_view rotulo;
+};
+
+// The bounds double up to 5120; the last one is 10200, not 10240.
+constexpr LimiteClasse kClasses[] = {
+    {0.3125, "Micro"}, {0.625, "1/4 A"}, {1.25, "1/2 A"}, {2.5, " A"},
+    {5, " B"},         {10, " C"},       {20, " D"},      {40, " E"},
+    {80, " F"},        {160, " G"},      {320, " H"},     {640, " I"},
+    {1280, " J"},      {2560, " K"},     {5120, " L"},    {10200, " M"},
+};
+
+constexpr std::size_t kComprimentoClasse = 128;
+
+/// Mass of propellant loaded, kg. The two tube forms are equal in exact
+/// arithmetic but not always in the last bit, and the report prints sixteen
+/// digits, so each grain type keeps its own order of evaluation.
+double massa_embarcada(const Parametros& p) {
+  switch (p.grao) {
+    case 1:
+    case 5:
+      return kPiSobre4 * p.d_externo * p.d_externo * p.comprimento * p.rho_p;
+    case 2:
+    case 3:
+      return kPiSobre4 * p.comprimento * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) *
+             p.rho_p;
+    case 4:
+    case 6:
+      return kPiSobre4 * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) * p.comprimento *
+             p.rho_p;
+    default:
+      return 0;
+  }
+}
+
+void escrever_parametro(Saida& saida, double valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroReal, {valor, rotulo});
+}
+
+void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroInteiro, {valor, rotulo});
+}
+
+}  // namespace
+
+std::string classe_impulso(double impulso_total, double empuxo_medio) {
+  std::string buffer = formatar_texto(kComprimentoClasse, kEmpuxoClasse, {empuxo_medio});
+  const std::string empuxo(aparar(buffer));
+  // A NaN impulse passes no bound and keeps the mean thrust alone.
+  for (const LimiteClasse& classe : kClasses) {
+    if (impulso_total <= classe.impulso_maximo) {
+      buffer.assign(classe.rotulo);
+      buffer += " - ";
+      buffer += empuxo;
+      buffer.resize(kComprimentoClasse, ' ');
+      break;
+    }
+  }
+  return std::string(aparar(buffer));
+}
+
+void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
+  const std::string titulo(aparar(p.titulo));
+  Saida saida = Saida::criar("./output/" + titulo + "_resultados.txt");
+
+  escrever_registro(saida, kCabecalhoEntrada, {});
+  const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
+  escrever_registro(saida, kTexto, {linha_titulo});
+
+  const std::string_view* rotulo = kRotulos;
+  escrever_parametro(saida, p.d_garganta, *rotulo++);
+  escrever_parametro(saida, p.d_externo, *rotulo++);
+  escrever_parametro(saida, p.d_alma, *rotulo++);
+  escrever_parametro(saida, p.comprimento, *rotulo++);
+  escrever_parametro(saida, p.grao, *rotulo++);
+  escrever_parametro(saida, p.freq, *rotulo++);
+  escrever_parametro(saida, p.taxa_ativacao, *rotulo++);
+  escrever_parametro(saida, p.rho_p, *rotulo++);
+  escrever_parametro(saida, p.a, *rotulo++);
+  escrever_parametro(saida, p.n, *rotulo++);
+  escrever_parametro(saida, p.p_atm, *rotulo++);
+  escrever_parametro(saida, p.dt, *rotulo++);
+  escrever_parametro(saida, p.max_passos, *rotulo++);
+  escrever_parametro(saida, p.max_iter, *rotulo++);
+  escrever_parametro(saida, p.tol, *rotulo++);
+  escrever_parametro(saida, p.relax, *rotulo++);
+  escrever_parametro(saida, p.ho, *rotulo++);
+  escrever_parametro(saida, p.Cd, *rotulo++);
+  escrever_parametro(saida, p.Et, *rotulo++);
+  escrever_parametro(saida, p.tab_pq, *rotulo++);
+  escrever_parametro(saida, p.prop, *rotulo++);
+
+  escrever_registro(saida, kCabecalhoResultados, {});
+
+  const double I = totais.impulso_total;
+  const double S = totais.soma_fluxo_massa;
+  const double t_f = totais.tempo_final;
+  const double massa_ejetada = p.dt * S;
+  const double embarcada = massa_embarcada(p);
+  if (p.grao >= 1 && p.grao <= 6) {
+    escrever_registro(saida, kMassas,
+                      {massa_ejetada, " = Massa de g\xe1s ejetada ", embarcada,
+                       " = Massa total embarcada de propelente no motor "});
+  }
+
+  // No quotient is guarded: a run with no step or no loaded mass shows
+  // Infinity or NaN, which is what it is.
+  const double empuxo_medio = I / t_f;
+  const std::string classe = classe_impulso(I, empuxo_medio);
+  escrever_registro(saida, kClasse, {classe});
+
+  // The tail-off is what follows the last burning step.
+  const double tempo_despressurizacao = totais.tempo_final - totais.tempo_fim_queima;
+  escrever_registro(saida, kResumo,
+                    {t_f, tempo_despressurizacao, empuxo_medio, totais.empuxo_maximo, I,
+                     totais.integral_pressao / t_f / kPascalPorBar,
+                     totais.pressao_maxima / kPascalPorBar, I / S / p.dt / kGravidade,
+                     I / S / p.dt, I / embarcada / kGravidade, I / embarcada});
+  saida.fechar();
+}
