@@ -7,18 +7,18 @@
 
 #include "text/saida.h"
 
-/// One row, in the units of the file (the conversions are made by the
-/// caller of escrever_linha_historico's fields: see the comments).
+/// One row, in SI units as the loop computes them; escrever_linha_historico
+/// converts to the units of the file (mm/s, bar, g/s, mm) as it writes.
 struct LinhaHistorico {
   std::int32_t i = 0;
   double tempo = 0;       ///< s
   double Fd = 0;          ///< thrust, N
-  double r = 0;           ///< burn rate, mm/s (0 in the tail-off)
-  double p = 0;           ///< chamber pressure, bar
+  double r = 0;           ///< burn rate, m/s (0 in the tail-off)
+  double p = 0;           ///< chamber pressure, Pa
   double K = 0;           ///< Kn (0 in the tail-off)
-  double fmt = 0;         ///< mass flow, g/s
+  double fmt = 0;         ///< mass flow, kg/s
   double Ve = 0;          ///< exhaust velocity, m/s
-  double x = 0;           ///< burnt distance, mm
+  double x = 0;           ///< burnt distance, m
   double Cf = 0;
   double Is = 0;          ///< s
   double dp = 0;          ///< last iteration step, Pa
@@ -32,6 +32,8 @@ std::string caminho_historico(const std::string& titulo_aparado);
 
 /// Creates the file (overwriting) and writes the header record.
 Saida abrir_historico(const std::string& titulo_aparado);
+/// Renders one row into the file's buffer; allocates nothing once the
+/// buffer has grown.
 void escrever_linha_historico(Saida& arquivo, const LinhaHistorico& linha);
 /// Flushes and closes; throws ErroES when the data did not reach the disk.
 void fechar_historico(Saida& arquivo);

@@ -3,7 +3,9 @@
 // tail-off at constant volume until the thrust has fallen to 0.3 N.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "ballistics/bocal.h"
 #include "grain/grao.h"
@@ -21,7 +23,9 @@ struct EstadoCamara {
   double fluxo_massa = 0;  ///< mass flow of the last finished step, kg/s
   double dp = 0;           ///< size of the last step of the iteration, Pa
   std::int32_t iteracoes = 0;
-  double residuo = 0;      ///< last start residual computed (kept when M is NaN)
+  /// Last residual computed, at a start pressure or a trial; a step whose
+  /// start Mach number is not a number starts its iteration from it.
+  double residuo = 0;
 };
 
 /// Run totals read by the report.
@@ -62,9 +66,75 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
                               const EstadoGrao& grao, EstadoCamara& camara,
                               TotaisSimulacao& totais, Saida& historico);
 
+/// The parameters that steer the pressure iteration.
+struct ControleIteracao {
+  std::int32_t max_iter;  ///< trial pressures per step; below 1 none
+  double tol;             ///< convergence test on the step size, Pa
+  double relax;           ///< relaxation factor
+  double ho;              ///< first trial step, Pa
+  double p_atm;           ///< lower clamp of the trials, Pa
+};
+
+inline ControleIteracao controle_iteracao(const Parametros& parametros) {
+  return {parametros.max_iter, parametros.tol, parametros.relax, parametros.ho,
+          parametros.p_atm};
+}
+
 /// Result of one pressure iteration.
 struct ResultadoIteracao {
-  double p;
-  std::int32_t iteracoes;
-  double dp;
+  double p;                ///< the last clamped trial (p_atm after a NaN trial)
+  std::int32_t iteracoes;  ///< trial counter at the stop; 1 when no trial ran
+  double dp;               ///< size of the last trial step
+  /// The counter ended at max_iter + 1: the limit was reached, or max_iter
+  /// is 0. The burn phase then takes p_atm for the step.
+  bool no_limite;
+  double ultimo_residuo;   ///< residual of the last trial (f0 when none ran)
 };
+
+/// Relaxed secant-type iteration for the end-of-step pressure, from the
+/// start pressure p0 with residual f0. `residuo(P)` returns the residual at a
+/// trial pressure; the caller's callable applies the trial Mach rule. Each new
+/// step takes the residual of the earlier of the last two points, not the
+/// latest one: on a linear residual the errors obey
+/// e(next) = e(last) - relax e(earlier). Convergence is judged on the size of
+/// the step, in Pa. `dp_anterior` is returned unchanged when no trial runs.
+template <class Residuo>
+ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
+                                 const ControleIteracao& c, Residuo&& residuo) {
+  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0};
+  // 64 bits: the counter reaches max_iter + 1, which does not fit in 32.
+  std::int64_t j = 1;
+  double h = c.ho;
+  double base = p0;
+  double p_e = p0;
+  double f_e = f0;
+  for (;;) {
+    const double p_t = base + h;
+    const double f_t = residuo(p_t);
+    h = -c.relax * f_e * (p_t - p_e) / (f_t - f_e);
+    const double d = std::abs(p_t - base);
+    p_e = p_t;
+    f_e = f_t;
+
+    double p;
+    if (p_t <= c.p_atm) {
+      p = std::abs(p_t) + c.p_atm;
+    } else if (p_t >= 1e10) {
+      p = (std::abs(p_t) + 1e10) * 0.5;
+    } else {
+      p = p_t;
+    }
+    const auto contador = [](std::int64_t v) {
+      // Only max_iter = 2^31 - 1 with no convergence reaches 2^31; the
+      // row's 8 columns cannot show either value.
+      return v > std::numeric_limits<std::int32_t>::max()
+                 ? std::numeric_limits<std::int32_t>::max()
+                 : static_cast<std::int32_t>(v);
+    };
+    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t};
+    if (c.tol > d) return {p, contador(j), d, false, f_t};
+    ++j;
+    if (j > c.max_iter) return {p, contador(j), d, true, f_t};
+    base = p;
+  }
+}
