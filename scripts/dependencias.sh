@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs with apt-get what the builds and the tests need, when it is missing:
+# the compilers and CMake, GoogleTest and Google Benchmark, SLEEF (for both
+# builds), the 32-bit x86 toolchain and libraries, gfortran (the independent
+# renderer the format tests compare with), gnuplot (the plotter) and clang
+# (the fuzzers). Needs root, or sudo, only when something is missing.
+set -euo pipefail
+
+pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
+         libgtest-dev libgtest-dev:i386 libbenchmark-dev
+         libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox)
+
+faltam=()
+for p in "${pacotes[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    faltam+=("$p")
+  fi
+done
+[ ${#faltam[@]} -eq 0 ] && exit 0
+
+echo "instalando: ${faltam[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "faltam pacotes e nao ha root nem sudo: ${faltam[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${faltam[@]}" >/dev/null

@@ -1,0 +1,49 @@
+#include "run/execucao.h"
+
+#include <optional>
+
+#include "ballistics/historico.h"
+#include "ballistics/simulacao.h"
+#include "grain/grao.h"
+#include "input/parametros.h"
+#include "input/tabela_pq.h"
+#include "report/animacao.h"
+#include "report/graficos.h"
+#include "report/resultados.h"
+#include "text/registro.h"
+
+void executar_corrida(Saida& console) {
+  Parametros parametros = ler_parametros();
+  std::optional<TabelaPQ> tabela;
+  if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
+  const TabelaPQ* tabela_em_uso = tabela ? &*tabela : nullptr;
+
+  EstadoGrao grao;
+  preparar_grao(parametros, grao, console);
+
+  const std::string titulo = titulo_aparado(parametros);
+  Saida historico = abrir_historico(titulo);
+  EstadoCamara camara = estado_inicial(parametros);
+  TotaisSimulacao totais;
+  if (tabela_em_uso) {
+    ParametrosQueima q = consulta_tabela(*tabela_em_uso, parametros.p_atm);
+    parametros.a = q.a;
+    parametros.n = q.n;
+  }
+  escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
+
+  FimQueima fim = simular_queima(parametros, tabela_em_uso, grao, camara, totais, historico, console);
+  escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
+  if (havera_despressurizacao(parametros, fim, camara))
+    simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, historico);
+  fechar_historico(historico);
+  static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
+  escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
+
+  escrever_resultados(parametros, totais);
+  escrever_graficos(titulo, console);
+  if (parametros.grao == 4) {
+    if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, grao, console);
+    limpar_quadros(grao, console);
+  }
+}

@@ -1,0 +1,11 @@
+// One run of the simulation, from entrada.txt to the files of ./output/, in
+// the fixed order of its phases. The run state lives here, owned by the run
+// and passed by reference to every phase.
+#pragma once
+
+#include "text/saida.h"
+
+/// Runs the whole simulation in the working directory. Throws ErroES on an
+/// input or output failure, at the statement that failed; files written
+/// before it stay complete.
+void executar_corrida(Saida& console);
