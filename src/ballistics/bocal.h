@@ -5,6 +5,8 @@
 // so that results are reproducible to the last bit.
 #pragma once
 
+#include <cmath>
+
 #include "propellant/propriedades.h"
 
 inline constexpr double kGravidade = 9.80665;  ///< standard gravity, m/s2
@@ -16,6 +18,12 @@ PropriedadesGas propriedades_com_eficiencia(std::int32_t prop, double p, double 
 
 /// Mach number of the expansion from p0 to p; NaN for p0 < p, 0 for p0 == p.
 double mach_expansao(double p0, double p, double k);
+
+/// The Mach number a trial pressure of the iteration works with: a trial at or
+/// below p_atm has no expansion (M 0 or NaN) and would leave the residual
+/// without a nozzle term, so it takes 0.1. Start and final evaluations of a
+/// step take mach_expansao as it comes.
+inline double mach_tentativa(double M) { return (std::isnan(M) || M == 0) ? 0.1 : M; }
 
 /// Throat mass flow in kg/s: unchoked for M < 1, choked for M >= 1; for a
 /// NaN M neither regime applies and the result is NaN (callers decide).
