@@ -1,0 +1,153 @@
+// The activation front of grain type 4. Cell k (1-based) is frente[k-1]; the
+// indices are carried in 64 bits so that a front of close to 2^31 cells, or a
+// step index at the 32-bit limit, never overflows a loop bound.
+#include "grain/frente.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "text/erro.h"
+#include "text/registro.h"
+#include "text/saida.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+/// The cell count trunc(q) + 1, or 0 when q is not finite or the count does
+/// not fit a 32-bit integer (a zero activation rate, a vanishing time step):
+/// such a front has no cells and ends the burn at its first step.
+std::int32_t numero_celulas(double q) {
+  if (!std::isfinite(q)) return 0;
+  const double t = std::trunc(q);
+  if (t < -2147483648.0 || t > 2147483646.0) return 0;
+  return static_cast<std::int32_t>(t) + 1;
+}
+
+void escrever_quadro(const EstadoGrao& grao) {
+  Saida quadro = Saida::criar(caminho_quadro(grao.n_quadros));
+  const std::int64_t N = grao.ativacao;
+  // An empty front leaves an empty frame: there is no cell N to repeat.
+  if (N > 0) {
+    for (std::int64_t k = 1; k <= N; ++k) {
+      escrever_livre(quadro, {static_cast<double>(k - 1) * grao.delta_grao,
+                              grao.frente[static_cast<std::size_t>(k - 1)]});
+    }
+    escrever_livre(quadro, {static_cast<double>(N) * grao.delta_grao,
+                            grao.frente[static_cast<std::size_t>(N - 1)]});
+  }
+  quadro.fechar();
+}
+
+}  // namespace
+
+void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
+  const double q = (grao.L / parametros.taxa_ativacao) / parametros.dt;
+  const std::int32_t N = numero_celulas(q);
+  grao.ativacao = N;
+
+  const std::size_t celulas = N > 0 ? static_cast<std::size_t>(N) : 0;
+  try {
+    grao.frente.assign(celulas, grao.Ri);
+  } catch (const std::bad_alloc&) {
+    throw ErroES(ErroES::Tipo::memoria, kArquivoParametros, 0, "taxa_ativacao",
+                 "nao ha memoria para as " + std::to_string(N) +
+                     " celulas da frente de ativacao");
+  } catch (const std::length_error&) {
+    throw ErroES(ErroES::Tipo::memoria, kArquivoParametros, 0, "taxa_ativacao",
+                 "nao ha memoria para as " + std::to_string(N) +
+                     " celulas da frente de ativacao");
+  }
+
+  // Infinite or NaN for an empty front, negative for a negative count: shown
+  // as computed.
+  grao.delta_grao = grao.L / static_cast<double>(N);
+
+  escrever_livre(console, {"delta_grao = ", grao.delta_grao});
+  escrever_livre(console, {"ativacao = ", N});
+
+  grao.k_queimada = 0;
+  grao.n_quadros = 0;
+}
+
+AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
+                          std::int32_t i, double ds) {
+  const std::int64_t N = grao.ativacao;
+  const std::int64_t passo = i;
+  std::vector<double>& frente = grao.frente;
+  auto f = [&frente](std::int64_t k) -> double& {  // cell k, k = 1 .. N
+    return frente[static_cast<std::size_t>(k - 1)];
+  };
+  const double Re = grao.Re;
+  const std::int64_t k0 = grao.k_queimada;
+
+  // Growth: cell i is ignited in this step and recedes by this step's ds.
+  if (passo <= N) {
+    for (std::int64_t k = 1; k <= passo; ++k) f(k) = f(k) + ds;
+  } else {
+    for (std::int64_t k = k0 + 1; k <= N; ++k) f(k) = f(k) + ds;
+  }
+
+  // Burn-through: cells past the outer radius stop there.
+  std::int64_t k_queimada = k0;
+  for (std::int64_t k = 1; k <= N; ++k) {
+    if (f(k) > Re) {
+      f(k) = Re;
+      k_queimada = k;
+    }
+  }
+  grao.k_queimada = static_cast<std::int32_t>(k_queimada);
+
+  if (N <= 0) {
+    // No cells, no surface: the product with an infinite delta_grao would
+    // give NaN and let the burn go on without a front.
+    grao.Ab = 0;
+    grao.Vc = 0;
+    return AvancoGrao::frente_esgotada;
+  }
+
+  double S = 0;
+  if (passo <= N && passo == 1) S = f(N) / 2;
+  const std::int64_t ultima = std::min(passo, N);
+  for (std::int64_t k = k_queimada + 2; k <= ultima; ++k) {
+    S = S + (f(k - 1) + f(k)) / 2;
+  }
+  // A cell that burnt through in this step counts once at the outer radius.
+  if (k_queimada - k0 > 0) S = S + static_cast<double>(k_queimada - k0) * Re;
+
+  double Q = 0;
+  for (std::int64_t k = 1; k <= N - 1; ++k) {
+    const double m = (f(k) + f(k + 1)) / 2;
+    Q = Q + m * m;
+  }
+
+  grao.Ab = 2 * kPi * grao.delta_grao * S;
+  grao.Vc = kPi * grao.delta_grao * Q;
+
+  if (grao.Ab <= kAreaEsgotada) return AvancoGrao::frente_esgotada;
+
+  if (parametros.freq > 0 && i % parametros.freq == 0) {
+    grao.n_quadros = grao.n_quadros + 1;
+    escrever_quadro(grao);
+  }
+  return AvancoGrao::queimando;
+}
+
+std::string texto_numero_quadro(std::int32_t numero) {
+  char texto[16];
+  char* p = texto;
+  if (numero >= 0 && numero < 100000) {
+    // Five digits with leading zeros, so that the frames sort by name.
+    for (int d = 10000; d > 0; d /= 10) *p++ = static_cast<char>('0' + (numero / d) % 10);
+  } else {
+    p = std::to_chars(texto, texto + sizeof texto, numero).ptr;
+  }
+  return std::string(texto, p);
+}
+
+std::string caminho_quadro(std::int32_t numero) {
+  return "./temp/" + texto_numero_quadro(numero) + ".txt";
+}

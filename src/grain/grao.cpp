@@ -1,0 +1,110 @@
+// Set-up, per-step burn-back and burn-out test of the grain types. Every
+// formula is written in the order of operations of its physical relation, with
+// squares as products, so that the results are reproducible to the last bit.
+#include "grain/grao.h"
+
+#include "grain/frente.h"
+#include "text/registro.h"
+#include "text/saida.h"
+
+namespace {
+
+// pi/4 is taken as kPi / 4 and multiplied from the left by each factor in
+// turn: (kPi / 4) * d * d, never a folded constant or d * d first.
+constexpr double kPi = 3.141592653589793;
+
+}  // namespace
+
+void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
+  grao = EstadoGrao{};
+  grao.Re = parametros.d_externo * 0.5;
+  grao.Ri = parametros.d_alma * 0.5;
+  grao.L = parametros.comprimento;
+
+  grao.At = (kPi / 4) * parametros.d_garganta * parametros.d_garganta;
+  grao.V0 = (kPi / 4) * parametros.d_alma * parametros.d_alma * parametros.comprimento;
+  grao.Vc = grao.V0;
+  grao.Ab = (kPi / 4) * parametros.d_externo * parametros.d_externo;
+  grao.x = 0;
+
+  switch (parametros.grao) {
+    case 2:
+      grao.x_max = grao.Re - grao.Ri;
+      break;
+    case 3:
+      grao.x_max = (parametros.d_externo - parametros.d_alma) * 0.25;
+      break;
+    default:
+      grao.x_max = grao.L;
+      break;
+  }
+
+  if (parametros.grao == 4) preparar_frente(parametros, grao, console);
+}
+
+AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
+                        std::int32_t i, double r) {
+  grao.Vc_ant = grao.Vc;
+  const double ds = r * parametros.dt;
+  grao.x = grao.x + ds;
+
+  const double x = grao.x;
+  const double Re = grao.Re;
+  const double Ri = grao.Ri;
+  const double L = grao.L;
+  const double V0 = grao.V0;
+  const double ri = Ri + x;     // current core radius
+  const double re = Re - x;     // current outer radius
+  const double l = L - 2 * x;   // current length when both end faces burn
+
+  switch (parametros.grao) {
+    case 1:
+      // The end face keeps its area; the grain only gets shorter.
+      grao.Vc = V0 + x * grao.Ab;
+      break;
+    case 2:
+      grao.Ab = 2 * kPi * L * ri;
+      grao.Vc = V0 + kPi * L * (ri * ri - Ri * Ri);
+      break;
+    case 3:
+      grao.Ab = 2 * kPi * (ri * l + re * l + re * re - ri * ri);
+      grao.Vc = V0 + kPi * L * (Re * Re - re * re + ri * ri - Ri * Ri) +
+                2 * kPi * x * (re * re - ri * ri);
+      break;
+    case 4:
+      return avancar_frente(grao, parametros, i, ds);
+    case 5:
+      grao.Ab = 2 * kPi * (re * l + re * re);
+      grao.Vc = V0 + kPi * L * (Re * Re - re * re) + 2 * kPi * x * re * re;
+      break;
+    case 6:
+      // The free volume grows with the core alone, as for type 2.
+      grao.Ab = 2 * kPi * (ri * l + Re * Re - ri * ri);
+      grao.Vc = V0 + kPi * L * (ri * ri - Ri * Ri);
+      break;
+    default:
+      break;
+  }
+  return AvancoGrao::queimando;
+}
+
+bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
+                      Saida& console) {
+  switch (tipo) {
+    case 5:
+      // tol doubles as an area threshold, m2.
+      return tol > grao.Ab;
+    case 6:
+      if (grao.x >= grao.Re - grao.Ri) {
+        escrever_livre(console, {"x > (Re-Ri)"});
+        return true;
+      }
+      if (grao.x > grao.L * 0.5) {
+        escrever_livre(console, {"x > L/2"});
+        return true;
+      }
+      return false;
+    default:
+      return grao.x > grao.x_max;
+  }
+}
