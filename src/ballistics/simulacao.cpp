@@ -7,11 +7,6 @@
 
 namespace {
 
-// A trial below p_atm has no expansion Mach number, and one at exactly p_atm
-// has no outflow; either would leave the residual without a nozzle term, so a
-// trial takes 0.1 instead. Start and final evaluations take M as it comes.
-double mach_de_tentativa(double M) { return (std::isnan(M) || M == 0) ? 0.1 : M; }
-
 void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) {
   if (tabela == nullptr) return;
   const ParametrosQueima q = consulta_tabela(*tabela, p);
@@ -68,7 +63,7 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
         camara.p_anterior, f0, camara.dp, controle, [&](double P) {
           const PropriedadesGas gas =
               propriedades_com_eficiencia(parametros.prop, P, parametros.Et);
-          const double M = mach_de_tentativa(mach_expansao(P, p_atm, gas.k));
+          const double M = mach_tentativa(mach_expansao(P, p_atm, gas.k));
           return residuo_queima(P, gas, M, passo);
         });
     camara.residuo = it.ultimo_residuo;
@@ -143,7 +138,7 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
         iterar_pressao(p_anterior, f0, camara.dp, controle, [&](double P) {
           const PropriedadesGas gas =
               propriedades_com_eficiencia(parametros.prop, P, parametros.Et);
-          const double M = mach_de_tentativa(mach_expansao(P, p_atm, gas.k));
+          const double M = mach_tentativa(mach_expansao(P, p_atm, gas.k));
           return residuo_despressurizacao(P, gas, M, p_anterior, V_t, dt, Cd, At);
         });
     camara.residuo = it.ultimo_residuo;

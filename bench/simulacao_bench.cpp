@@ -1,0 +1,158 @@
+// Cost of a time step and of its pieces: a whole run of a small tubular
+// KNSu motor with a fine time step (about 1e5 steps, the history written to a
+// temporary file), and separately the property fits, the nozzle relations
+// and the rendering of one row. A step evaluates the fits and the Mach number
+// once at its start, once per trial and once at its end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ballistics/bocal.h"
+#include "ballistics/historico.h"
+#include "ballistics/simulacao.h"
+#include "grain/grao.h"
+#include "input/parametros.h"
+
+namespace {
+
+Parametros motor() {
+  Parametros p;
+  p.titulo = "bench";
+  p.d_garganta = 0.010;
+  p.d_externo = 0.050;
+  p.d_alma = 0.020;
+  p.comprimento = 0.100;
+  p.grao = 2;
+  p.rho_p = 1750;
+  p.a = 1e-4;
+  p.n = 0.32;
+  p.p_atm = 101325;
+  p.dt = 1e-5;
+  p.max_passos = 2000000;
+  p.max_iter = 200;
+  p.tol = 1.0;
+  p.relax = 0.5;
+  p.ho = 1000;
+  p.Cd = 0.95;
+  p.Et = 0.95;
+  p.prop = 0;
+  return p;
+}
+
+std::string arquivo_temporario() {
+  return (std::filesystem::temp_directory_path() / "motor_sim_bench_historico.txt").string();
+}
+
+void BM_CorridaCompleta(benchmark::State& state) {
+  Saida console = Saida::console();
+  std::int64_t passos = 0;
+  std::int64_t tentativas_total = 0;
+  for (auto _ : state) {
+    Parametros parametros = motor();
+    EstadoGrao grao;
+    preparar_grao(parametros, grao, console);
+    Saida historico = Saida::criar(arquivo_temporario());
+    EstadoCamara camara = estado_inicial(parametros);
+    TotaisSimulacao totais;
+    const FimQueima fim =
+        simular_queima(parametros, nullptr, grao, camara, totais, historico, console);
+    if (havera_despressurizacao(parametros, fim, camara)) {
+      simular_despressurizacao(parametros, nullptr, grao, camara, totais, historico);
+    }
+    fechar_historico(historico);
+    passos += camara.i;
+    benchmark::DoNotOptimize(totais.impulso_total);
+  }
+  // Trials per step, from column 13 of the rows of the last run.
+  {
+    std::FILE* f = std::fopen(arquivo_temporario().c_str(), "rb");
+    char linha[512];
+    std::int64_t linhas = 0;
+    if (f != nullptr && std::fgets(linha, sizeof linha, f) != nullptr) {
+      while (std::fgets(linha, sizeof linha, f) != nullptr) {
+        if (std::strlen(linha) < 181) continue;
+        linha[181] = '\0';
+        tentativas_total += std::strtol(linha + 173, nullptr, 10);
+        ++linhas;
+      }
+    }
+    if (f != nullptr) std::fclose(f);
+    state.counters["tentativas_por_passo"] =
+        linhas > 0 ? static_cast<double>(tentativas_total) / static_cast<double>(linhas) : 0;
+  }
+  std::remove(arquivo_temporario().c_str());
+  state.counters["passos_por_corrida"] =
+      benchmark::Counter(static_cast<double>(passos) / static_cast<double>(state.iterations()));
+  state.counters["passos_por_s"] =
+      benchmark::Counter(static_cast<double>(passos), benchmark::Counter::kIsRate);
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CorridaCompleta)->Unit(benchmark::kMillisecond);
+
+// A spread of chamber pressures, as the trials of a run meet them.
+constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};
+
+void BM_Propriedades(benchmark::State& state) {
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const PropriedadesGas g = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
+    benchmark::DoNotOptimize(g);
+    k = (k + 1) % std::size(kPressoes);
+  }
+}
+BENCHMARK(BM_Propriedades);
+
+/// The nozzle work of one trial: Mach number and burning-step residual.
+void BM_BocalTentativa(benchmark::State& state) {
+  const DadosPassoQueima passo{.dt = 1e-5, .rho_p = 1750, .a = 1e-4, .n = 0.32,
+                               .Ab = 6.6e-3, .Vc = 4.0e-5, .Vc_ant = 3.99e-5,
+                               .p_anterior = 4e6, .Cd = 0.95, .At = 7.85e-5};
+  PropriedadesGas gas[std::size(kPressoes)];
+  for (std::size_t k = 0; k < std::size(kPressoes); ++k) {
+    gas[k] = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const double M = mach_expansao(kPressoes[k], 101325, gas[k].k);
+    const double f = residuo_queima(kPressoes[k], gas[k], M, passo);
+    benchmark::DoNotOptimize(f);
+    k = (k + 1) % std::size(kPressoes);
+  }
+}
+BENCHMARK(BM_BocalTentativa);
+
+/// The nozzle work of a step's final evaluation.
+void BM_BocalDesempenho(benchmark::State& state) {
+  PropriedadesGas gas[std::size(kPressoes)];
+  for (std::size_t k = 0; k < std::size(kPressoes); ++k) {
+    gas[k] = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const double M = mach_expansao(kPressoes[k], 101325, gas[k].k);
+    const DesempenhoBocal d = desempenho_bocal(kPressoes[k], gas[k], M, 6.6e-3, 7.85e-5, 0.95, 0.05);
+    benchmark::DoNotOptimize(d);
+    k = (k + 1) % std::size(kPressoes);
+  }
+}
+BENCHMARK(BM_BocalDesempenho);
+
+void BM_Linha(benchmark::State& state) {
+  Saida historico = Saida::criar(arquivo_temporario());
+  LinhaHistorico l{12345, 0.12345, 251.3, 0.0123, 4.1e6, 84.2, 0.0521, 1012.7,
+                   0.00712, 1.43, 103.2, 0.37, 7, 1e-4, 0.32};
+  for (auto _ : state) {
+    escrever_linha_historico(historico, l);
+    l.tempo += 1e-5;
+  }
+  fechar_historico(historico);
+  std::remove(arquivo_temporario().c_str());
+}
+BENCHMARK(BM_Linha);
+
+}  // namespace
