@@ -31,7 +31,14 @@ class Linha {
   }
   void escrever(std::string_view s) { escrever(s.data(), s.size()); }
   void repetir(char c, std::size_t n) {
-    // Written in pieces so that any width needs only a small buffer.
+    std::size_t alvo = inicio_ + pos_;
+    if (alvo >= d_.size()) {  // the usual case: the record grows
+      d_.append(alvo - d_.size(), ' ');
+      d_.append(n, c);
+      pos_ += n;
+      return;
+    }
+    // Over characters already written: in pieces, with a small buffer.
     char bloco[64];
     std::memset(bloco, c, sizeof bloco);
     while (n > 0) {
@@ -136,6 +143,22 @@ void campo_sci(Linha& linha, int w, int d, double v) {
   bool negativo = std::signbit(v);
   // Shortest possible text: sign, digit, point, d digits, four for the exponent.
   if (static_cast<long long>(negativo) + 2 + d + 4 > w) return asteriscos(linha, w);
+  if (d >= 1 && d <= 40) {
+    // The time-history row goes this way: to_chars already writes
+    // d.dddde+XX, which only needs its exponent letter changed, or dropped
+    // for a three-digit exponent.
+    char b[64];
+    char* fim = std::to_chars(b, b + sizeof b, v, std::chars_format::scientific, d).ptr;
+    char* e = fim - 4;
+    if (*e != 'e') {
+      --e;
+      std::memmove(e, e + 1, 4);
+      --fim;
+    } else {
+      *e = 'E';
+    }
+    return campo(linha, w, std::string_view(b, static_cast<std::size_t>(fim - b)));
+  }
   Rascunho r;
   std::size_t cap = static_cast<std::size_t>(d) + 40;
   char* digitos = r.obter(2 * cap);
