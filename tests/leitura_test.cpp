@@ -198,7 +198,7 @@ TEST(TabelaPQ, LinhasForaDeOrdemEUmaLinhaSo) {
 }
 
 TEST(TabelaPQ, LinhasVaziasNaoSaoLinhasEValoresContinuamNaLinhaSeguinte) {
-  TabelaPQ t = tabela("cab\r\n1e6 0.3 5e-5\r\n\r\n3e6 0.4\r\n6e-5\r\n\r\n");
+  TabelaPQ t = tabela("cab\r\n1e6 0.3 5e-5\r\n\r\n  \t\r\n3e6 0.4 6e-5\r\n\r\n");
   ASSERT_EQ(t.n_linhas, 2);
   EXPECT_EQ(t.p_tab[1], 3e6);
   EXPECT_EQ(t.a_tab[1], 6e-5);
