@@ -3,10 +3,17 @@
 #include "ballistics/simulacao.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "apoio.h"
+#include "ballistics/historico.h"
+#include "propellant/matematica.h"
+#include "text/registro.h"
 
 namespace {
 
@@ -144,6 +151,268 @@ TEST(IterarPressao, LimiteMaximoSemEstouro) {
   EXPECT_EQ(r1.iteracoes, 2);
   EXPECT_EQ(r1.p, 2e6);
   EXPECT_EQ(r1.dp, 1e6);
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs of a small tubular KNSu 65/35 motor: 10 mm throat, grain
+// 50 x 20 x 100 mm, a few MPa at its peak.
+
+Parametros motor() {
+  Parametros p;
+  p.titulo = "motor";
+  p.d_garganta = 0.010;
+  p.d_externo = 0.050;
+  p.d_alma = 0.020;
+  p.comprimento = 0.100;
+  p.grao = 2;
+  p.rho_p = 1750;
+  p.a = 1e-4;
+  p.n = 0.32;
+  p.p_atm = 101325;
+  p.dt = 1e-3;
+  p.max_passos = 20000;
+  p.max_iter = 200;
+  p.tol = 1.0;
+  p.relax = 0.5;
+  p.ho = 1000;
+  p.Cd = 0.95;
+  p.Et = 0.95;
+  p.prop = 0;
+  return p;
+}
+
+/// One row of the file, read back from its columns.
+struct Linha {
+  long i;
+  double t, F, r, p, K, fmt, Ve, x, Cf, Is, dp;
+  long iteracoes;
+  double a, n;
+};
+
+struct Corrida {
+  Parametros parametros;
+  EstadoGrao grao;
+  EstadoCamara camara;
+  TotaisSimulacao totais;
+  FimQueima fim;
+  bool despressurizou = false;
+  std::string cabecalho;
+  std::vector<std::string> texto;  ///< rows as written
+  std::vector<Linha> linhas;
+};
+
+Corrida correr(const Parametros& entrada) {
+  apoio::DiretorioTemporario dir;
+  Corrida c;
+  c.parametros = entrada;
+  Saida console = Saida::criar((dir / "console.txt").string());
+  preparar_grao(c.parametros, c.grao, console);
+  Saida historico = Saida::criar((dir / "h.txt").string());
+  constexpr ItemRegistro kCabecalho[] = {texto("#")};
+  escrever_registro(historico, kCabecalho, {});
+  c.camara = estado_inicial(c.parametros);
+  c.fim = simular_queima(c.parametros, nullptr, c.grao, c.camara, c.totais, historico, console);
+  c.despressurizou = havera_despressurizacao(c.parametros, c.fim, c.camara);
+  if (c.despressurizou) {
+    simular_despressurizacao(c.parametros, nullptr, c.grao, c.camara, c.totais, historico);
+  }
+  fechar_historico(historico);
+  console.fechar();
+  std::vector<std::string> todas = apoio::linhas_crlf(apoio::ler_arquivo(dir / "h.txt"));
+  EXPECT_GE(todas.size(), 2u);
+  EXPECT_EQ(todas.back(), "");
+  for (std::size_t k = 1; k + 1 < todas.size(); ++k) {
+    const std::string& s = todas[k];
+    EXPECT_EQ(s.size(), 211u) << "row " << k;
+    if (s.size() != 211) continue;
+    c.texto.push_back(s);
+    auto real = [&](std::size_t de) { return std::strtod(s.substr(de, 15).c_str(), nullptr); };
+    Linha l;
+    l.i = std::strtol(s.substr(0, 8).c_str(), nullptr, 10);
+    l.t = real(8);
+    l.F = real(23);
+    l.r = real(38);
+    l.p = real(53);
+    l.K = real(68);
+    l.fmt = real(83);
+    l.Ve = real(98);
+    l.x = real(113);
+    l.Cf = real(128);
+    l.Is = real(143);
+    l.dp = real(158);
+    l.iteracoes = std::strtol(s.substr(173, 8).c_str(), nullptr, 10);
+    l.a = real(181);
+    l.n = real(196);
+    c.linhas.push_back(l);
+  }
+  return c;
+}
+
+// The file holds five significant digits.
+constexpr double kArredondado = 1e-4;
+
+TEST(Queima, CorridaCompletaConsistente) {
+  const Corrida c = correr(motor());
+  ASSERT_EQ(c.fim, FimQueima::queimou);
+  ASSERT_TRUE(c.despressurizou);
+  ASSERT_FALSE(c.linhas.empty());
+  const Parametros& p = c.parametros;
+
+  // Steps numbered without a break, t = i dt from the first row on.
+  for (std::size_t k = 0; k < c.linhas.size(); ++k) {
+    EXPECT_EQ(c.linhas[k].i, static_cast<long>(k) + 1);
+    EXPECT_NEAR(c.linhas[k].t, (k + 1) * p.dt, (k + 1) * p.dt * kArredondado);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(c.camara.i), c.linhas.size());
+  // The first step burns at the rate of p_atm.
+  EXPECT_NEAR(c.linhas[0].r, p.a * potencia(p.p_atm, p.n) * 1000, 4 * kArredondado);
+
+  // Burning rows while x has not passed the web, the last one past it; then
+  // tail-off rows with no burn rate and no Kn, at the last burnt distance.
+  const double web_mm = (0.025 - 0.010) * 1000;
+  std::size_t queima = 0;
+  while (queima < c.linhas.size() && c.linhas[queima].K != 0) ++queima;
+  ASSERT_GT(queima, 10u);
+  ASSERT_LT(queima, c.linhas.size());
+  EXPECT_GE(c.linhas[queima - 1].x, web_mm);
+  EXPECT_LT(c.linhas[queima - 2].x, web_mm);
+  EXPECT_NEAR(c.totais.tempo_fim_queima, queima * p.dt, 1e-12);
+  EXPECT_NEAR(c.totais.tempo_final, c.linhas.size() * p.dt, 1e-12);
+  for (std::size_t k = queima; k < c.linhas.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(c.texto[k].substr(38, 15), "     0.0000E+00");
+    EXPECT_EQ(c.texto[k].substr(68, 15), "     0.0000E+00");
+    EXPECT_EQ(c.texto[k].substr(113, 15), c.texto[queima - 1].substr(113, 15));
+    if (k + 1 < c.linhas.size()) {
+      EXPECT_GT(c.linhas[k].F, 0.3);
+    }
+  }
+  EXPECT_LE(c.linhas.back().F, 0.3);
+
+  // Totals against the rows.
+  double impulso = 0, soma_fm = 0, integral = 0, F_max = 0, p_max = 0;
+  for (std::size_t k = 0; k < c.linhas.size(); ++k) {
+    const Linha& l = c.linhas[k];
+    impulso += p.dt * l.F;
+    soma_fm += l.fmt / 1000;
+    if (k < queima) {
+      if (l.p * 1e5 > p.p_atm) integral += p.dt * l.p * 1e5;
+      F_max = std::max(F_max, l.F);
+      p_max = std::max(p_max, l.p * 1e5);
+    }
+  }
+  EXPECT_NEAR(c.totais.impulso_total, impulso, impulso * kArredondado);
+  EXPECT_NEAR(c.totais.soma_fluxo_massa, soma_fm, soma_fm * kArredondado);
+  EXPECT_NEAR(c.totais.integral_pressao, integral, integral * kArredondado);
+  EXPECT_NEAR(c.totais.empuxo_maximo, F_max, F_max * kArredondado);
+  EXPECT_NEAR(c.totais.pressao_maxima, p_max, p_max * kArredondado);
+  EXPECT_GT(p_max, 1e6);
+  EXPECT_LT(p_max, 2e7);
+
+  // The gas ejected cannot exceed the propellant loaded, and most of it
+  // leaves the nozzle.
+  const double carregada = 1750 * 3.141592653589793 * (0.025 * 0.025 - 0.010 * 0.010) * 0.100;
+  const double ejetada = p.dt * c.totais.soma_fluxo_massa;
+  EXPECT_LT(ejetada, carregada);
+  EXPECT_GT(ejetada, 0.3 * carregada);
+}
+
+TEST(Queima, BalancoDeMassaNosPassosConvergidos) {
+  // Stop the run at step k (on the step limit) to see that step's exact
+  // state, and at k - 1 for the pressure it started from.
+  for (std::int32_t k : {2, 50, 300, 700}) {
+    SCOPED_TRACE(k);
+    Parametros p = motor();
+    p.max_passos = k - 1;
+    const Corrida antes = correr(p);
+    p.max_passos = k;
+    const Corrida c = correr(p);
+    ASSERT_EQ(c.fim, FimQueima::limite_passos);
+    ASSERT_FALSE(c.despressurizou);
+    ASSERT_EQ(c.linhas.size(), static_cast<std::size_t>(k));
+    ASSERT_LE(c.camara.iteracoes, p.max_iter);
+    const DadosPassoQueima passo{.dt = p.dt, .rho_p = p.rho_p, .a = p.a, .n = p.n,
+                                 .Ab = c.grao.Ab, .Vc = c.grao.Vc, .Vc_ant = c.grao.Vc_ant,
+                                 .p_anterior = antes.camara.p, .Cd = p.Cd, .At = c.grao.At};
+    const double P = c.camara.p;
+    const PropriedadesGas gas = propriedades_com_eficiencia(p.prop, P, p.Et);
+    const double f = residuo_queima(P, gas, mach_expansao(P, p.p_atm, gas.k), passo);
+    const double produzida = (1 - gas.fracao_condensada) * p.rho_p * c.grao.Ab * p.a *
+                             potencia(P, p.n) * p.dt;
+    EXPECT_LT(std::abs(f), 1e-4 * produzida) << "P " << P;
+  }
+}
+
+TEST(Queima, SemPassos) {
+  Parametros p = motor();
+  p.max_passos = 0;
+  const Corrida c = correr(p);
+  EXPECT_EQ(c.fim, FimQueima::sem_passos);
+  EXPECT_FALSE(c.despressurizou);
+  EXPECT_TRUE(c.linhas.empty());
+  EXPECT_EQ(c.totais.impulso_total, 0);
+  EXPECT_EQ(c.totais.soma_fluxo_massa, 0);
+  EXPECT_EQ(c.totais.tempo_final, 0);
+  EXPECT_EQ(c.totais.tempo_fim_queima, 0);
+}
+
+TEST(Queima, QueimaNoUltimoPassoSemDespressurizacao) {
+  Parametros p = motor();
+  // Find the last burning step from the full run, then end the run there.
+  const Corrida cheia = correr(p);
+  const std::size_t passos = cheia.linhas.size();
+  std::int32_t ultima = 0;
+  while (static_cast<std::size_t>(ultima) < passos && cheia.linhas[ultima].K != 0) ++ultima;
+  p.max_passos = ultima;
+  const Corrida c = correr(p);
+  EXPECT_EQ(c.fim, FimQueima::queimou);
+  EXPECT_FALSE(c.despressurizou);
+  EXPECT_EQ(c.linhas.size(), static_cast<std::size_t>(ultima));
+  p.max_passos = ultima + 1;
+  const Corrida uma = correr(p);
+  EXPECT_TRUE(uma.despressurizou);
+  EXPECT_EQ(uma.linhas.size(), static_cast<std::size_t>(ultima) + 1);
+}
+
+TEST(Queima, LimiteDeIteracoesLevaAPatm) {
+  Parametros p = motor();
+  p.max_iter = 1;
+  p.tol = 1e-9;
+  p.max_passos = 5;
+  const Corrida c = correr(p);
+  ASSERT_EQ(c.linhas.size(), 5u);
+  for (const Linha& l : c.linhas) {
+    EXPECT_EQ(l.iteracoes, 2);
+    EXPECT_NEAR(l.p * 1e5, p.p_atm, p.p_atm * kArredondado);
+    EXPECT_EQ(l.dp, 1000);  // every step starts at p_atm and moves by ho
+  }
+  p.max_iter = 0;
+  for (const Linha& l : correr(p).linhas) {
+    EXPECT_EQ(l.iteracoes, 1);
+    EXPECT_EQ(l.dp, 0);
+  }
+}
+
+TEST(Queima, FrenteEsgotadaNaoEscreveLinha) {
+  // One cell (taxa_ativacao dt > L): step 1 burns it, step 2 has no interval
+  // left to sum and ends the burn before its pressure is solved.
+  Parametros p = motor();
+  p.grao = 4;
+  p.taxa_ativacao = 200;
+  const Corrida c = correr(p);
+  EXPECT_EQ(c.fim, FimQueima::frente_esgotada);
+  EXPECT_FALSE(c.despressurizou);
+  EXPECT_EQ(c.linhas.size(), 1u);
+  EXPECT_DOUBLE_EQ(c.totais.tempo_final, 2 * p.dt);
+  EXPECT_DOUBLE_EQ(c.totais.tempo_fim_queima, 2 * p.dt);
+
+  // No cell at all: the first step is already exhausted.
+  p.taxa_ativacao = -1;
+  const Corrida vazia = correr(p);
+  EXPECT_EQ(vazia.fim, FimQueima::frente_esgotada);
+  EXPECT_TRUE(vazia.linhas.empty());
+  EXPECT_DOUBLE_EQ(vazia.totais.tempo_final, p.dt);
+  EXPECT_EQ(vazia.totais.impulso_total, 0);
 }
 
 }  // namespace
