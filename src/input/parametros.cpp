@@ -5,6 +5,10 @@
 
 Parametros ler_parametros(const std::string& caminho) {
   LeitorValores f = LeitorValores::abrir(caminho);
+  return ler_parametros(f);
+}
+
+Parametros ler_parametros(LeitorValores& f) {
   Parametros p;
   p.titulo = f.ler_texto("titulo");
   p.titulo.resize(kComprimentoTitulo, ' ');

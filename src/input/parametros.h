@@ -41,6 +41,10 @@ inline constexpr const char* kArquivoParametros = "entrada.txt";
 /// Throws ErroES naming the file, the line and the value on any failure.
 Parametros ler_parametros(const std::string& caminho = kArquivoParametros);
 
+class LeitorValores;
+/// The same from a reader already open (for text held in memory).
+Parametros ler_parametros(LeitorValores& arquivo);
+
 /// The title as it names the output files: leading blanks removed, trailing
 /// blanks cut.
 std::string titulo_aparado(const Parametros& parametros);

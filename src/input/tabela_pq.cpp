@@ -7,13 +7,17 @@
 
 TabelaPQ ler_tabela_pq(const std::string& caminho) {
   LeitorValores f = LeitorValores::abrir(caminho);
+  return ler_tabela_pq(f);
+}
+
+TabelaPQ ler_tabela_pq(LeitorValores& f) {
   f.pular_linha("cabecalho");
   // Only lines that hold something are rows: the empty line that an editor
   // leaves at the end of a table is not a row that pass two must find.
   TabelaPQ t;
   t.n_linhas = f.contar_linhas_preenchidas(kMaximoLinhasTabela);
   if (t.n_linhas == 0)
-    throw ErroES(ErroES::Tipo::entrada, caminho, f.linha() + 1, "p",
+    throw ErroES(ErroES::Tipo::entrada, f.nome(), f.linha() + 1, "p",
                  "a tabela nao tem nenhuma linha de dados depois do cabecalho");
   t.p_tab.resize(static_cast<std::size_t>(t.n_linhas));
   t.n_tab.resize(static_cast<std::size_t>(t.n_linhas));

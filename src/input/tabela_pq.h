@@ -22,6 +22,10 @@ inline constexpr const char* kArquivoTabela = "tabela_pq.txt";
 /// table holds no row.
 TabelaPQ ler_tabela_pq(const std::string& caminho = kArquivoTabela);
 
+class LeitorValores;
+/// The same from a reader already open (for text held in memory).
+TabelaPQ ler_tabela_pq(LeitorValores& arquivo);
+
 struct ParametrosQueima {
   double a;
   double n;

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kContorno = "./temp/grao.txt";
 
 constexpr ItemRegistro kLimite[] = {dfrac(13, 4)};
-constexpr ItemRegistro kTexto[] = {texto()};
 constexpr ItemRegistro kFaixa[] = {texto(), texto(), texto(":"), texto(), texto("]")};
 
 // The plotter reads no D exponent (it stops the script at "0.1010D+00"), so
