@@ -208,76 +208,9 @@ TEST_F(Animacao, LimpezaSegueAposUmaFalha) {
 
 // --- A real plotter run ----------------------------------------------------
 
-struct Gif {
-  std::uint32_t largura = 0, altura = 0;
-  int imagens = 0;
-  bool completo = false;  ///< the walk reached the trailer
-};
-
-std::uint32_t le16(const std::string& b, std::size_t i) {
-  return static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
-}
-
-/// Walks the blocks of a GIF: header, screen descriptor, colour tables,
-/// extensions and images with their data sub-blocks, up to the trailer.
-Gif ler_gif(const std::string& b) {
-  Gif g;
-  if (b.size() < 13 || (b.compare(0, 6, "GIF89a") != 0 && b.compare(0, 6, "GIF87a") != 0)) {
-    return g;
-  }
-  g.largura = le16(b, 6);
-  g.altura = le16(b, 8);
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-  auto tabela = [&](unsigned char campos) -> std::size_t {
-    return (campos & 0x80) ? 3u * (2u << (campos & 7)) : 0u;
-  };
-  std::size_t i = 13 + tabela(byte(10));
-  auto sub_blocos = [&]() -> bool {
-    while (i < b.size()) {
-      const std::size_t n = byte(i++);
-      if (n == 0) return true;
-      i += n;
-    }
-    return false;
-  };
-  while (i < b.size()) {
-    const unsigned char tipo = byte(i++);
-    if (tipo == 0x3B) {
-      g.completo = true;
-      return g;
-    }
-    if (tipo == 0x21) {
-      ++i;  // label
-      if (!sub_blocos()) return g;
-    } else if (tipo == 0x2C) {
-      if (i + 9 > b.size()) return g;
-      const unsigned char campos = byte(i + 8);
-      i += 9 + tabela(campos);
-      ++i;  // LZW minimum code size
-      ++g.imagens;
-      if (!sub_blocos()) return g;
-    } else {
-      return g;
-    }
-  }
-  return g;
-}
-
-bool gnuplot_no_path() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::string resto = path;
-  while (true) {
-    const std::size_t fim = resto.find(':');
-    const std::string pasta = resto.substr(0, fim);
-    if (!pasta.empty() && fs::exists(fs::path(pasta) / "gnuplot")) return true;
-    if (fim == std::string::npos) return false;
-    resto.erase(0, fim + 1);
-  }
-}
 
 TEST_F(Animacao, PlotadorFazUmaImagemPorQuadro) {
-  if (!gnuplot_no_path()) GTEST_SKIP() << "gnuplot is not on PATH";
+  if (!apoio::gnuplot_no_path()) GTEST_SKIP() << "gnuplot is not on PATH";
   const char* quadros[] = {
       " 0.0 0.012\r\n 0.05 0.01\r\n 0.1 0.01\r\n",
       " 0.0 0.018\r\n 0.05 0.014\r\n 0.1 0.014\r\n",
@@ -289,7 +222,7 @@ TEST_F(Animacao, PlotadorFazUmaImagemPorQuadro) {
   escrever_animacao("teste", 0.1, grao_teste(3), console_);
   const fs::path imagem = dir_ / "output/testeprogresso.gif";
   ASSERT_TRUE(fs::exists(imagem));
-  const Gif g = ler_gif(apoio::ler_arquivo(imagem));
+  const apoio::Gif g = apoio::ler_gif(apoio::ler_arquivo(imagem));
   EXPECT_TRUE(g.completo);
   EXPECT_EQ(g.largura, 1280u);
   EXPECT_EQ(g.altura, 720u);

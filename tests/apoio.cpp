@@ -130,4 +130,78 @@ std::string entrada(const std::vector<std::string>& valores) {
   return r;
 }
 
+// --- Images the plotter made -------------------------------------------------
+
+static std::uint32_t le16(const std::string& b, std::size_t i) {
+  return static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
+}
+
+/// Walks the blocks of a GIF: header, screen descriptor, colour tables,
+/// extensions and images with their data sub-blocks, up to the trailer.
+Gif ler_gif(const std::string& b) {
+  Gif g;
+  if (b.size() < 13 || (b.compare(0, 6, "GIF89a") != 0 && b.compare(0, 6, "GIF87a") != 0)) {
+    return g;
+  }
+  g.largura = le16(b, 6);
+  g.altura = le16(b, 8);
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+  auto tabela = [&](unsigned char campos) -> std::size_t {
+    return (campos & 0x80) ? 3u * (2u << (campos & 7)) : 0u;
+  };
+  std::size_t i = 13 + tabela(byte(10));
+  auto sub_blocos = [&]() -> bool {
+    while (i < b.size()) {
+      const std::size_t n = byte(i++);
+      if (n == 0) return true;
+      i += n;
+    }
+    return false;
+  };
+  while (i < b.size()) {
+    const unsigned char tipo = byte(i++);
+    if (tipo == 0x3B) {
+      g.completo = true;
+      return g;
+    }
+    if (tipo == 0x21) {
+      ++i;  // label
+      if (!sub_blocos()) return g;
+    } else if (tipo == 0x2C) {
+      if (i + 9 > b.size()) return g;
+      const unsigned char campos = byte(i + 8);
+      i += 9 + tabela(campos);
+      ++i;  // LZW minimum code size
+      ++g.imagens;
+      if (!sub_blocos()) return g;
+    } else {
+      return g;
+    }
+  }
+  return g;
+}
+
+bool gnuplot_no_path() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string resto = path;
+  while (true) {
+    const std::size_t fim = resto.find(':');
+    const std::string pasta = resto.substr(0, fim);
+    if (!pasta.empty() && fs::exists(fs::path(pasta) / "gnuplot")) return true;
+    if (fim == std::string::npos) return false;
+    resto.erase(0, fim + 1);
+  }
+}
+
+std::pair<std::uint32_t, std::uint32_t> tamanho_png(const std::string& b) {
+  auto be32 = [&](std::size_t i) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(b[i + k]);
+    return v;
+  };
+  if (b.size() < 24 || b.compare(1, 3, "PNG") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+  return {be32(16), be32(20)};
+}
+
 }  // namespace apoio

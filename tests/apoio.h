@@ -2,7 +2,9 @@
 // as a real process, reading files byte for byte.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,5 +56,18 @@ void copiar_exemplo(const std::string& nome, const std::filesystem::path& destin
 /// A 22-line entrada.txt from its values, one per line, each followed by
 /// " :: label" so that labels are exercised too.
 std::string entrada(const std::vector<std::string>& valores);
+
+struct Gif {
+  std::uint32_t largura = 0, altura = 0;
+  int imagens = 0;
+  bool completo = false;  ///< the walk reached the trailer
+};
+
+/// Walks the blocks of a GIF up to its trailer, counting its images.
+Gif ler_gif(const std::string& bytes);
+/// Width and height from a PNG's IHDR; {0, 0} when it is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> tamanho_png(const std::string& bytes);
+/// Whether a gnuplot can be found on PATH (the image tests need one).
+bool gnuplot_no_path();
 
 }  // namespace apoio

@@ -151,27 +151,11 @@ TEST_F(Graficos, SemOutputEhErroES) {
   EXPECT_FALSE(fs::exists(dir_ / "plotador.log"));
 }
 
-bool gnuplot_no_path() {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string resto = path;
-  for (std::size_t fim; !resto.empty(); resto.erase(0, fim == std::string::npos ? fim : fim + 1)) {
-    fim = resto.find(':');
-    const std::string dir = resto.substr(0, fim);
-    if (!dir.empty() && ::access((dir + "/gnuplot").c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-std::uint32_t grande_endian(const std::string& s, std::size_t i) {
-  return (std::uint32_t(std::uint8_t(s[i])) << 24) | (std::uint32_t(std::uint8_t(s[i + 1])) << 16) |
-         (std::uint32_t(std::uint8_t(s[i + 2])) << 8) | std::uint32_t(std::uint8_t(s[i + 3]));
-}
 
 // The real plotter reads the scripts and the time history and writes five
 // 1280 x 720 images, also for a title with a quote and shell characters.
 TEST_F(Graficos, GnuplotDesenhaAsCincoImagens) {
-  if (!gnuplot_no_path()) GTEST_SKIP() << "gnuplot is not on PATH";
+  if (!apoio::gnuplot_no_path()) GTEST_SKIP() << "gnuplot is not on PATH";
   Saida console = Saida::console();
   for (const std::string titulo : {"teste", "a b'c;$(x)"}) {
     SCOPED_TRACE(titulo);
@@ -193,8 +177,7 @@ TEST_F(Graficos, GnuplotDesenhaAsCincoImagens) {
       ASSERT_GE(png.size(), 24u) << imagem;
       EXPECT_EQ(png.substr(1, 3), "PNG") << imagem;
       EXPECT_EQ(png.substr(12, 4), "IHDR") << imagem;
-      EXPECT_EQ(grande_endian(png, 16), 1280u) << imagem;
-      EXPECT_EQ(grande_endian(png, 20), 720u) << imagem;
+      EXPECT_EQ(apoio::tamanho_png(png), std::make_pair(1280u, 720u)) << imagem;
     }
   }
 }
