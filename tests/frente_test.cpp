@@ -12,6 +12,7 @@
 
 #include "apoio.h"
 #include "grain/frente.h"
+#include "platform/memoria.h"
 #include "grain/grao.h"
 #include "text/erro.h"
 #include "text/saida.h"
@@ -129,8 +130,10 @@ TEST_F(Frente, QuocienteForaDoAlcanceNaoTemCelulas) {
 }
 
 TEST_F(Frente, SemMemoriaParaAsCelulas) {
-  // Only a 32-bit build is sure to refuse 2^31 cells; a 64-bit one may grant them.
-  if (sizeof(void*) > 4) GTEST_SKIP() << "so em 32 bits";
+  // 2^31 cells take 16 GiB: refused by a 32-bit build, and by a 64-bit one
+  // on a machine of less than 32 GiB.
+  if (sizeof(void*) > 4 && memoria_fisica() / 2 >= (std::uint64_t{16} << 30))
+    GTEST_SKIP() << "this machine could hold the cells";
   Parametros p = parametros(1.0, 0.2, 2147483646.0, 1.0, 1.0);  // N = 2147483647
   EstadoGrao g;
   try {

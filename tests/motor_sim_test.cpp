@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio.h"
+#include "platform/memoria.h"
 
 namespace {
 
@@ -290,6 +291,37 @@ TEST_F(MotorSim, SaidaQueNaoPodeSerCriada) {
   EXPECT_EQ(e.saida, " delta_grao =   1.960784313725490E-003\r\n ativacao =           51\r\n");
 }
 
+TEST_F(MotorSim, LimitesSemComportamentoIndefinido) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<int, const char*>> valores;
+    int status;
+    const char* palavras;  // on standard error, or "" for a normal end
+  };
+  const Caso casos[] = {
+      // These two need a motor whose every step converges and whose tail-off
+      // reaches 0.3 N, or the run goes on to the limit.
+      {"max_passos maximo", {{kMaxPassos, "2147483647"}, {12, "1e-3"}, {16, "0.3"}}, 0, ""},
+      {"max_iter maximo", {{14, "2147483647"}, {12, "1e-3"}, {16, "0.3"}}, 0, ""},
+      {"dt zero", {{12, "0"}, {kMaxPassos, "50"}}, 0, ""},
+      {"dt negativo", {{12, "-1e-3"}, {kMaxPassos, "50"}}, 0, ""},
+      {"freq 1", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0.5"}}, 0, ""},
+      {"taxa zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0"}}, 0, ""},
+      {"celulas alem de 32 bits", {{kGrao, "4"}, {kTaxa, "1e-11"}, {12, "1e-3"}}, 0, ""},
+      {"N zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "-0.1"}, {12, "0.666"}}, 0, ""},
+  };
+  for (const Caso& c : casos) {
+    auto v = motor();
+    for (auto [k, texto] : c.valores) v[static_cast<std::size_t>(k)] = texto;
+    entrada(v);
+    apoio::Execucao e = rodar();
+    EXPECT_EQ(e.status, c.status) << c.nome << ": " << e.erro;
+    if (*c.palavras) {
+      EXPECT_NE(e.erro.find(c.palavras), std::string::npos) << c.nome << ": " << e.erro;
+    }
+  }
+}
+
 TEST_F(MotorSim, SaidaSemPermissaoDeEscrita) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   entrada(motor());
@@ -362,6 +394,26 @@ TEST_F(MotorSim, TituloComCaracteresDeShellChegaInteiroAoPlotador) {
             "1|./output/a b'c;$(touch x)`id`_ve.gnu\n");
   EXPECT_FALSE(fs::exists(dir_ / "x"));
   EXPECT_TRUE(fs::exists(dir_ / "output/a b'c;$(touch x)`id`.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MotorSim, CelulasDemaisParaAMemoria) {
+  // 0.1 / 4.7e-8 / 1e-3: some 2.1e9 cells, 17 GiB.
+  if (sizeof(void*) > 4 && memoria_fisica() / 2 >= (std::uint64_t{17} << 30))
+    GTEST_SKIP() << "this machine could hold the cells";
+  auto v = motor();
+  v[kGrao] = "4";
+  v[kTaxa] = "4.7e-8";
+  v[12] = "1e-3";
+  entrada(v);
+  apoio::Execucao e = rodar();
+  EXPECT_EQ(e.status, 4);
+  EXPECT_NE(e.erro.find("motor_sim: entrada.txt (taxa_ativacao): nao ha memoria para as 2127659575 celulas"),
+            std::string::npos) << e.erro;
+  EXPECT_TRUE(fs::is_empty(dir_ / "output"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/memoria.h"
 #include "text/erro.h"
 #include "text/registro.h"
 #include "text/saida.h"
@@ -50,16 +51,21 @@ void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& cons
   grao.ativacao = N;
 
   const std::size_t celulas = N > 0 ? static_cast<std::size_t>(N) : 0;
+  auto sem_memoria = [&]() {
+    return ErroES(ErroES::Tipo::memoria, kArquivoParametros, 0, "taxa_ativacao",
+                  "nao ha memoria para as " + std::to_string(N) +
+                      " celulas da frente de ativacao");
+  };
+  // Half the machine at most: filling a larger array would not fail cleanly
+  // but get the process killed.
+  const std::uint64_t limite = memoria_fisica() / 2;
+  if (limite > 0 && static_cast<std::uint64_t>(celulas) > limite / sizeof(double)) throw sem_memoria();
   try {
     grao.frente.assign(celulas, grao.Ri);
   } catch (const std::bad_alloc&) {
-    throw ErroES(ErroES::Tipo::memoria, kArquivoParametros, 0, "taxa_ativacao",
-                 "nao ha memoria para as " + std::to_string(N) +
-                     " celulas da frente de ativacao");
+    throw sem_memoria();
   } catch (const std::length_error&) {
-    throw ErroES(ErroES::Tipo::memoria, kArquivoParametros, 0, "taxa_ativacao",
-                 "nao ha memoria para as " + std::to_string(N) +
-                     " celulas da frente de ativacao");
+    throw sem_memoria();
   }
 
   // Infinite or NaN for an empty front, negative for a negative count: shown
