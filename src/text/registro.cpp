@@ -1,5 +1,6 @@
 #include "text/registro.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,53 +15,65 @@ using Tipo = ItemRegistro::Tipo;
 // (only a fuzzer makes them) go through a heap buffer.
 constexpr int kCampoMaximo = 400;
 
-/// The record being built at the end of `destino`. Columns passed over are
-/// filled with blanks only when something is written to their right, so a
-/// skip or col at the end of a record adds nothing.
+/// The record being built: filled in a buffer on the stack (records longer
+/// than it move to the heap) and appended to `destino` whole when it ends.
+/// Columns passed over are filled with blanks only when something is written
+/// to their right, so a skip or col at the end of a record adds nothing.
 class Linha {
  public:
-  explicit Linha(std::string& destino) : d_(destino), inicio_(destino.size()) {}
+  explicit Linha(std::string& destino) : d_(destino) {}
 
   void escrever(const char* s, std::size_t n) {
-    std::size_t alvo = inicio_ + pos_;
-    if (d_.size() < alvo) d_.append(alvo - d_.size(), ' ');
-    std::size_t sobre = std::min(n, d_.size() - alvo);
-    if (sobre > 0) std::memcpy(d_.data() + alvo, s, sobre);
-    d_.append(s + sobre, n - sobre);
+    char* b = reservar(pos_ + n);
+    if (pos_ > fim_) std::memset(b + fim_, ' ', pos_ - fim_);
+    std::memcpy(b + pos_, s, n);
     pos_ += n;
+    fim_ = std::max(fim_, pos_);
   }
   void escrever(std::string_view s) { escrever(s.data(), s.size()); }
   void repetir(char c, std::size_t n) {
-    std::size_t alvo = inicio_ + pos_;
-    if (alvo >= d_.size()) {  // the usual case: the record grows
-      d_.append(alvo - d_.size(), ' ');
-      d_.append(n, c);
-      pos_ += n;
-      return;
-    }
-    // Over characters already written: in pieces, with a small buffer.
-    char bloco[64];
-    std::memset(bloco, c, sizeof bloco);
-    while (n > 0) {
-      std::size_t parte = std::min(n, sizeof bloco);
-      escrever(bloco, parte);
-      n -= parte;
-    }
+    char* b = reservar(pos_ + n);
+    if (pos_ > fim_) std::memset(b + fim_, ' ', pos_ - fim_);
+    std::memset(b + pos_, c, n);
+    pos_ += n;
+    fim_ = std::max(fim_, pos_);
+  }
+  /// `texto` right-aligned in `w` columns (w >= its size), in one piece.
+  void alinhar(std::string_view texto, std::size_t w) {
+    char* b = reservar(pos_ + w);
+    if (pos_ > fim_) std::memset(b + fim_, ' ', pos_ - fim_);
+    std::memset(b + pos_, ' ', w - texto.size());
+    std::memcpy(b + pos_ + (w - texto.size()), texto.data(), texto.size());
+    pos_ += w;
+    fim_ = std::max(fim_, pos_);
   }
   void coluna(int c) { pos_ = c > 1 ? static_cast<std::size_t>(c - 1) : 0; }
   void avancar(int n) {
     if (n > 0) pos_ += static_cast<std::size_t>(n);
   }
   void terminar() {
-    d_ += "\r\n";
-    inicio_ = d_.size();
-    pos_ = 0;
+    d_.append(dados(), fim_);
+    d_.append("\r\n", 2);
+    pos_ = fim_ = 0;
   }
 
  private:
+  char* dados() { return grande_.empty() ? local_ : grande_.data(); }
+  char* reservar(std::size_t n) {
+    if (n <= sizeof local_ && grande_.empty()) return local_;
+    if (n > grande_.size()) {
+      std::string maior(std::max(n, 2 * sizeof local_), ' ');
+      std::memcpy(maior.data(), dados(), fim_);
+      grande_.swap(maior);
+    }
+    return grande_.data();
+  }
+
   std::string& d_;
-  std::size_t inicio_;
-  std::size_t pos_ = 0;
+  char local_[512];
+  std::string grande_;
+  std::size_t pos_ = 0;  ///< current column, 0-based
+  std::size_t fim_ = 0;  ///< columns written so far
 };
 
 /// A field of `largura` columns: the text right-aligned, or asterisks when it
@@ -72,8 +85,7 @@ void campo(Linha& linha, int largura, std::string_view texto) {
     linha.repetir('*', w);
     return;
   }
-  linha.repetir(' ', w - texto.size());
-  linha.escrever(texto);
+  linha.alinhar(texto, w);
 }
 
 void asteriscos(Linha& linha, int largura) {
