@@ -28,14 +28,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 /// Every test runs inside a scratch directory with output/ and temp/.
 class Animacao : public ::testing::Test {
  protected:
-  void SetUp() override {
-    anterior_ = fs::current_path();
-    fs::create_directory(dir_ / "output");
-    fs::create_directory(dir_ / "temp");
-    fs::current_path(dir_.caminho());
-  }
   void TearDown() override {
-    fs::current_path(anterior_);
     if (path_antigo_) setenv("PATH", path_antigo_->c_str(), 1);
   }
 
@@ -47,8 +40,7 @@ class Animacao : public ::testing::Test {
 
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
 
-  apoio::DiretorioTemporario dir_;
-  fs::path anterior_;
+  apoio::DiretorioDeTrabalho dir_{"output", "temp"};
   std::optional<std::string> path_antigo_;
   Saida console_ = Saida::console();
 };

@@ -40,6 +40,17 @@ DiretorioTemporario::~DiretorioTemporario() {
   fs::remove_all(caminho_, ec);
 }
 
+DiretorioDeTrabalho::DiretorioDeTrabalho(std::initializer_list<const char*> pastas)
+    : anterior_(fs::current_path()) {
+  for (const char* p : pastas) fs::create_directory(caminho() / p);
+  fs::current_path(caminho());
+}
+
+DiretorioDeTrabalho::~DiretorioDeTrabalho() {
+  std::error_code ec;
+  fs::current_path(anterior_, ec);
+}
+
 Execucao executar(const std::string& programa, const fs::path& diretorio,
                   const std::string* path_env) {
   DiretorioTemporario capturas;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ class DiretorioTemporario {
 
  private:
   std::filesystem::path caminho_;
+};
+
+/// A scratch directory, with the subdirectories named, that is the working
+/// directory while the object lives: the program's files are relative to it.
+class DiretorioDeTrabalho : public DiretorioTemporario {
+ public:
+  explicit DiretorioDeTrabalho(std::initializer_list<const char*> pastas = {});
+  ~DiretorioDeTrabalho();
+
+ private:
+  std::filesystem::path anterior_;
 };
 
 struct Execucao {

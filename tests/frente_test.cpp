@@ -42,14 +42,10 @@ Parametros parametros(double d_externo, double d_alma, double comprimento, doubl
 class Frente : public ::testing::Test {
  protected:
   void SetUp() override {
-    anterior_ = fs::current_path();
-    fs::create_directory(dir_ / "temp");
-    fs::current_path(dir_.caminho());
     console_.emplace(Saida::criar("console.txt"));
   }
   void TearDown() override {
     console_.reset();
-    fs::current_path(anterior_);
   }
   Saida& console() { return *console_; }
   std::string texto_console() {
@@ -62,8 +58,7 @@ class Frente : public ::testing::Test {
     return g;
   }
 
-  apoio::DiretorioTemporario dir_;
-  fs::path anterior_;
+  apoio::DiretorioDeTrabalho dir_{"temp"};
   std::optional<Saida> console_;
 };
 

@@ -25,13 +25,6 @@ namespace {
 /// A scratch working directory with output/, entered for the test.
 class Graficos : public ::testing::Test {
  protected:
-  void SetUp() override {
-    anterior_ = fs::current_path();
-    fs::create_directory(dir_ / "output");
-    fs::current_path(dir_.caminho());
-  }
-  void TearDown() override { fs::current_path(anterior_); }
-
   /// A stand-in plotter that logs, per run, its arguments, its standard
   /// input, how many scripts exist so far and a copy of the script it got;
   /// it fails on purpose, which must change nothing.
@@ -51,8 +44,7 @@ class Graficos : public ::testing::Test {
     ::chmod((dir_ / "gnuplot/gnuplot").c_str(), 0755);
   }
 
-  apoio::DiretorioTemporario dir_;
-  fs::path anterior_;
+  apoio::DiretorioDeTrabalho dir_{"output"};
 };
 
 /// The script of one plot, as the plotter must read it. `citado` is the

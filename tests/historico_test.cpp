@@ -9,14 +9,10 @@
 namespace {
 
 std::string historico_com(const std::vector<LinhaHistorico>& linhas) {
-  apoio::DiretorioTemporario dir;
-  std::filesystem::create_directory(dir / "output");
-  const auto antes = std::filesystem::current_path();
-  std::filesystem::current_path(dir.caminho());
+  apoio::DiretorioDeTrabalho dir{"output"};
   Saida s = abrir_historico("teste 1");
   for (const LinhaHistorico& l : linhas) escrever_linha_historico(s, l);
   fechar_historico(s);
-  std::filesystem::current_path(antes);
   return apoio::ler_arquivo(dir / "output" / "teste 1.txt");
 }
 

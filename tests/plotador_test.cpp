@@ -33,14 +33,10 @@ const char kPlotadorFalso[] =
 class Plotador : public ::testing::Test {
  protected:
   void SetUp() override {
-    anterior_ = fs::current_path();
     if (const char* p = std::getenv("PATH")) path_anterior_ = p;
-    fs::create_directory(dir_ / "vazio");
     ::setenv("PATH", (dir_ / "vazio").c_str(), 1);
-    fs::current_path(dir_.caminho());
   }
   void TearDown() override {
-    fs::current_path(anterior_);
     if (path_anterior_) ::setenv("PATH", path_anterior_->c_str(), 1);
     else ::unsetenv("PATH");
   }
@@ -51,8 +47,7 @@ class Plotador : public ::testing::Test {
     fs::permissions(pasta / "gnuplot", modo);
   }
 
-  apoio::DiretorioTemporario dir_;
-  fs::path anterior_;
+  apoio::DiretorioDeTrabalho dir_{"vazio"};
   std::optional<std::string> path_anterior_;
 };
 

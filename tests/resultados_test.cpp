@@ -23,19 +23,11 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 /// Runs each test inside a scratch directory that has an output/ folder.
 class Relatorio : public ::testing::Test {
  protected:
-  void SetUp() override {
-    anterior_ = fs::current_path();
-    fs::create_directory(dir_ / "output");
-    fs::current_path(dir_.caminho());
-  }
-  void TearDown() override { fs::current_path(anterior_); }
-
   std::vector<std::string> linhas(const std::string& nome) {
     return apoio::linhas_crlf(apoio::ler_arquivo(dir_ / ("output/" + nome)));
   }
 
-  apoio::DiretorioTemporario dir_;
-  fs::path anterior_;
+  apoio::DiretorioDeTrabalho dir_{"output"};
 };
 
 std::string titulo128(const std::string& t) {
@@ -242,11 +234,8 @@ TEST_F(Relatorio, TituloAparadoNomeiaOArquivo) {
 }
 
 TEST(RelatorioSemSaida, FaltaDeOutputEhErroES) {
-  apoio::DiretorioTemporario dir;
-  const fs::path anterior = fs::current_path();
-  fs::current_path(dir.caminho());
+  apoio::DiretorioDeTrabalho dir;
   EXPECT_THROW(escrever_resultados(parametros_tubo(), totais_simples()), ErroES);
-  fs::current_path(anterior);
 }
 
 TEST(ClasseImpulso, LimitesDaTabela) {
