@@ -11,6 +11,8 @@ namespace {
 double razao_temperaturas(double M, double k) { return 0.5 * M * M * (k - 1) + 1; }
 
 // -(k + 1)/(k - 1), the exponent of the throat density-velocity product.
+// In both flows k/(R T) is one factor, formed as k / R / T before it meets
+// the power.
 double expoente_fluxo(double k) { return -((1 + k) / (k - 1)); }
 
 }  // namespace
@@ -36,12 +38,12 @@ double fluxo_massa_bocal(double p0, double M, double k, double R, double T,
   const double e = expoente_fluxo(k);
   if (M < 1) {
     const double D = razao_temperaturas(M, k);
-    return Cd * At * M * p0 * std::sqrt(potencia(D, e) * k / R / T);
+    return Cd * At * M * p0 * std::sqrt(potencia(D, e) * (k / R / T));
   }
   if (M >= 1) {
     // Choked: the throat runs at Mach 1, whatever the full expansion reaches.
     const double base = 0.5 * (1 + k);
-    return Cd * At * p0 * std::sqrt(potencia(base, e) * k / R / T);
+    return Cd * At * p0 * std::sqrt(potencia(base, e) * (k / R / T));
   }
   return M;  // not a number: neither regime applies
 }
