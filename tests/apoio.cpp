@@ -52,14 +52,18 @@ DiretorioDeTrabalho::~DiretorioDeTrabalho() {
 }
 
 Execucao executar(const std::string& programa, const fs::path& diretorio,
-                  const std::string* path_env) {
+                  const std::string* path_env, bool sem_saida_padrao) {
   DiretorioTemporario capturas;
   fs::path f_saida = capturas / "stdout", f_erro = capturas / "stderr";
 
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes, 1, f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (sem_saida_padrao) {
+    posix_spawn_file_actions_addclose(&acoes, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&acoes, 1, f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&acoes, 2, f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&acoes, diretorio.c_str());
 
@@ -94,8 +98,9 @@ Execucao executar(const std::string& programa, const fs::path& diretorio,
   return r;
 }
 
-Execucao executar_motor_sim(const fs::path& diretorio, const std::string* path_env) {
-  return executar(MOTOR_SIM_EXE, diretorio, path_env);
+Execucao executar_motor_sim(const fs::path& diretorio, const std::string* path_env,
+                            bool sem_saida_padrao) {
+  return executar(MOTOR_SIM_EXE, diretorio, path_env, sem_saida_padrao);
 }
 
 std::string ler_arquivo(const fs::path& caminho) {

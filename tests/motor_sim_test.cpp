@@ -73,6 +73,14 @@ TEST_F(MotorSim, CorridaNormal) {
     EXPECT_TRUE(fs::exists(dir_ / "output" / f)) << f;
 }
 
+TEST_F(MotorSim, SaidaPadraoFechadaNaoVaiParaOsArquivos) {
+  entrada(motor());
+  apoio::Execucao e = apoio::executar_motor_sim(dir_.caminho(), &kSemPlotador, true);
+  ASSERT_EQ(e.status, 0) << e.erro;
+  EXPECT_EQ(ler("output/teste.txt").find(":::"), std::string::npos);
+  EXPECT_EQ(ler("output/teste.txt").substr(0, 8), "#      i");
+}
+
 TEST_F(MotorSim, SemPassos) {
   auto v = motor();
   v[kMaxPassos] = "0";

@@ -150,7 +150,7 @@ std::string classe_impulso(double impulso_total, double empuxo_medio) {
 }
 
 void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
-  const std::string titulo(aparar(p.titulo));
+  const std::string titulo = titulo_aparado(p);
   Saida saida = Saida::criar("./output/" + titulo + "_resultados.txt");
 
   escrever_registro(saida, kCabecalhoEntrada, {});

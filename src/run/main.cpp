@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/descritores.h"
 #include "run/execucao.h"
 #include "text/erro.h"
 #include "text/saida.h"
 
 int main() {
+  garantir_descritores_padrao();
   Saida console = Saida::console();
   int codigo = kSaidaNormal;
   try {
@@ -18,7 +20,6 @@ int main() {
     console.fechar();
     return kSaidaNormal;
   } catch (const ErroES& e) {
-    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
     codigo = e.codigo_saida();
   } catch (const std::bad_alloc&) {
