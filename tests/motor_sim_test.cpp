@@ -368,6 +368,31 @@ TEST_F(MotorSim, DiscoCheio) {
   }
 }
 
+TEST_F(MotorSim, DiscoCheioNosArquivosDaFrente) {
+  auto v = motor();
+  v[kGrao] = "4";
+  v[kFreq] = "3";
+  v[kTaxa] = "0.5";
+  entrada(v);
+  for (const char* arquivo : {"temp/00002.txt", "temp/grao.txt", "output/testeplot_gif.gnu"}) {
+    fs::remove_all(dir_ / "temp");
+    fs::create_directory(dir_ / "temp");
+    fs::remove(dir_ / "output/testeplot_gif.gnu");
+    fs::create_symlink("/dev/full", dir_ / arquivo);
+    apoio::Execucao e = rodar();
+    EXPECT_EQ(e.status, 3) << arquivo;
+    EXPECT_NE(e.erro.find(std::string("./") + arquivo + ": erro de escrita: No space left on device"),
+              std::string::npos) << e.erro;
+  }
+  // Stopped at the second frame (step 6): the time history holds its five rows.
+  fs::remove_all(dir_ / "temp");
+  fs::create_directory(dir_ / "temp");
+  fs::create_symlink("/dev/full", dir_ / "temp/00002.txt");
+  rodar();
+  EXPECT_EQ(apoio::linhas_crlf(ler("output/teste.txt")).size(), 7u);
+  EXPECT_EQ(ler("temp/00001.txt").substr(0, 25), "   0.000000000000000E+000");
+}
+
 TEST_F(MotorSim, PastaTempAusenteParaNoPrimeiroQuadro) {
   auto v = motor();
   v[kGrao] = "4";
