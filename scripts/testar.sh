@@ -15,5 +15,17 @@ for build in x64 x86; do
   ctest --preset "$build"
 done
 
+# As root every file is readable and writable: the permission cases run again
+# as an unprivileged user.
+como_nobody="setpriv --reuid=65534 --regid=65534 --clear-groups"
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  if $como_nobody test -x build/x64/motor_sim; then
+    echo "=== permission cases as user nobody"
+    $como_nobody build/x64/tests/motor_sim_test --gtest_filter='*Permissao*' --gtest_brief=1
+  else
+    echo "=== permission cases skipped: user nobody cannot reach this checkout"
+  fi
+fi
+
 echo "=== examples: 64-bit against 32-bit"
 bash scripts/comparar_builds.sh build/x64/motor_sim build/x86/motor_sim
