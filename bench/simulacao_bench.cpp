@@ -19,27 +19,12 @@
 
 namespace {
 
+/// The shipped tubular example with a time step a hundred times finer.
 Parametros motor() {
-  Parametros p;
+  Parametros p = ler_parametros(MOTOR_SIM_FONTE "/examples/knsu_tubular/entrada.txt");
   p.titulo = "bench";
-  p.d_garganta = 0.010;
-  p.d_externo = 0.050;
-  p.d_alma = 0.020;
-  p.comprimento = 0.100;
-  p.grao = 2;
-  p.rho_p = 1750;
-  p.a = 1e-4;
-  p.n = 0.32;
-  p.p_atm = 101325;
   p.dt = 1e-5;
   p.max_passos = 2000000;
-  p.max_iter = 200;
-  p.tol = 1.0;
-  p.relax = 0.5;
-  p.ho = 1000;
-  p.Cd = 0.95;
-  p.Et = 0.95;
-  p.prop = 0;
   return p;
 }
 
