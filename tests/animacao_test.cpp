@@ -158,7 +158,7 @@ TEST_F(Animacao, LimpezaRemoveSoOsArquivosDaExecucao) {
   }
   apoio::escrever_arquivo(dir_ / "output/teste.txt", "x");
   testing::internal::CaptureStderr();
-  limpar_quadros(grao_teste(3), console_);
+  limpar_quadros(grao_teste(3));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   for (const char* nome : {"00001.txt", "00002.txt", "00003.txt", "grao.txt"}) {
     EXPECT_FALSE(fs::exists(dir_ / "temp" / nome)) << nome;
@@ -173,13 +173,13 @@ TEST_F(Animacao, LimpezaRemoveSoOsArquivosDaExecucao) {
 TEST_F(Animacao, LimpezaSemQuadrosNemContorno) {
   apoio::escrever_arquivo(dir_ / "temp/notes.txt", "x");
   testing::internal::CaptureStderr();
-  limpar_quadros(grao_teste(0), console_);
+  limpar_quadros(grao_teste(0));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(fs::exists(dir_ / "temp/notes.txt"));
 
   fs::remove_all(dir_ / "temp");
   testing::internal::CaptureStderr();
-  limpar_quadros(grao_teste(0), console_);
+  limpar_quadros(grao_teste(0));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -190,7 +190,7 @@ TEST_F(Animacao, LimpezaSegueAposUmaFalha) {
   apoio::escrever_arquivo(dir_ / "temp/00002.txt/dentro", "x");
   apoio::escrever_arquivo(dir_ / "temp/grao.txt", "x");
   testing::internal::CaptureStderr();
-  limpar_quadros(grao_teste(2), console_);
+  limpar_quadros(grao_teste(2));
   const std::string erro = testing::internal::GetCapturedStderr();
   EXPECT_NE(erro.find("./temp/00002.txt"), std::string::npos) << erro;
   EXPECT_EQ(erro.find('\n'), erro.size() - 1) << erro;

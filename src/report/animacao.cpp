@@ -81,7 +81,7 @@ void escrever_animacao(const std::string& titulo_aparado, double comprimento,
   executar_plotador(caminho, console);
 }
 
-void limpar_quadros(const EstadoGrao& grao, Saida& /*console*/) {
+void limpar_quadros(const EstadoGrao& grao) {
   for (std::int32_t k = 1; k <= grao.n_quadros; ++k) remover_arquivo(caminho_quadro(k));
   remover_arquivo(kContorno);
 }

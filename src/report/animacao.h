@@ -14,4 +14,4 @@ void escrever_animacao(const std::string& titulo_aparado, double comprimento,
 
 /// Removes the frame files 1 .. n_quadros and grao.txt that this run wrote
 /// into ./temp/; the user's own files there stay.
-void limpar_quadros(const EstadoGrao& grao, Saida& console);
+void limpar_quadros(const EstadoGrao& grao);

@@ -44,6 +44,6 @@ void executar_corrida(Saida& console) {
   escrever_graficos(titulo, console);
   if (parametros.grao == 4) {
     if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, grao, console);
-    limpar_quadros(grao, console);
+    limpar_quadros(grao);
   }
 }
