@@ -74,6 +74,20 @@ TEST(Registro, ColunasESaltos) {
   EXPECT_EQ(s, "# ab  zi\r\n");
 }
 
+TEST(Registro, RegistroLongoSaiInteiro) {
+  // Longer than the record's buffer on the stack: it moves to the heap with
+  // what it held, and moves to the left still overwrite.
+  constexpr ItemRegistro d[] = {texto("abc"), col(1000), texto(), col(2), texto("X"),
+                                col(1001), texto("yz")};
+  std::string s;
+  const std::string longo(700, 'w');
+  const ValorRegistro v[] = {longo};
+  anexar_registro(s, d, v);
+  const std::string esperado =
+      "aXc" + std::string(996, ' ') + "wyz" + std::string(697, 'w') + "\r\n";
+  EXPECT_EQ(s, esperado);
+}
+
 TEST(Registro, DuasLinhasVaziasEDepoisOTexto) {
   constexpr ItemRegistro d[] = {nova_linha(), nova_linha(), texto()};
   std::string s;
