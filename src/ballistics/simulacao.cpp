@@ -14,6 +14,19 @@ void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) 
   parametros.n = q.n;
 }
 
+/// The step's performance at its final pressure: the Mach number as it comes
+/// (no trial replacement), and the flow of the step before when it is NaN.
+DesempenhoBocal avaliar_final(const Parametros& parametros, EstadoCamara& camara,
+                              double Ab, double At) {
+  const PropriedadesGas gas =
+      propriedades_com_eficiencia(parametros.prop, camara.p, parametros.Et);
+  const double M = mach_expansao(camara.p, parametros.p_atm, gas.k);
+  const DesempenhoBocal d =
+      desempenho_bocal(camara.p, gas, M, Ab, At, parametros.Cd, camara.fluxo_massa);
+  camara.fluxo_massa = d.fluxo_massa;
+  return d;
+}
+
 }  // namespace
 
 EstadoCamara estado_inicial(const Parametros& parametros) {
@@ -71,12 +84,7 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
     camara.iteracoes = it.iteracoes;
     camara.dp = it.dp;
 
-    const PropriedadesGas gas =
-        propriedades_com_eficiencia(parametros.prop, camara.p, parametros.Et);
-    const double M = mach_expansao(camara.p, p_atm, gas.k);
-    const DesempenhoBocal d = desempenho_bocal(camara.p, gas, M, grao.Ab, grao.At,
-                                               parametros.Cd, camara.fluxo_massa);
-    camara.fluxo_massa = d.fluxo_massa;
+    const DesempenhoBocal d = avaliar_final(parametros, camara, grao.Ab, grao.At);
 
     totais.impulso_total += dt * d.empuxo;
     totais.soma_fluxo_massa += d.fluxo_massa;
@@ -146,12 +154,8 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
     camara.iteracoes = it.iteracoes;
     camara.dp = it.dp;
 
-    const PropriedadesGas gas =
-        propriedades_com_eficiencia(parametros.prop, camara.p, parametros.Et);
-    const double M = mach_expansao(camara.p, p_atm, gas.k);
-    const DesempenhoBocal d =
-        desempenho_bocal(camara.p, gas, M, 0.0, At, Cd, camara.fluxo_massa);
-    camara.fluxo_massa = d.fluxo_massa;
+    // No burning area enters the tail-off.
+    const DesempenhoBocal d = avaliar_final(parametros, camara, 0.0, At);
 
     totais.impulso_total += dt * d.empuxo;
     totais.soma_fluxo_massa += d.fluxo_massa;
