@@ -5,6 +5,7 @@
 // once at its start, once per trial and once at its end.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,15 +93,19 @@ void BM_Propriedades(benchmark::State& state) {
 }
 BENCHMARK(BM_Propriedades);
 
+/// The gas at each of the pressures above, T_chama with Et.
+std::array<PropriedadesGas, std::size(kPressoes)> gases() {
+  std::array<PropriedadesGas, std::size(kPressoes)> g;
+  for (std::size_t k = 0; k < g.size(); ++k) g[k] = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
+  return g;
+}
+
 /// The nozzle work of one trial: Mach number and burning-step residual.
 void BM_BocalTentativa(benchmark::State& state) {
   const DadosPassoQueima passo{.dt = 1e-5, .rho_p = 1750, .a = 1e-4, .n = 0.32,
                                .Ab = 6.6e-3, .Vc = 4.0e-5, .Vc_ant = 3.99e-5,
                                .p_anterior = 4e6, .Cd = 0.95, .At = 7.85e-5};
-  PropriedadesGas gas[std::size(kPressoes)];
-  for (std::size_t k = 0; k < std::size(kPressoes); ++k) {
-    gas[k] = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
-  }
+  const std::array<PropriedadesGas, std::size(kPressoes)> gas = gases();
   std::size_t k = 0;
   for (auto _ : state) {
     const double M = mach_expansao(kPressoes[k], 101325, gas[k].k);
@@ -113,10 +118,7 @@ BENCHMARK(BM_BocalTentativa);
 
 /// The nozzle work of a step's final evaluation.
 void BM_BocalDesempenho(benchmark::State& state) {
-  PropriedadesGas gas[std::size(kPressoes)];
-  for (std::size_t k = 0; k < std::size(kPressoes); ++k) {
-    gas[k] = propriedades_com_eficiencia(0, kPressoes[k], 0.95);
-  }
+  const std::array<PropriedadesGas, std::size(kPressoes)> gas = gases();
   std::size_t k = 0;
   for (auto _ : state) {
     const double M = mach_expansao(kPressoes[k], 101325, gas[k].k);

@@ -28,6 +28,22 @@ PropriedadesGas gas_simples() {
 // KNSu 65/35 with a flame-temperature efficiency of 0.95, at the pressure given.
 PropriedadesGas gas_real(double p) { return propriedades_com_eficiencia(0, p, 0.95); }
 
+/// A burning step of a small KNSu motor (p_anterior left to the test).
+DadosPassoQueima passo_realista() {
+  DadosPassoQueima s;
+  s.dt = 1e-3;
+  s.rho_p = 1750;
+  s.a = 8e-5;
+  s.n = 0.32;
+  s.Ab = 0.012;
+  s.Vc_ant = 2.3e-4;
+  s.Vc = 2.3e-4 + 0.012 * 1e-5;
+  s.p_anterior = 0;
+  s.Cd = 0.95;
+  s.At = 7e-5;
+  return s;
+}
+
 double relativo(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
 TEST(Bocal, PropriedadesComEficienciaMultiplicamSoATemperatura) {
@@ -179,16 +195,7 @@ TEST(Bocal, ResiduoDeDespressurizacaoCalculadoAMao) {
 TEST(Bocal, ResiduoInicialIgualAoResiduoNaPressaoDoInicio) {
   // Same balance at P = P_prev; only the storage term is grouped differently,
   // (Vc - Vc_ant) P_prev against Vc P_prev - Vc_ant P_prev.
-  DadosPassoQueima s;
-  s.dt = 1e-3;
-  s.rho_p = 1750;
-  s.a = 8e-5;
-  s.n = 0.32;
-  s.Ab = 0.012;
-  s.Vc_ant = 2.3e-4;
-  s.Vc = 2.3e-4 + 0.012 * 1e-5;
-  s.Cd = 0.95;
-  s.At = 7e-5;
+  DadosPassoQueima s = passo_realista();
   for (double p : {kPatm, 8e5, 4e6}) {
     SCOPED_TRACE(testing::Message() << "p " << p);
     s.p_anterior = p;
@@ -204,17 +211,8 @@ TEST(Bocal, ResiduoInicialIgualAoResiduoNaPressaoDoInicio) {
 TEST(Bocal, ResiduoDeQueimaDecresceComAPressao) {
   // More pressure stores and expels more gas than the faster burning adds, so
   // the balance falls through its root: the iteration relies on one crossing.
-  DadosPassoQueima s;
-  s.dt = 1e-3;
-  s.rho_p = 1750;
-  s.a = 8e-5;
-  s.n = 0.32;
-  s.Ab = 0.012;
-  s.Vc_ant = 2.3e-4;
-  s.Vc = 2.3e-4 + 0.012 * 1e-5;
+  DadosPassoQueima s = passo_realista();
   s.p_anterior = 2e6;
-  s.Cd = 0.95;
-  s.At = 7e-5;
   double anterior = std::numeric_limits<double>::infinity();
   for (double p = 1.5e6; p <= 3e6; p += 1e5) {
     const PropriedadesGas g = gas_real(p);
