@@ -42,12 +42,13 @@ void BM_CorridaCompleta(benchmark::State& state) {
     EstadoGrao grao;
     preparar_grao(parametros, grao, console);
     Saida historico = Saida::criar(arquivo_temporario());
+    DestinoHistorico destino(historico);
     EstadoCamara camara = estado_inicial(parametros);
     TotaisSimulacao totais;
     const FimQueima fim =
-        simular_queima(parametros, nullptr, grao, camara, totais, historico, console);
+        simular_queima(parametros, nullptr, grao, camara, totais, destino, console);
     if (havera_despressurizacao(parametros, fim, camara)) {
-      simular_despressurizacao(parametros, nullptr, grao, camara, totais, historico);
+      simular_despressurizacao(parametros, nullptr, grao, camara, totais, destino);
     }
     fechar_historico(historico);
     passos += camara.i;

@@ -52,7 +52,8 @@ DiretorioDeTrabalho::~DiretorioDeTrabalho() {
 }
 
 Execucao executar(const std::string& programa, const fs::path& diretorio,
-                  const std::string* path_env, bool sem_saida_padrao) {
+                  const std::string* path_env, bool sem_saida_padrao,
+                  const std::vector<std::string>& argumentos) {
   DiretorioTemporario capturas;
   fs::path f_saida = capturas / "stdout", f_erro = capturas / "stderr";
 
@@ -79,9 +80,12 @@ Execucao executar(const std::string& programa, const fs::path& diretorio,
   envp.push_back(nullptr);
 
   std::string prog = programa;
-  char* argv[] = {prog.data(), nullptr};
+  std::vector<std::string> args = argumentos;
+  std::vector<char*> argv{prog.data()};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid;
-  int rc = posix_spawn(&pid, prog.c_str(), &acoes, nullptr, argv, envp.data());
+  int rc = posix_spawn(&pid, prog.c_str(), &acoes, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&acoes);
   Execucao r;
   if (rc != 0) {
@@ -101,6 +105,11 @@ Execucao executar(const std::string& programa, const fs::path& diretorio,
 Execucao executar_motor_sim(const fs::path& diretorio, const std::string* path_env,
                             bool sem_saida_padrao) {
   return executar(MOTOR_SIM_EXE, diretorio, path_env, sem_saida_padrao);
+}
+
+Execucao executar_motor_sim_com(const fs::path& diretorio, const std::vector<std::string>& argumentos,
+                                const std::string* path_env) {
+  return executar(MOTOR_SIM_EXE, diretorio, path_env, false, argumentos);
 }
 
 std::string ler_arquivo(const fs::path& caminho) {

@@ -46,13 +46,18 @@ struct Execucao {
 /// Runs the program with no arguments in `diretorio` and waits for it.
 /// `path_env` replaces PATH when given (to hide or provide a plotter).
 Execucao executar(const std::string& programa, const std::filesystem::path& diretorio,
-                  const std::string* path_env = nullptr, bool sem_saida_padrao = false);
+                  const std::string* path_env = nullptr, bool sem_saida_padrao = false,
+                  const std::vector<std::string>& argumentos = {});
 
 /// Runs motor_sim (the executable of this build).
 /// `sem_saida_padrao` starts it with standard output closed.
 Execucao executar_motor_sim(const std::filesystem::path& diretorio,
                             const std::string* path_env = nullptr,
                             bool sem_saida_padrao = false);
+/// Runs motor_sim with these command-line arguments.
+Execucao executar_motor_sim_com(const std::filesystem::path& diretorio,
+                                const std::vector<std::string>& argumentos,
+                                const std::string* path_env = nullptr);
 
 std::string ler_arquivo(const std::filesystem::path& caminho);
 void escrever_arquivo(const std::filesystem::path& caminho, const std::string& conteudo);

@@ -45,19 +45,20 @@ Contagem contar(const std::string& exemplo) {
   EstadoGrao grao;
   preparar_grao(p, grao, console);
   Saida historico = abrir_historico("h");
+  DestinoHistorico destino(historico);
   EstadoCamara camara = estado_inicial(p);
   TotaisSimulacao totais;
 
   Contagem c;
   alocacoes = 0;
   contando = true;
-  FimQueima fim = simular_queima(p, t, grao, camara, totais, historico, console);
+  FimQueima fim = simular_queima(p, t, grao, camara, totais, destino, console);
   contando = false;
   c.queima = alocacoes;
   if (havera_despressurizacao(p, fim, camara)) {
     alocacoes = 0;
     contando = true;
-    simular_despressurizacao(p, t, grao, camara, totais, historico);
+    simular_despressurizacao(p, t, grao, camara, totais, destino);
     contando = false;
     c.despressurizacao = alocacoes;
   }

@@ -210,11 +210,12 @@ Corrida correr(const Parametros& entrada) {
   Saida historico = Saida::criar((dir / "h.txt").string());
   constexpr ItemRegistro kCabecalho[] = {texto("#")};
   escrever_registro(historico, kCabecalho, {});
+  DestinoHistorico destino(historico);
   c.camara = estado_inicial(c.parametros);
-  c.fim = simular_queima(c.parametros, nullptr, c.grao, c.camara, c.totais, historico, console);
+  c.fim = simular_queima(c.parametros, nullptr, c.grao, c.camara, c.totais, destino, console);
   c.despressurizou = havera_despressurizacao(c.parametros, c.fim, c.camara);
   if (c.despressurizou) {
-    simular_despressurizacao(c.parametros, nullptr, c.grao, c.camara, c.totais, historico);
+    simular_despressurizacao(c.parametros, nullptr, c.grao, c.camara, c.totais, destino);
   }
   fechar_historico(historico);
   console.fechar();

@@ -37,3 +37,27 @@ Saida abrir_historico(const std::string& titulo_aparado);
 void escrever_linha_historico(Saida& arquivo, const LinhaHistorico& linha);
 /// Flushes and closes; throws ErroES when the data did not reach the disk.
 void fechar_historico(Saida& arquivo);
+
+/// Where the rows of the time loop go, one call a step: the history file in
+/// a run, only the totals in a sweep case, a copy of the curve for an export.
+class DestinoLinhas {
+ public:
+  virtual ~DestinoLinhas() = default;
+  virtual void linha(const LinhaHistorico& linha) = 0;
+};
+
+/// The history file as the destination of the rows; `seguinte`, when given,
+/// receives every row after the file has it.
+class DestinoHistorico final : public DestinoLinhas {
+ public:
+  explicit DestinoHistorico(Saida& arquivo, DestinoLinhas* seguinte = nullptr)
+      : arquivo_(arquivo), seguinte_(seguinte) {}
+  void linha(const LinhaHistorico& linha) override {
+    escrever_linha_historico(arquivo_, linha);
+    if (seguinte_) seguinte_->linha(linha);
+  }
+
+ private:
+  Saida& arquivo_;
+  DestinoLinhas* seguinte_;
+};

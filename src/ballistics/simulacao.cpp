@@ -38,7 +38,7 @@ EstadoCamara estado_inicial(const Parametros& parametros) {
 
 FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
                          EstadoGrao& grao, EstadoCamara& camara,
-                         TotaisSimulacao& totais, Saida& historico, Saida& console) {
+                         TotaisSimulacao& totais, DestinoLinhas& destino, Saida& console) {
   const ControleIteracao controle = controle_iteracao(parametros);
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
@@ -92,8 +92,7 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
     if (camara.p > p_atm) totais.integral_pressao += dt * camara.p;
 
-    escrever_linha_historico(
-        historico, {camara.i, camara.tempo, d.empuxo, camara.r, camara.p, d.Kn,
+    destino.linha({camara.i, camara.tempo, d.empuxo, camara.r, camara.p, d.Kn,
                     d.fluxo_massa, d.velocidade_ejecao, grao.x, d.cf,
                     d.impulso_especifico, camara.dp, camara.iteracoes, parametros.a,
                     parametros.n});
@@ -114,7 +113,7 @@ bool havera_despressurizacao(const Parametros& parametros, FimQueima fim,
 
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
                               const EstadoGrao& grao, EstadoCamara& camara,
-                              TotaisSimulacao& totais, Saida& historico) {
+                              TotaisSimulacao& totais, DestinoLinhas& destino) {
   const ControleIteracao controle = controle_iteracao(parametros);
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
@@ -160,8 +159,7 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
     totais.impulso_total += dt * d.empuxo;
     totais.soma_fluxo_massa += d.fluxo_massa;
 
-    escrever_linha_historico(
-        historico, {camara.i, camara.tempo, d.empuxo, 0.0, camara.p, 0.0, d.fluxo_massa,
+    destino.linha({camara.i, camara.tempo, d.empuxo, 0.0, camara.p, 0.0, d.fluxo_massa,
                     d.velocidade_ejecao, grao.x, d.cf, d.impulso_especifico, camara.dp,
                     camara.iteracoes, parametros.a, parametros.n});
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ballistics/bocal.h"
+#include "ballistics/historico.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
@@ -54,7 +55,7 @@ EstadoCamara estado_inicial(const Parametros& parametros);
 /// and writes them into parametros.
 FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
                          EstadoGrao& grao, EstadoCamara& camara,
-                         TotaisSimulacao& totais, Saida& historico, Saida& console);
+                         TotaisSimulacao& totais, DestinoLinhas& destino, Saida& console);
 
 /// Whether the tail-off runs after a burn phase that ended this way.
 bool havera_despressurizacao(const Parametros& parametros, FimQueima fim,
@@ -64,7 +65,7 @@ bool havera_despressurizacao(const Parametros& parametros, FimQueima fim,
 /// grao.Vc_ant, until F <= 0.3 N or the step limit.
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
                               const EstadoGrao& grao, EstadoCamara& camara,
-                              TotaisSimulacao& totais, Saida& historico);
+                              TotaisSimulacao& totais, DestinoLinhas& destino);
 
 /// The parameters that steer the pressure iteration.
 struct ControleIteracao {

@@ -12,7 +12,8 @@
 #include "report/resultados.h"
 #include "text/registro.h"
 
-void executar_corrida(Saida& console) {
+void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
+  (void)exportacao;
   Parametros parametros = ler_parametros();
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
@@ -23,6 +24,7 @@ void executar_corrida(Saida& console) {
 
   const std::string titulo = titulo_aparado(parametros);
   Saida historico = abrir_historico(titulo);
+  DestinoHistorico destino(historico);
   EstadoCamara camara = estado_inicial(parametros);
   TotaisSimulacao totais;
   if (tabela_em_uso) {
@@ -32,10 +34,10 @@ void executar_corrida(Saida& console) {
   }
   escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
 
-  FimQueima fim = simular_queima(parametros, tabela_em_uso, grao, camara, totais, historico, console);
+  FimQueima fim = simular_queima(parametros, tabela_em_uso, grao, camara, totais, destino, console);
   escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
   if (havera_despressurizacao(parametros, fim, camara))
-    simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, historico);
+    simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, destino);
   fechar_historico(historico);
   static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
   escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});

@@ -3,9 +3,12 @@
 // and passed by reference to every phase.
 #pragma once
 
+#include "run/opcoes.h"
+#include "text/avisos.h"
 #include "text/saida.h"
 
-/// Runs the whole simulation in the working directory. Throws ErroES on an
-/// input or output failure, at the statement that failed; files written
-/// before it stay complete.
-void executar_corrida(Saida& console);
+/// Runs the whole simulation in the working directory, with the exports that
+/// `exportacao` asks for. Throws ErroES on an input or output failure, at the
+/// statement that failed; files written before it stay complete. Warnings
+/// are written on standard error as the run goes.
+void executar_corrida(Saida& console, const OpcoesExportacao& exportacao);

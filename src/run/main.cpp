@@ -1,22 +1,48 @@
 // motor_sim: one batch run of the internal ballistics of a solid-propellant
 // motor, from entrada.txt in the working directory to the files of ./output/.
-// It takes no arguments. Exit status: 0 at the normal end, 2 when an input
-// file could not be read, 3 when an output file could not be created,
-// written or closed, 4 when memory ran out (see text/erro.h).
+// With no argument it does that run; the options (motor_sim --ajuda) add the
+// exports and the sweep. Exit status: 0 at the normal end, 2 when an input
+// file or an argument could not be read, 3 when an output file could not be
+// created, written or closed, 4 when memory ran out (see text/erro.h).
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/descritores.h"
 #include "run/execucao.h"
+#include "run/opcoes.h"
 #include "text/erro.h"
 #include "text/saida.h"
 
-int main() {
+int main(int argc, char** argv) {
   garantir_descritores_padrao();
+  Opcoes opcoes;
+  std::string erro_opcoes;
+  if (!ler_opcoes(argc, argv, opcoes, erro_opcoes)) {
+    std::fprintf(stderr, "motor_sim: %s\n", erro_opcoes.c_str());
+    return kSaidaErroEntrada;
+  }
   Saida console = Saida::console();
   int codigo = kSaidaNormal;
   try {
-    executar_corrida(console);
+    switch (opcoes.acao) {
+      case Opcoes::Acao::ajuda:
+        console.buffer() += texto_ajuda();
+        break;
+      case Opcoes::Acao::versao:
+        console.buffer() += texto_versao() + "\n";
+        break;
+      case Opcoes::Acao::varredura:
+        std::fprintf(stderr, "motor_sim: --varrer ainda nao esta disponivel\n");
+        return kSaidaErroEntrada;
+      case Opcoes::Acao::corrida:
+        if (opcoes.exportacao.eng || opcoes.exportacao.csv) {
+          std::fprintf(stderr, "motor_sim: --eng e --csv ainda nao estao disponiveis\n");
+          return kSaidaErroEntrada;
+        }
+        executar_corrida(console, opcoes.exportacao);
+        break;
+    }
     console.fechar();
     return kSaidaNormal;
   } catch (const ErroES& e) {

@@ -1,0 +1,260 @@
+#include "run/opcoes.h"
+
+#include <getopt.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "text/erro.h"
+#include "text/leitor.h"
+#include "text/versao.h"
+
+namespace {
+
+enum Codigo : int {
+  kAjuda = 'h',
+  kVersao = 1000,
+  kEng,
+  kCsv,
+  kFabricante,
+  kMassaVazia,
+  kAtrasos,
+  kDiametroMotor,
+  kComprimentoMotor,
+  kPontos,
+  kVarrer,
+  kProcessos,
+  kParte,
+};
+
+constexpr option kOpcoes[] = {
+    {"ajuda", no_argument, nullptr, kAjuda},
+    {"help", no_argument, nullptr, kAjuda},
+    {"versao", no_argument, nullptr, kVersao},
+    {"version", no_argument, nullptr, kVersao},
+    {"eng", no_argument, nullptr, kEng},
+    {"csv", no_argument, nullptr, kCsv},
+    {"fabricante", required_argument, nullptr, kFabricante},
+    {"massa-vazia", required_argument, nullptr, kMassaVazia},
+    {"atrasos", required_argument, nullptr, kAtrasos},
+    {"diametro-motor", required_argument, nullptr, kDiametroMotor},
+    {"comprimento-motor", required_argument, nullptr, kComprimentoMotor},
+    {"pontos", required_argument, nullptr, kPontos},
+    {"varrer", required_argument, nullptr, kVarrer},
+    {"processos", required_argument, nullptr, kProcessos},
+    {"parte", required_argument, nullptr, kParte},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char* nome_opcao(int codigo) {
+  for (const option& o : kOpcoes)
+    if (o.name && o.val == codigo) return o.name;
+  return "?";
+}
+
+std::string valor_invalido(int codigo, std::string_view valor, const char* esperado) {
+  return std::string("--") + nome_opcao(codigo) + ": valor invalido \"" +
+         texto_legivel(std::string(valor)) + "\" (" + esperado + ")";
+}
+
+bool real_finito(std::string_view texto, double& valor) {
+  bool fora = false;
+  return analisar_real(texto, valor, fora) && std::isfinite(valor);
+}
+
+bool inteiro(std::string_view texto, std::int32_t& valor) {
+  bool fora = false;
+  return analisar_inteiro(texto, valor, fora);
+}
+
+bool token_ascii(std::string_view texto) {
+  if (texto.empty()) return false;
+  for (char c : texto) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7f) return false;
+  }
+  return true;
+}
+
+/// "P", or whole seconds separated by '-' ("3-5-7"); P may stand among them.
+bool lista_atrasos(std::string_view texto) {
+  if (texto.empty()) return false;
+  std::size_t inicio = 0;
+  for (;;) {
+    std::size_t fim = texto.find('-', inicio);
+    std::string_view item = texto.substr(inicio, fim == std::string_view::npos ? fim : fim - inicio);
+    if (item.empty() || item.size() > 4) return false;
+    if (item != "P")
+      for (char c : item)
+        if (c < '0' || c > '9') return false;
+    if (fim == std::string_view::npos) return true;
+    inicio = fim + 1;
+  }
+}
+
+/// "K/N" with 1 <= K <= N.
+bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
+  std::size_t barra = texto.find('/');
+  if (barra == std::string_view::npos) return false;
+  return inteiro(texto.substr(0, barra), k) && inteiro(texto.substr(barra + 1), n) && n >= 1 &&
+         k >= 1 && k <= n;
+}
+
+}  // namespace
+
+bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
+  opcoes = Opcoes{};
+  bool ajuda = false, versao = false;
+  bool dados_motor = false;  // any option that only the .eng export reads
+  const char* opcao_do_motor = nullptr;
+  bool so_varredura = false;
+  const char* opcao_da_varredura = nullptr;
+
+  // '+': stop at the first argument that is not an option (it is then an
+  // unknown argument); ':': report a missing value apart from an unknown one.
+  opterr = 0;
+  optind = 0;
+  for (;;) {
+    int indice = -1;
+    const int c = getopt_long(argc, argv, "+:h", kOpcoes, &indice);
+    if (c == -1) break;
+    const std::string_view valor = optarg ? optarg : "";
+    OpcoesExportacao& e = opcoes.exportacao;
+    OpcoesVarredura& v = opcoes.varredura;
+    switch (c) {
+      case kAjuda: ajuda = true; break;
+      case kVersao: versao = true; break;
+      case kEng: e.eng = true; break;
+      case kCsv: e.csv = true; break;
+      case kFabricante:
+        if (!token_ascii(valor))
+          return erro = valor_invalido(c, valor, "uma palavra de ASCII, sem brancos"), false;
+        e.fabricante = std::string(valor);
+        break;
+      case kMassaVazia:
+        if (!real_finito(valor, e.massa_vazia) || e.massa_vazia < 0)
+          return erro = valor_invalido(c, valor, "massa em kg, 0 ou mais"), false;
+        break;
+      case kAtrasos:
+        if (!lista_atrasos(valor))
+          return erro = valor_invalido(c, valor, "segundos separados por '-', ou P"), false;
+        e.atrasos = std::string(valor);
+        break;
+      case kDiametroMotor:
+        if (!real_finito(valor, e.diametro_motor) || !(e.diametro_motor > 0))
+          return erro = valor_invalido(c, valor, "mm, maior que 0"), false;
+        break;
+      case kComprimentoMotor:
+        if (!real_finito(valor, e.comprimento_motor) || !(e.comprimento_motor > 0))
+          return erro = valor_invalido(c, valor, "mm, maior que 0"), false;
+        break;
+      case kPontos:
+        if (!inteiro(valor, e.pontos) || e.pontos < 2)
+          return erro = valor_invalido(c, valor, "um inteiro, 2 ou mais"), false;
+        break;
+      case kVarrer:
+        if (valor.empty()) return erro = valor_invalido(c, valor, "o arquivo da varredura"), false;
+        v.arquivo = std::string(valor);
+        break;
+      case kProcessos:
+        if (!inteiro(valor, v.processos) || v.processos < 1)
+          return erro = valor_invalido(c, valor, "um inteiro, 1 ou mais"), false;
+        break;
+      case kParte:
+        if (!parte_de(valor, v.parte, v.partes))
+          return erro = valor_invalido(c, valor, "K/N, com 1 <= K <= N"), false;
+        v.em_partes = true;
+        break;
+      case ':':
+        erro = std::string("a opcao ") + texto_legivel(argv[optind - 1]) +
+               " precisa de um valor; veja motor_sim --ajuda";
+        return false;
+      default:
+        erro = std::string("argumento desconhecido: \"") + texto_legivel(argv[optind - 1]) +
+               "\"; veja motor_sim --ajuda";
+        return false;
+    }
+    if (c >= kFabricante && c <= kPontos) {
+      dados_motor = true;
+      opcao_do_motor = nome_opcao(c);
+    }
+    if (c == kProcessos || c == kParte) {
+      so_varredura = true;
+      opcao_da_varredura = nome_opcao(c);
+    }
+  }
+  if (optind < argc) {
+    erro = std::string("argumento desconhecido: \"") + texto_legivel(argv[optind]) +
+           "\"; veja motor_sim --ajuda";
+    return false;
+  }
+
+  if (ajuda) {
+    opcoes.acao = Opcoes::Acao::ajuda;
+    return true;
+  }
+  if (versao) {
+    opcoes.acao = Opcoes::Acao::versao;
+    return true;
+  }
+  const bool varrer = !opcoes.varredura.arquivo.empty();
+  if (dados_motor && !opcoes.exportacao.eng) {
+    erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
+    return false;
+  }
+  if (so_varredura && !varrer) {
+    erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
+    return false;
+  }
+  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
+    erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+    return false;
+  }
+  opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
+  return true;
+}
+
+std::string texto_versao() { return std::string("motor_sim ") + kVersaoPrograma; }
+
+const char* texto_ajuda() {
+  return R"(Uso: motor_sim [opcoes]
+
+Simula a balistica interna de um motor-foguete de propelente solido: um grao
+queimando numa camara que descarrega por um bocal. Sem opcoes, le entrada.txt
+(e tabela_pq.txt quando tab_pq e 1) da pasta de trabalho e escreve em ./output/
+o historico no tempo, o relatorio de resultados, os roteiros do gnuplot e suas
+imagens; para o grao tipo 4, tambem a animacao GIF feita a partir de ./temp/.
+As pastas ./output/ (e ./temp/ para o grao tipo 4) devem existir.
+
+AVISO: o modelo deixa de fora a fase condensada no escoamento, a queima
+erosiva e as perdas de calor. As pressoes e o impulso calculados podem ficar
+muito abaixo dos de um ensaio estatico (em motores de KNSu, cerca de metade da
+pressao de pico). Compare com um ensaio antes de confiar em valores absolutos,
+e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
+
+Opcoes:
+  -h, --ajuda, --help   mostra este texto e termina
+  --versao, --version   mostra a versao e termina
+
+Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
+  --eng                 tambem ./output/<titulo>.eng (RASP) e .rse (RockSim)
+  --csv                 tambem ./output/<titulo>.csv (historico em CSV, UTF-8)
+  --fabricante TEXTO    fabricante, uma palavra (padrao: motor_sim)
+  --massa-vazia KG      massa do motor sem propelente, kg (padrao: 0)
+  --atrasos LISTA       atrasos em s separados por '-' (padrao: P, sem ejecao)
+  --diametro-motor MM   diametro do motor, mm (padrao: diametro externo do grao)
+  --comprimento-motor MM  comprimento do motor, mm (padrao: comprimento do grao)
+  --pontos N            no maximo N pontos na curva do .eng (padrao: 100)
+
+Varredura de projeto:
+  --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e
+                        escreve ./output/varredura.csv
+  --processos N         N processos de trabalho (padrao: todos os nucleos)
+  --parte K/N           so a parte K de N dos casos, em
+                        ./output/varredura_parteK-de-N.csv
+
+Estado de saida: 0 fim normal; 2 entrada ilegivel ou argumento invalido;
+3 arquivo de saida que nao pode ser criado, escrito ou fechado; 4 falta de
+memoria.
+)";
+}
