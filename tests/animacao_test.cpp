@@ -4,8 +4,8 @@
 // a real plotter run that must leave one GIF image per frame.
 #include "report/animacao.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -28,20 +28,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 /// Every test runs inside a scratch directory with output/ and temp/.
 class Animacao : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (path_antigo_) setenv("PATH", path_antigo_->c_str(), 1);
-  }
-
   /// Hides every plotter: the byte tests need only the script.
-  void sem_plotador() {
-    if (const char* p = std::getenv("PATH")) path_antigo_ = p;
-    setenv("PATH", (dir_ / "sem_plotador").c_str(), 1);
-  }
+  void sem_plotador() { path_.emplace((dir_ / "sem_plotador").string()); }
 
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
 
   apoio::DiretorioDeTrabalho dir_{"output", "temp"};
-  std::optional<std::string> path_antigo_;
+  std::optional<apoio::PathTrocado> path_;
   Saida console_ = Saida::console();
 };
 
@@ -69,27 +62,37 @@ std::string quadro(const std::string& numero) {
          " , './temp/grao.txt' using 1:2 title 'Gr\xe3o-propelente' lw 2 \r\n";
 }
 
-TEST_F(Animacao, ScriptSemQuadrosTemSoOsOitoRegistros) {
+// The eight records, then one plot command per frame, named as the frame
+// files are: past 99999 each frame keeps its own file.
+TEST_F(Animacao, ScriptPorNumeroDeQuadros) {
   sem_plotador();
-  escrever_animacao("teste", 0.1, grao_teste(0), console_);
-  EXPECT_EQ(ler("output/testeplot_gif.gnu"), kCabecalho);
-}
-
-TEST_F(Animacao, ScriptComTresQuadros) {
-  sem_plotador();
-  escrever_animacao("teste", 0.1, grao_teste(3), console_);
-  EXPECT_EQ(ler("output/testeplot_gif.gnu"),
-            kCabecalho + quadro("00001") + quadro("00002") + quadro("00003"));
-}
-
-// Past 99999 each frame keeps its own file, so the script names it.
-TEST_F(Animacao, QuadrosAlemDe99999TemNomesProprios) {
-  sem_plotador();
-  escrever_animacao("teste", 0.1, grao_teste(100001), console_);
-  const std::string script = ler("output/testeplot_gif.gnu");
-  const std::string fim = quadro("99999") + quadro("100000") + quadro("100001");
-  ASSERT_GE(script.size(), fim.size());
-  EXPECT_EQ(script.substr(script.size() - fim.size()), fim);
+  struct Caso {
+    std::int32_t n_quadros;
+    std::string inicio;  ///< what the script begins with
+    std::string fim;     ///< what it ends with
+  };
+  const Caso casos[] = {
+      {0, kCabecalho, kCabecalho},
+      {3, kCabecalho + quadro("00001") + quadro("00002") + quadro("00003"),
+       quadro("00003")},
+      {100001, kCabecalho + quadro("00001"),
+       quadro("99999") + quadro("100000") + quadro("100001")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.n_quadros);
+    escrever_animacao("teste", 0.1, grao_teste(c.n_quadros), console_);
+    const std::string script = ler("output/testeplot_gif.gnu");
+    // A six-digit frame number is one character longer.
+    const std::size_t seis_digitos =
+        c.n_quadros > 99999 ? static_cast<std::size_t>(c.n_quadros - 99999) : 0;
+    const std::size_t tamanho = kCabecalho.size() +
+                                static_cast<std::size_t>(c.n_quadros) * quadro("00001").size() +
+                                seis_digitos;
+    EXPECT_EQ(script.size(), tamanho);
+    ASSERT_GE(script.size(), std::max(c.inicio.size(), c.fim.size()));
+    EXPECT_EQ(script.substr(0, c.inicio.size()), c.inicio);
+    EXPECT_EQ(script.substr(script.size() - c.fim.size()), c.fim);
+  }
 }
 
 // Positions are written as reals (24-column fields), never as integers.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/parametros.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -153,6 +155,28 @@ std::string entrada(const std::vector<std::string>& valores) {
   int i = 0;
   for (const auto& v : valores) r += v + " :: valor " + std::to_string(++i) + "\r\n";
   return r;
+}
+
+std::vector<std::string> motor_knsu_tubular() {
+  return {"'teste'", "0.010", "0.050", "0.020", "0.100", "2", "0", "0.0", "1750", "1.0e-4",
+          "0.32", "101325", "1e-3", "20000", "200", "1.0", "0.5", "1000", "0.95", "0.95", "0",
+          "0"};
+}
+
+Parametros parametros_knsu_tubular() {
+  DiretorioTemporario d;
+  escrever_arquivo(d / "entrada.txt", entrada(motor_knsu_tubular()));
+  return ler_parametros((d / "entrada.txt").string());
+}
+
+PathTrocado::PathTrocado(const std::string& novo) {
+  if (const char* p = std::getenv("PATH")) anterior_ = p;
+  ::setenv("PATH", novo.c_str(), 1);
+}
+
+PathTrocado::~PathTrocado() {
+  if (anterior_) ::setenv("PATH", anterior_->c_str(), 1);
+  else ::unsetenv("PATH");
 }
 
 // --- Images the plotter made -------------------------------------------------

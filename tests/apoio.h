@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
+
+#include "input/parametros.h"
 
 namespace apoio {
 
@@ -75,6 +78,34 @@ void copiar_exemplo(const std::string& nome, const std::filesystem::path& destin
 /// A 22-line entrada.txt from its values, one per line, each followed by
 /// " :: label" so that labels are exercised too.
 std::string entrada(const std::vector<std::string>& valores);
+
+/// Position of each value in entrada.txt (0 for the title).
+enum Valor : std::size_t {
+  kTitulo, kDGarganta, kDExterno, kDAlma, kComprimento, kGrao, kFreq, kTaxa,
+  kRhoP, kA, kN, kPAtm, kDt, kMaxPassos, kMaxIter, kTol, kRelax, kHo, kCd, kEt,
+  kTabPq, kProp,
+};
+
+/// The small tubular KNSu 65/35 motor that most tests run: 10 mm throat,
+/// grain 50 x 20 x 100 mm (type 2), steps of 1 ms; a few MPa at its peak,
+/// burnt out after some 600 steps and ended by its tail-off soon after. The
+/// 22 values of its entrada.txt, titled teste.
+std::vector<std::string> motor_knsu_tubular();
+/// The same motor as ler_parametros reads it from those values.
+Parametros parametros_knsu_tubular();
+
+/// PATH replaced for the life of the object (a directory with no plotter,
+/// or one with a stand-in), and put back as it was afterwards.
+class PathTrocado {
+ public:
+  explicit PathTrocado(const std::string& novo);
+  ~PathTrocado();
+  PathTrocado(const PathTrocado&) = delete;
+  PathTrocado& operator=(const PathTrocado&) = delete;
+
+ private:
+  std::optional<std::string> anterior_;
+};
 
 struct Gif {
   std::uint32_t largura = 0, altura = 0;

@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A valid file, each value followed by its label as the report echoes it.
+// A valid file: the small tubular motor, titled with two words.
 std::vector<std::string> valores_validos() {
-  return {"'motor teste'", "0.01", "0.05", "0.02", "0.1", "2", "0", "0.0", "1750", "1.0e-4",
-          "0.32", "101325", "1e-3", "20000", "100", "1.0", "0.5", "1000", "0.95", "0.95",
-          "0", "0"};
+  std::vector<std::string> v = apoio::motor_knsu_tubular();
+  v[apoio::kTitulo] = "'motor teste'";
+  return v;
 }
 
 Parametros ler(const std::string& conteudo) {

@@ -17,14 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small tubular KNSu motor that converges quickly (a few hundred steps).
-std::vector<std::string> motor() {
-  return {"'teste'", "0.010", "0.050", "0.020", "0.100", "2", "0", "0.0", "1750", "1.0e-4",
-          "0.32", "101325", "4e-3", "20000", "200", "1.0", "0.5", "1000", "0.95", "0.95", "0",
-          "0"};
-}
+using enum apoio::Valor;
 
-enum Linha { kTitulo = 0, kGrao = 5, kFreq = 6, kTaxa = 7, kMaxPassos = 13, kTabPq = 20 };
+// The small tubular KNSu motor with steps of 4 ms: a run of some 200 steps.
+std::vector<std::string> motor() {
+  std::vector<std::string> v = apoio::motor_knsu_tubular();
+  v[kDt] = "4e-3";
+  return v;
+}
 
 const std::string kSemPlotador = "/nonexistent";
 

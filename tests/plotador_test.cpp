@@ -4,9 +4,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,15 +30,6 @@ const char kPlotadorFalso[] =
 /// (restored afterwards) so that an installed gnuplot is out of sight.
 class Plotador : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* p = std::getenv("PATH")) path_anterior_ = p;
-    ::setenv("PATH", (dir_ / "vazio").c_str(), 1);
-  }
-  void TearDown() override {
-    if (path_anterior_) ::setenv("PATH", path_anterior_->c_str(), 1);
-    else ::unsetenv("PATH");
-  }
-
   void instalar(const fs::path& pasta, const std::string& conteudo, fs::perms modo) {
     fs::create_directories(pasta);
     apoio::escrever_arquivo(pasta / "gnuplot", conteudo);
@@ -48,7 +37,7 @@ class Plotador : public ::testing::Test {
   }
 
   apoio::DiretorioDeTrabalho dir_{"vazio"};
-  std::optional<std::string> path_anterior_;
+  apoio::PathTrocado path_{(dir_ / "vazio").string()};
 };
 
 constexpr fs::perms kExecutavel = fs::perms::owner_all;

@@ -36,31 +36,16 @@ std::string titulo128(const std::string& t) {
   return r;
 }
 
-/// A tubular grain (type 2) whose numbers are easy to follow by hand.
+/// The small tubular motor, with a propellant whose numbers are easy to
+/// follow by hand.
 Parametros parametros_tubo() {
-  Parametros p;
-  p.titulo = titulo128("teste");
-  p.d_garganta = 0.01;
-  p.d_externo = 0.05;
-  p.d_alma = 0.02;
-  p.comprimento = 0.1;
-  p.grao = 2;
-  p.freq = 0;
-  p.taxa_ativacao = 0;
+  Parametros p = apoio::parametros_knsu_tubular();
   p.rho_p = 1800;
   p.a = 2.5e-5;
   p.n = 0.3;
-  p.p_atm = 101325;
-  p.dt = 0.001;
   p.max_passos = 10000;
   p.max_iter = 100;
-  p.tol = 1;
-  p.relax = 0.5;
-  p.ho = 1000;
-  p.Cd = 0.95;
   p.Et = 0.9;
-  p.tab_pq = 0;
-  p.prop = 0;
   return p;
 }
 

@@ -157,29 +157,7 @@ TEST(IterarPressao, LimiteMaximoSemEstouro) {
 // Whole runs of a small tubular KNSu 65/35 motor: 10 mm throat, grain
 // 50 x 20 x 100 mm, a few MPa at its peak.
 
-Parametros motor() {
-  Parametros p;
-  p.titulo = "motor";
-  p.d_garganta = 0.010;
-  p.d_externo = 0.050;
-  p.d_alma = 0.020;
-  p.comprimento = 0.100;
-  p.grao = 2;
-  p.rho_p = 1750;
-  p.a = 1e-4;
-  p.n = 0.32;
-  p.p_atm = 101325;
-  p.dt = 1e-3;
-  p.max_passos = 20000;
-  p.max_iter = 200;
-  p.tol = 1.0;
-  p.relax = 0.5;
-  p.ho = 1000;
-  p.Cd = 0.95;
-  p.Et = 0.95;
-  p.prop = 0;
-  return p;
-}
+Parametros motor() { return apoio::parametros_knsu_tubular(); }
 
 /// One row of the file, read back from its columns.
 struct Linha {
