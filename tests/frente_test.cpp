@@ -198,6 +198,28 @@ TEST_F(Frente, UmaCelula) {
   }
 }
 
+// The step that finds the front exhausted ends the burn before anything
+// else: it writes no frame, even when freq divides its number.
+TEST_F(Frente, PassoEsgotadoNaoEscreveQuadro) {
+  struct Caso {
+    std::int32_t freq;
+    std::int32_t quadros;  ///< frames written by step 1, the only burning one
+  };
+  const Caso casos[] = {{1, 1}, {2, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.freq);
+    fs::remove_all(dir_ / "temp");
+    fs::create_directory(dir_ / "temp");
+    Parametros p = parametros(2.0, 0.2, 1.0, 1.0, 2.0, c.freq);  // N = 1
+    EstadoGrao g = preparar(p);
+    ASSERT_EQ(avancar_grao(g, p, 1, 0.05), AvancoGrao::queimando);
+    ASSERT_EQ(avancar_grao(g, p, 2, 0.05), AvancoGrao::frente_esgotada);
+    EXPECT_EQ(g.n_quadros, c.quadros);
+    EXPECT_EQ(fs::exists(dir_ / "temp" / "00001.txt"), c.quadros == 1);
+    EXPECT_FALSE(fs::exists(dir_ / "temp" / "00002.txt"));
+  }
+}
+
 TEST_F(Frente, VariasCelulasQueimamNoMesmoPasso) {
   const double Ri = 0.1, Re = 0.5;
   Parametros p = parametros(2 * Re, 2 * Ri, 1.0, 0.5, 0.25);  // N = 9, dt 0.25

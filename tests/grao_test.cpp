@@ -190,6 +190,8 @@ TEST(Grao, Tipo6MensagensDeQueima) {
       {"alma", 1.0, 0.5, 2.0, 0.125, 2, " x > (Re-Ri)\r\n"},
       // L/2 = 0.125 < Re - Ri = 0.25; x = 0.125 is not past it, 0.1875 is.
       {"comprimento", 1.0, 0.5, 0.25, 0.0625, 3, " x > L/2\r\n"},
+      // Both limits passed by the same step: the core test comes first.
+      {"alma e comprimento", 1.0, 0.5, 0.4, 0.125, 2, " x > (Re-Ri)\r\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
