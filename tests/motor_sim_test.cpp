@@ -206,23 +206,36 @@ TEST_F(MotorSim, FalhasDeEntrada) {
 }
 
 TEST_F(MotorSim, EntradaAusenteIncompletaOuDiretorio) {
-  apoio::Execucao e = rodar();
-  EXPECT_EQ(e.status, 2);
-  EXPECT_NE(e.erro.find("entrada.txt, linha 1 (titulo): fim do arquivo antes do valor"), std::string::npos) << e.erro;
-  EXPECT_TRUE(fs::exists(dir_ / "entrada.txt"));
-
-  auto v = motor();
-  v.resize(17);
-  entrada(v);
-  e = rodar();
-  EXPECT_EQ(e.status, 2);
-  EXPECT_NE(e.erro.find("linha 18 (ho): fim do arquivo antes do valor"), std::string::npos) << e.erro;
-
-  fs::remove(dir_ / "entrada.txt");
-  fs::create_directory(dir_ / "entrada.txt");
-  e = rodar();
-  EXPECT_EQ(e.status, 2);
-  EXPECT_NE(e.erro.find("entrada.txt: nao foi possivel abrir o arquivo: Is a directory"), std::string::npos) << e.erro;
+  enum class Entrada { ausente, incompleta, diretorio };
+  struct Caso {
+    const char* nome;
+    Entrada entrada;
+    const char* erro;
+  };
+  const Caso casos[] = {
+      // A missing file is created empty, and the first value meets its end.
+      {"ausente", Entrada::ausente, "entrada.txt, linha 1 (titulo): fim do arquivo antes do valor"},
+      {"17 valores", Entrada::incompleta, "linha 18 (ho): fim do arquivo antes do valor"},
+      {"diretorio", Entrada::diretorio,
+       "entrada.txt: nao foi possivel abrir o arquivo: Is a directory"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(dir_ / "entrada.txt");
+    if (c.entrada == Entrada::incompleta) {
+      auto v = motor();
+      v.resize(17);
+      entrada(v);
+    } else if (c.entrada == Entrada::diretorio) {
+      fs::create_directory(dir_ / "entrada.txt");
+    }
+    apoio::Execucao e = rodar();
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.erro.find(c.erro), std::string::npos) << e.erro;
+    EXPECT_EQ(e.saida, "");
+    EXPECT_TRUE(fs::exists(dir_ / "entrada.txt"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "output"));
+  }
 }
 
 TEST_F(MotorSim, EntradaSemPermissaoDeLeitura) {
@@ -237,95 +250,142 @@ TEST_F(MotorSim, EntradaSemPermissaoDeLeitura) {
 TEST_F(MotorSim, FalhasDaTabela) {
   struct Caso {
     const char* nome;
-    const char* conteudo;  // nullptr: no file
+    const char* conteudo;  // nullptr: no file (or a directory)
     const char* palavras;
+    bool diretorio = false;
   };
   const Caso casos[] = {
       {"ausente", nullptr, "tabela_pq.txt, linha 1 (cabecalho): fim do arquivo (o arquivo nao existia e foi criado vazio)"},
       {"so cabecalho", "p n a\n", "tabela_pq.txt, linha 2 (p): a tabela nao tem nenhuma linha de dados"},
       {"ilegivel", "p n a\n1e6 0.3 abc\n", "tabela_pq.txt, linha 2 (a): valor real ilegivel: \"abc\""},
+      {"diretorio", nullptr, "tabela_pq.txt: nao foi possivel abrir o arquivo: Is a directory", true},
   };
   for (const Caso& c : casos) {
     auto v = motor();
     v[kTabPq] = "1";
     entrada(v);
-    fs::remove(dir_ / "tabela_pq.txt");
+    fs::remove_all(dir_ / "tabela_pq.txt");
     if (c.conteudo) apoio::escrever_arquivo(dir_ / "tabela_pq.txt", c.conteudo);
+    if (c.diretorio) fs::create_directory(dir_ / "tabela_pq.txt");
     apoio::Execucao e = rodar();
     EXPECT_EQ(e.status, 2) << c.nome;
     EXPECT_NE(e.erro.find(c.palavras), std::string::npos) << c.nome << ": " << e.erro;
     EXPECT_TRUE(fs::is_empty(dir_ / "output")) << c.nome;
   }
-  fs::remove(dir_ / "tabela_pq.txt");
-  fs::create_directory(dir_ / "tabela_pq.txt");
-  apoio::Execucao e = rodar();
-  EXPECT_EQ(e.status, 2);
-  EXPECT_NE(e.erro.find("tabela_pq.txt: nao foi possivel abrir o arquivo: Is a directory"), std::string::npos) << e.erro;
 }
 
 TEST_F(MotorSim, SaidaQueNaoPodeSerCriada) {
-  entrada(motor());
-  fs::remove(dir_ / "output");
-  apoio::Execucao e = rodar();
-  EXPECT_EQ(e.status, 3);
-  EXPECT_NE(e.erro.find("./output/teste.txt: nao foi possivel criar o arquivo: No such file or directory"),
-            std::string::npos) << e.erro;
-  EXPECT_EQ(e.saida, "");
-
-  apoio::escrever_arquivo(dir_ / "output", "um arquivo, nao um diretorio");
-  e = rodar();
-  EXPECT_EQ(e.status, 3);
-  EXPECT_NE(e.erro.find("./output/teste.txt: nao foi possivel criar o arquivo: Not a directory"),
-            std::string::npos) << e.erro;
-  EXPECT_EQ(ler("output"), "um arquivo, nao um diretorio");
-
-  fs::remove(dir_ / "output");
-  fs::create_directory(dir_ / "output");
-  auto v = motor();
-  v[kTitulo] = "'sub/teste'";
-  entrada(v);
-  e = rodar();
-  EXPECT_EQ(e.status, 3);
-  EXPECT_NE(e.erro.find("./output/sub/teste.txt: nao foi possivel criar"), std::string::npos) << e.erro;
-
-  // Grain type 4 has printed its two set-up lines before the failure.
-  fs::remove(dir_ / "output");
-  v = motor();
-  v[kGrao] = "4";
-  v[kTaxa] = "0.5";
-  entrada(v);
-  e = rodar();
-  EXPECT_EQ(e.status, 3);
-  EXPECT_EQ(e.saida, " delta_grao =   1.960784313725490E-003\r\n ativacao =           51\r\n");
+  enum class Output { ausente, arquivo, diretorio };
+  const std::string conteudo = "um arquivo, nao um diretorio";
+  struct Caso {
+    const char* nome;
+    Output output;
+    std::vector<std::pair<int, const char*>> valores;
+    const char* erro;
+    std::string console;  ///< printed before the failure
+  };
+  const Caso casos[] = {
+      {"sem output", Output::ausente, {},
+       "./output/teste.txt: nao foi possivel criar o arquivo: No such file or directory", ""},
+      {"output e um arquivo", Output::arquivo, {},
+       "./output/teste.txt: nao foi possivel criar o arquivo: Not a directory", ""},
+      {"titulo com subpasta", Output::diretorio, {{kTitulo, "'sub/teste'"}},
+       "./output/sub/teste.txt: nao foi possivel criar", ""},
+      // Grain type 4 has printed its two set-up lines before the failure.
+      {"grao 4", Output::ausente, {{kGrao, "4"}, {kTaxa, "0.5"}},
+       "./output/teste.txt: nao foi possivel criar",
+       " delta_grao =   1.960784313725490E-003\r\n ativacao =           51\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto v = motor();
+    for (auto [k, texto] : c.valores) v[static_cast<std::size_t>(k)] = texto;
+    entrada(v);
+    fs::remove_all(dir_ / "output");
+    if (c.output == Output::arquivo) apoio::escrever_arquivo(dir_ / "output", conteudo);
+    if (c.output == Output::diretorio) fs::create_directory(dir_ / "output");
+    apoio::Execucao e = rodar();
+    EXPECT_EQ(e.status, 3);
+    EXPECT_NE(e.erro.find(c.erro), std::string::npos) << e.erro;
+    EXPECT_EQ(e.saida, c.console);
+    if (c.output == Output::arquivo) {
+      EXPECT_EQ(ler("output"), conteudo);
+    }
+  }
 }
 
 TEST_F(MotorSim, LimitesSemComportamentoIndefinido) {
+  using Valores = std::vector<std::pair<int, const char*>>;
+  const std::string sem_celulas = " delta_grao =                 Infinity\r\n ativacao =            0\r\n";
   struct Caso {
     const char* nome;
-    std::vector<std::pair<int, const char*>> valores;
-    int status;
-    const char* palavras;  // on standard error, or "" for a normal end
+    Valores valores;
+    /// A limit that is never reached changes nothing: the same run with
+    /// these values instead leaves the same time history. Empty: no such run.
+    Valores comum;
+    int linhas;                ///< rows of the time history; -1 when `comum` decides
+    const char* tempo_ultima;  ///< time column of the last row, or nullptr
+    std::string console;       ///< what comes before " ::: INCIANDO CALCULOS :::"
+    bool um_quadro_por_linha;  ///< freq 1: the animation names one frame per row
   };
   const Caso casos[] = {
       // These two need a motor whose every step converges and whose tail-off
       // reaches 0.3 N, or the run goes on to the limit.
-      {"max_passos maximo", {{kMaxPassos, "2147483647"}, {12, "1e-3"}, {16, "0.3"}}, 0, ""},
-      {"max_iter maximo", {{14, "2147483647"}, {12, "1e-3"}, {16, "0.3"}}, 0, ""},
-      {"dt zero", {{12, "0"}, {kMaxPassos, "50"}}, 0, ""},
-      {"dt negativo", {{12, "-1e-3"}, {kMaxPassos, "50"}}, 0, ""},
-      {"freq 1", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0.5"}}, 0, ""},
-      {"taxa zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0"}}, 0, ""},
-      {"celulas alem de 32 bits", {{kGrao, "4"}, {kTaxa, "1e-11"}, {12, "1e-3"}}, 0, ""},
-      {"N zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "-0.1"}, {12, "0.666"}}, 0, ""},
+      {"max_passos maximo", {{kMaxPassos, "2147483647"}, {kDt, "1e-3"}, {kRelax, "0.3"}},
+       {{kDt, "1e-3"}, {kRelax, "0.3"}}, -1, nullptr, "", false},
+      {"max_iter maximo", {{kMaxIter, "2147483647"}, {kDt, "1e-3"}, {kRelax, "0.3"}},
+       {{kDt, "1e-3"}, {kRelax, "0.3"}}, -1, nullptr, "", false},
+      // No time passes, or it runs backwards: the grain never burns out and
+      // every step is made up to the limit.
+      {"dt zero", {{kDt, "0"}, {kMaxPassos, "50"}}, {}, 50, "     0.0000E+00", "", false},
+      {"dt negativo", {{kDt, "-1e-3"}, {kMaxPassos, "50"}}, {}, 50, "    -5.0000E-02", "", false},
+      {"freq 1", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0.5"}}, {}, -1, nullptr,
+       " delta_grao =   1.960784313725490E-003\r\n ativacao =           51\r\n", true},
+      // A front with no cells ends the burn at its first step, before any row.
+      {"taxa zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "0"}}, {}, 0, nullptr, sem_celulas, true},
+      {"celulas alem de 32 bits", {{kGrao, "4"}, {kTaxa, "1e-11"}, {kDt, "1e-3"}}, {}, 0, nullptr,
+       sem_celulas, false},
+      {"N zero", {{kGrao, "4"}, {kFreq, "1"}, {kTaxa, "-0.1"}, {kDt, "0.666"}}, {}, 0, nullptr,
+       sem_celulas, true},
+  };
+  auto com = [](const Valores& valores) {
+    auto v = motor();
+    for (auto [k, texto] : valores) v[static_cast<std::size_t>(k)] = texto;
+    return v;
   };
   for (const Caso& c : casos) {
-    auto v = motor();
-    for (auto [k, texto] : c.valores) v[static_cast<std::size_t>(k)] = texto;
-    entrada(v);
+    SCOPED_TRACE(c.nome);
+    entrada(com(c.valores));
     apoio::Execucao e = rodar();
-    EXPECT_EQ(e.status, c.status) << c.nome << ": " << e.erro;
-    if (*c.palavras) {
-      EXPECT_NE(e.erro.find(c.palavras), std::string::npos) << c.nome << ": " << e.erro;
+    ASSERT_EQ(e.status, 0) << e.erro;
+    EXPECT_EQ(e.saida, c.console + kConsoleNormal);
+    const std::string historico = ler("output/teste.txt");
+    std::vector<std::string> linhas = apoio::linhas_crlf(historico);
+    ASSERT_GE(linhas.size(), 2u);
+    const std::size_t n = linhas.size() - 2;  // less the header and the empty rest
+    if (c.linhas >= 0) {
+      EXPECT_EQ(n, static_cast<std::size_t>(c.linhas));
+    }
+    if (c.tempo_ultima) {
+      ASSERT_GT(n, 0u);
+      EXPECT_EQ(linhas[n].substr(8, 15), c.tempo_ultima);
+    }
+    if (c.um_quadro_por_linha) {
+      const std::string script = ler("output/testeplot_gif.gnu");
+      std::size_t comandos = 0;
+      for (std::size_t p = script.find(" plot './temp/"); p != std::string::npos;
+           p = script.find(" plot './temp/", p + 1))
+        ++comandos;
+      EXPECT_EQ(comandos, n);
+    }
+    if (!c.comum.empty()) {
+      // Ended by itself: the last row is the first at 0.3 N or less.
+      ASSERT_GT(n, 1u);
+      EXPECT_LE(std::stod(linhas[n].substr(23, 15)), 0.3);
+      EXPECT_GT(std::stod(linhas[n - 1].substr(23, 15)), 0.3);
+      entrada(com(c.comum));
+      ASSERT_EQ(rodar().status, 0);
+      EXPECT_EQ(historico, ler("output/teste.txt"));
     }
   }
 }
