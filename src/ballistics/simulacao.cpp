@@ -83,6 +83,15 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
     camara.p = it.no_limite ? p_atm : it.p;
     camara.iteracoes = it.iteracoes;
     camara.dp = it.dp;
+    if (it.sem_convergencia || it.tentativa_nan) {
+      // With max_iter < 0 the pressure stays at its start value, which in
+      // the burn phase is then p_atm at every step.
+      if (totais.passos_em_patm == 0) {
+        totais.primeiro_passo_em_patm = camara.i;
+        totais.tempo_primeiro_em_patm = camara.tempo;
+      }
+      ++totais.passos_em_patm;
+    }
 
     const DesempenhoBocal d = avaliar_final(parametros, camara, grao.Ab, grao.At);
 

@@ -38,6 +38,11 @@ struct TotaisSimulacao {
   double pressao_maxima = 0;    ///< Pa, burning rows
   double tempo_final = 0;       ///< s, t of the last step begun
   double tempo_fim_queima = 0;  ///< s, t of the last burning step (0 if none)
+  /// Burning steps taken at p_atm because their iteration did not converge
+  /// (the limit, no trial at all, or a NaN trial), and the first of them.
+  std::int32_t passos_em_patm = 0;
+  std::int32_t primeiro_passo_em_patm = 0;
+  double tempo_primeiro_em_patm = 0;  ///< s
   /// Tail-off steps whose pressure came from the bisection (their iteration
   /// ended without converging).
   std::int32_t passos_bissecados = 0;
@@ -49,6 +54,15 @@ enum class FimQueima {
   frente_esgotada,  ///< type 4 front exhausted (no row for that step)
   limite_passos,    ///< step limit reached
 };
+
+struct Avisos;
+
+/// The warnings that the run's own figures call for, added to `avisos`:
+/// burning steps taken at p_atm for want of convergence, tail-off steps
+/// solved by bisection, a burn phase cut by max_passos before burn-out, and
+/// report figures that are not finite numbers. Nothing is printed.
+void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& totais,
+                         FimQueima fim, Avisos& avisos);
 
 /// Chamber start state: P and P_prev at p_atm.
 EstadoCamara estado_inicial(const Parametros& parametros);
@@ -96,6 +110,8 @@ struct ResultadoIteracao {
   /// Ended without meeting the tolerance and without a NaN trial: the limit
   /// was reached, or max_iter < 1 so that no trial ran.
   bool sem_convergencia;
+  /// A trial pressure was NaN; p is then p_atm.
+  bool tentativa_nan;
 };
 
 /// Relaxed secant-type iteration for the end-of-step pressure, from the
@@ -108,7 +124,7 @@ struct ResultadoIteracao {
 template <class Residuo>
 ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                                  const ControleIteracao& c, Residuo&& residuo) {
-  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0, true};
+  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0, true, false};
   // 64 bits: the counter reaches max_iter + 1, which does not fit in 32.
   std::int64_t j = 1;
   double h = c.ho;
@@ -138,10 +154,10 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                  ? std::numeric_limits<std::int32_t>::max()
                  : static_cast<std::int32_t>(v);
     };
-    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t, false};
-    if (c.tol > d) return {p, contador(j), d, false, f_t, false};
+    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t, false, true};
+    if (c.tol > d) return {p, contador(j), d, false, f_t, false, false};
     ++j;
-    if (j > c.max_iter) return {p, contador(j), d, true, f_t, true};
+    if (j > c.max_iter) return {p, contador(j), d, true, f_t, true, false};
     base = p;
   }
 }

@@ -8,6 +8,27 @@
 #include "ballistics/simulacao.h"
 #include "input/parametros.h"
 
+/// The figures of the report, computed once for the report and for the
+/// check that warns of figures that are not finite numbers.
+struct FigurasResultados {
+  double massa_ejetada;           ///< kg, dt times the summed mass flow
+  double massa_embarcada;         ///< kg, the propellant loaded
+  double tempo_queima;            ///< s, t of the last step
+  double tempo_despressurizacao;  ///< s
+  double empuxo_medio;            ///< N
+  double empuxo_maximo;           ///< N
+  double impulso_total;           ///< N s
+  double pressao_media;           ///< bar
+  double pressao_maxima;          ///< bar
+  double impulso_especifico;      ///< s, on the ejected mass
+  double velocidade_ejecao;       ///< m/s, on the ejected mass
+  double impulso_especifico_real; ///< s, on the loaded mass
+  double velocidade_ejecao_real;  ///< m/s, on the loaded mass
+};
+
+FigurasResultados figuras_resultados(const Parametros& parametros,
+                                     const TotaisSimulacao& totais);
+
 /// Creates, writes and closes the report.
 void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais);
 

@@ -7,9 +7,11 @@
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
+#include "platform/trava.h"
 #include "report/animacao.h"
 #include "report/graficos.h"
 #include "report/resultados.h"
+#include "text/avisos.h"
 #include "text/registro.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
@@ -18,6 +20,13 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* tabela_em_uso = tabela ? &*tabela : nullptr;
+
+  // Held to the end of the run, plots and clean-up included. Grain type 4
+  // also writes and removes files in ./temp/.
+  Avisos avisos;
+  TravaPasta trava_output = travar_pasta("./output/", avisos);
+  TravaPasta trava_temp;
+  if (parametros.grao == 4) trava_temp = travar_pasta("./temp/", avisos);
 
   EstadoGrao grao;
   preparar_grao(parametros, grao, console);
@@ -48,4 +57,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
     if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, grao, console);
     limpar_quadros(grao);
   }
+
+  avisos_da_simulacao(parametros, totais, fim, avisos);
+  escrever_avisos(avisos);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/descritores.h"
+#include "platform/sinais.h"
 #include "run/execucao.h"
 #include "run/opcoes.h"
 #include "text/erro.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
   garantir_descritores_padrao();
+  ignorar_sinais_de_escrita();
   Opcoes opcoes;
   std::string erro_opcoes;
   if (!ler_opcoes(argc, argv, opcoes, erro_opcoes)) {

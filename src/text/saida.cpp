@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "text/erro.h"
@@ -20,8 +21,17 @@ Saida Saida::criar(const std::string& caminho) {
   int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     int erro = errno;
-    throw ErroES(ErroES::Tipo::saida, caminho, 0, "",
-                 std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro));
+    std::string motivo = std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro);
+    // The program creates no folder: say which one is missing, on the same
+    // line, so that the user knows what to do.
+    const std::size_t barra = caminho.rfind('/');
+    if (erro == ENOENT && barra != std::string::npos) {
+      const std::string pasta = caminho.substr(0, barra + 1);
+      struct stat info;
+      if (::stat(pasta.c_str(), &info) != 0 && errno == ENOENT)
+        motivo += "; a pasta " + pasta + " nao existe: crie-a e rode de novo";
+    }
+    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", motivo);
   }
   return Saida(fd, caminho, false);
 }
