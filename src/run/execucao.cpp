@@ -10,11 +10,15 @@
 #include "report/animacao.h"
 #include "report/graficos.h"
 #include "report/resultados.h"
+#include "text/avisos.h"
 #include "text/registro.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   (void)exportacao;
-  Parametros parametros = ler_parametros();
+  Avisos avisos_entrada;
+  Parametros parametros = ler_parametros(kArquivoParametros, avisos_entrada);
+  verificar_parametros(parametros, avisos_entrada);
+  escrever_avisos(avisos_entrada);
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* tabela_em_uso = tabela ? &*tabela : nullptr;
