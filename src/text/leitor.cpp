@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ void contar_linhas(const std::string& nome, ContagemLinhas& c, const char* p, st
     }
     c.depois_de_cr = b == '\r';
     if (b == '\r' || b == '\n') {
-      ++c.linha;
+      if (c.linha < std::numeric_limits<int>::max()) ++c.linha;
       c.comprimento = 0;
     } else if (++c.comprimento > kMaximoLinha) {
       throw ErroES(ErroES::Tipo::entrada, nome, c.linha, "",
