@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/erro.h"
+
 extern char** environ;
 
 namespace {
@@ -26,7 +28,7 @@ constexpr const char* kPlotadorPath = "gnuplot";
 
 void queixar(const std::string& caminho_script, int erro) {
   std::fprintf(stderr, "motor_sim: imagens de %s nao geradas: nao foi possivel executar gnuplot: %s\n",
-               caminho_script.c_str(), std::strerror(erro));
+               controles_escapados(caminho_script).c_str(), std::strerror(erro));
   std::fflush(stderr);
 }
 

@@ -16,7 +16,10 @@
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   (void)exportacao;
-  Parametros parametros = ler_parametros();
+  Avisos avisos_entrada;
+  Parametros parametros = ler_parametros(kArquivoParametros, avisos_entrada);
+  verificar_parametros(parametros, avisos_entrada);
+  escrever_avisos(avisos_entrada);
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* tabela_em_uso = tabela ? &*tabela : nullptr;
