@@ -4,6 +4,7 @@
 
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
+#include "export/exportacao.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
@@ -13,7 +14,6 @@
 #include "text/registro.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
-  (void)exportacao;
   Parametros parametros = ler_parametros();
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
@@ -24,7 +24,8 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
 
   const std::string titulo = titulo_aparado(parametros);
   Saida historico = abrir_historico(titulo);
-  DestinoHistorico destino(historico);
+  Exportacao exportar(exportacao, titulo, grao);
+  DestinoHistorico destino(historico, exportar.destino());
   EstadoCamara camara = estado_inicial(parametros);
   TotaisSimulacao totais;
   if (tabela_em_uso) {
@@ -39,6 +40,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   if (havera_despressurizacao(parametros, fim, camara))
     simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, destino);
   fechar_historico(historico);
+  exportar.fechar_csv();
   static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
   escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
 
@@ -48,4 +50,10 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
     if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, grao, console);
     limpar_quadros(grao);
   }
+
+  // The motor files come last, so that a failure on them never costs the
+  // run its own files.
+  Avisos avisos;
+  exportar.escrever_curva_motor(parametros, avisos);
+  escrever_avisos(avisos);
 }
