@@ -78,9 +78,10 @@ std::string texto_eng(const MotorExportado& motor, const std::vector<PontoEng>& 
   }
   s += motor.designacao;
   s += ' ';
-  s += decimal_significativo(milimetros_inteiros(motor.diametro), kSignificativos);
+  // 17 digits: every whole number a double holds exactly, as it is.
+  s += decimal_significativo(milimetros_inteiros(motor.diametro), 17);
   s += ' ';
-  s += decimal_significativo(milimetros_inteiros(motor.comprimento), kSignificativos);
+  s += decimal_significativo(milimetros_inteiros(motor.comprimento), 17);
   s += ' ';
   s += motor.atrasos;
   s += ' ';

@@ -8,7 +8,7 @@ namespace {
 // Times are kept as whole numbers of this grid, so that the gaps the files
 // show are the gaps checked here.
 constexpr double kGradePorSegundo = 100000;  // 10 us
-const double kIntervaloGrade = std::round(kIntervaloMinimoPontos * kGradePorSegundo);
+constexpr double kIntervaloGrade = 50;         // kIntervaloMinimoPontos on the grid
 
 /// The interior point of points[a..b] farthest in thrust from the chord
 /// through a and b. Stretches are split in the order of the impulse their
