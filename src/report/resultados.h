@@ -32,6 +32,10 @@ FigurasResultados figuras_resultados(const Parametros& parametros,
 /// Creates, writes and closes the report.
 void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais);
 
+/// Mass of propellant loaded, kg, from the grain's dimensions and density;
+/// 0 for a grain type outside 1 to 6.
+double massa_embarcada(const Parametros& parametros);
+
 /// Class text such as "D - 0.15D+02", "1/4 A - 0.50D+00" or, above 10200 N s
 /// or for a NaN impulse, the mean thrust alone ("0.12D+04").
 std::string classe_impulso(double impulso_total, double empuxo_medio);

@@ -4,6 +4,7 @@
 
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
+#include "export/exportacao.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
@@ -15,7 +16,6 @@
 #include "text/registro.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
-  (void)exportacao;
   Avisos avisos_entrada;
   Parametros parametros = ler_parametros(kArquivoParametros, avisos_entrada);
   verificar_parametros(parametros, avisos_entrada);
@@ -36,7 +36,8 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
 
   const std::string titulo = titulo_aparado(parametros);
   Saida historico = abrir_historico(titulo);
-  DestinoHistorico destino(historico);
+  Exportacao exportar(exportacao, titulo, grao);
+  DestinoHistorico destino(historico, exportar.destino());
   EstadoCamara camara = estado_inicial(parametros);
   TotaisSimulacao totais;
   if (tabela_em_uso) {
@@ -51,6 +52,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   if (havera_despressurizacao(parametros, fim, camara))
     simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, destino);
   fechar_historico(historico);
+  exportar.fechar_csv();
   static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
   escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
 
@@ -62,5 +64,8 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   }
 
   avisos_da_simulacao(parametros, totais, fim, avisos);
+  // The motor files come last, so that a failure on them never costs the
+  // run its own files.
+  exportar.escrever_curva_motor(parametros, avisos);
   escrever_avisos(avisos);
 }

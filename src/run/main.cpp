@@ -38,10 +38,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "motor_sim: --varrer ainda nao esta disponivel\n");
         return kSaidaErroEntrada;
       case Opcoes::Acao::corrida:
-        if (opcoes.exportacao.eng || opcoes.exportacao.csv) {
-          std::fprintf(stderr, "motor_sim: --eng e --csv ainda nao estao disponiveis\n");
-          return kSaidaErroEntrada;
-        }
         executar_corrida(console, opcoes.exportacao);
         break;
     }
