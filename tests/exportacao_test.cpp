@@ -507,12 +507,12 @@ TEST(Exportacao, TituloComAcentosEDimensoesDoGrao) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
   std::string entrada = apoio::ler_arquivo(d / "entrada.txt");
-  entrada.replace(1, std::string("knsu tubular").size(), "Motor a\xe7\xe3o \xc9 \x7f");
+  entrada.replace(1, std::string("knsu tubular").size(), "Motor a\xe7\xe3o \xc9 \xb0");
   apoio::escrever_arquivo(d / "entrada.txt", entrada);
   const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--eng"}, &kSemPlotador);
   ASSERT_EQ(e.status, 0) << e.erro;
   ArquivoEng eng;
-  EXPECT_EQ(ler_eng(apoio::ler_arquivo(d / "output" / "Motor a\xe7\xe3o \xc9 \x7f.eng"), eng),
+  EXPECT_EQ(ler_eng(apoio::ler_arquivo(d / "output" / "Motor a\xe7\xe3o \xc9 \xb0.eng"), eng),
             std::vector<std::string>{});
   ASSERT_FALSE(eng.comentarios.empty());
   EXPECT_EQ(eng.comentarios[0], " Motor acao E ?");
