@@ -3,14 +3,36 @@
 #include <optional>
 
 #include "ballistics/historico.h"
-#include "ballistics/simulacao.h"
-#include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "report/animacao.h"
 #include "report/graficos.h"
 #include "report/resultados.h"
+#include "run/simulacao_motor.h"
 #include "text/registro.h"
+
+namespace {
+
+/// The time-history file, created with its header once the grain is set up.
+class AberturaHistorico final : public AberturaLinhas {
+ public:
+  explicit AberturaHistorico(const std::string& titulo) : titulo_(titulo) {}
+  DestinoLinhas& abrir_linhas() override {
+    historico_ = abrir_historico(titulo_);
+    destino_.emplace(*historico_);
+    return *destino_;
+  }
+  void fechar() {
+    if (historico_) fechar_historico(*historico_);
+  }
+
+ private:
+  const std::string& titulo_;
+  std::optional<Saida> historico_;
+  std::optional<DestinoHistorico> destino_;
+};
+
+}  // namespace
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   (void)exportacao;
@@ -19,33 +41,18 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* tabela_em_uso = tabela ? &*tabela : nullptr;
 
-  EstadoGrao grao;
-  preparar_grao(parametros, grao, console);
-
   const std::string titulo = titulo_aparado(parametros);
-  Saida historico = abrir_historico(titulo);
-  DestinoHistorico destino(historico);
-  EstadoCamara camara = estado_inicial(parametros);
-  TotaisSimulacao totais;
-  if (tabela_em_uso) {
-    ParametrosQueima q = consulta_tabela(*tabela_em_uso, parametros.p_atm);
-    parametros.a = q.a;
-    parametros.n = q.n;
-  }
-  escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
-
-  FimQueima fim = simular_queima(parametros, tabela_em_uso, grao, camara, totais, destino, console);
-  escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
-  if (havera_despressurizacao(parametros, fim, camara))
-    simular_despressurizacao(parametros, tabela_em_uso, grao, camara, totais, destino);
-  fechar_historico(historico);
+  AberturaHistorico historico(titulo);
+  Simulacao simulacao;
+  simular_motor(parametros, tabela_em_uso, simulacao, historico, console);
+  historico.fechar();
   static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
   escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
 
-  escrever_resultados(parametros, totais);
+  escrever_resultados(parametros, simulacao.totais);
   escrever_graficos(titulo, console);
   if (parametros.grao == 4) {
-    if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, grao, console);
-    limpar_quadros(grao);
+    if (parametros.freq > 0) escrever_animacao(titulo, parametros.comprimento, simulacao.grao, console);
+    limpar_quadros(simulacao.grao);
   }
 }
