@@ -102,9 +102,19 @@ constexpr LimiteClasse kClasses[] = {
 
 constexpr std::size_t kComprimentoClasse = 128;
 
-/// Mass of propellant loaded, kg. The two tube forms are equal in exact
-/// arithmetic but not always in the last bit, and the report prints sixteen
-/// digits, so each grain type keeps its own order of evaluation.
+void escrever_parametro(Saida& saida, double valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroReal, {valor, rotulo});
+}
+
+void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroInteiro, {valor, rotulo});
+}
+
+}  // namespace
+
+// The two tube forms are equal in exact arithmetic but not always in the
+// last bit, and the report prints sixteen digits, so each grain type keeps
+// its own order of evaluation.
 double massa_embarcada(const Parametros& p) {
   switch (p.grao) {
     case 1:
@@ -122,16 +132,6 @@ double massa_embarcada(const Parametros& p) {
       return 0;
   }
 }
-
-void escrever_parametro(Saida& saida, double valor, std::string_view rotulo) {
-  escrever_registro(saida, kParametroReal, {valor, rotulo});
-}
-
-void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotulo) {
-  escrever_registro(saida, kParametroInteiro, {valor, rotulo});
-}
-
-}  // namespace
 
 std::string classe_impulso(double impulso_total, double empuxo_medio) {
   std::string buffer = formatar_texto(kComprimentoClasse, kEmpuxoClasse, {empuxo_medio});

@@ -11,6 +11,7 @@
 #include "platform/descritores.h"
 #include "run/execucao.h"
 #include "run/opcoes.h"
+#include "sweep/varredura.h"
 #include "text/erro.h"
 #include "text/saida.h"
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
         console.buffer() += texto_versao() + "\n";
         break;
       case Opcoes::Acao::varredura:
-        std::fprintf(stderr, "motor_sim: --varrer ainda nao esta disponivel\n");
-        return kSaidaErroEntrada;
+        executar_varredura(opcoes.varredura);
+        break;
       case Opcoes::Acao::corrida:
         if (opcoes.exportacao.eng || opcoes.exportacao.csv) {
           std::fprintf(stderr, "motor_sim: --eng e --csv ainda nao estao disponiveis\n");
