@@ -12,8 +12,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 /// The target is met within 0.1 % of its value.
 constexpr double kToleranciaAlvo = 0.001;
-/// More halvings than a double can tell apart in the widest interval.
-constexpr int kMaximoBissecoes = 80;
+/// The halvings stop when the throats left differ by less than 1e-5 of
+/// their size, some 3e-5 of the peak pressure: far inside the tolerance, so
+/// an interval that closed that far without meeting the target misses it.
+constexpr double kLarguraFinal = 1 + 1e-5;
 
 /// The rows of a case: only what its figures need.
 class DestinoCaso final : public DestinoLinhas, public AberturaLinhas {
@@ -65,10 +67,12 @@ bool alvo_atingido(const FigurasCaso& f, double alvo) {
 }
 
 /// Bisection on d_garganta, on its logarithm so that every halving gains the
-/// same relative precision; the peak pressure falls as the throat grows.
-/// Returns whether the target was met; `r.figuras` holds the simulation of
-/// the throat kept: the one that met it, else the nearest end, else the last
-/// one tried.
+/// same relative precision; the peak pressure falls as the throat grows. The
+/// ends are not simulated unless the halvings close in on one of them (the
+/// smallest throats of the default interval take a long time to simulate):
+/// then the target is out of reach and the end itself is simulated. Returns
+/// whether the target was met; `r.figuras` holds the simulation of the throat
+/// kept: the one that met it, the nearest end, or the last one tried.
 bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
                    const AlvoPressao& alvo, TrabalhoCaso& trabalho, ResultadoCaso& r) {
   const auto simular = [&](double d) {
@@ -86,27 +90,30 @@ bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
     return false;
   }
   const double V = alvo.p_max;
-  // The smallest throat gives the highest peak; below the target there, no
-  // throat of the interval reaches it.
-  if (!(simular(de) > V) || alvo_atingido(r.figuras, V)) return alvo_atingido(r.figuras, V);
-  if (!(simular(ate) < V) || alvo_atingido(r.figuras, V)) return alvo_atingido(r.figuras, V);
-
   double lo = de;
   double hi = ate;
-  for (int k = 0; k < kMaximoBissecoes; ++k) {
+  bool lo_moveu = false;
+  bool hi_moveu = false;
+  while (hi / lo > kLarguraFinal) {
     const double meio = std::sqrt(lo * hi);
     if (!(meio > lo && meio < hi)) break;
     const double p = simular(meio);
     if (alvo_atingido(r.figuras, V)) return true;
     if (p > V) {
       lo = meio;
+      lo_moveu = true;
     } else if (p < V) {
       hi = meio;
+      hi_moveu = true;
     } else {
-      break;  // not a number: no side to keep
+      return false;  // not a number: no side to keep
     }
   }
-  return false;
+  // Every throat tried was on one side of the target: the end of that side
+  // is the nearest the interval comes.
+  if (!lo_moveu) simular(de);
+  else if (!hi_moveu) simular(ate);
+  return alvo_atingido(r.figuras, V);
 }
 
 }  // namespace
