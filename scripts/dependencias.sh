@@ -3,14 +3,16 @@
 # the compilers and CMake, GoogleTest and Google Benchmark, SLEEF (for both
 # builds), the 32-bit x86 toolchain and libraries, gfortran (the independent
 # renderer the format tests compare with), gnuplot (the plotter), clang
-# (the fuzzers) and expat for both builds (the XML parser the tests read the
-# exported .rse with). Needs root, or sudo, only when something is missing.
+# (the fuzzers), expat for both builds (the XML parser the tests read the
+# exported .rse with) and GNU parallel (the test that spreads a sweep over
+# processes the way it is spread over machines). Needs root, or sudo, only
+# when something is missing.
 set -euo pipefail
 
 pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
          libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
-         libexpat1-dev libexpat1-dev:i386)
+         libexpat1-dev libexpat1-dev:i386 parallel)
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -25,7 +25,7 @@ TravaPasta::~TravaPasta() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos) {
+TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos, UsoPasta uso) {
   // Close-on-exec: the plotter must not inherit the lock and keep it past
   // the end of the run.
   const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,7 +39,7 @@ TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos) {
   }
   int r;
   do {
-    r = ::flock(fd, LOCK_EX | LOCK_NB);
+    r = ::flock(fd, (uso == UsoPasta::exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (r != 0 && errno == EINTR);
   if (r == 0) return TravaPasta(fd);
   const int erro = errno;

@@ -11,6 +11,10 @@
 
 #include "text/avisos.h"
 
+/// A run writes files named by its title and takes the folder for itself; the
+/// parts of a sweep, each writing its own file, share it with one another.
+enum class UsoPasta { exclusivo, compartilhado };
+
 class TravaPasta {
  public:
   TravaPasta() = default;
@@ -24,15 +28,16 @@ class TravaPasta {
   bool travada() const { return fd_ >= 0; }
 
  private:
-  friend TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos);
+  friend TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos, UsoPasta uso);
   explicit TravaPasta(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
-/// Takes the exclusive lock of `pasta` ("./output/") without waiting. When
-/// another process holds it, throws ErroES (output, exit 3) naming the
+/// Takes the lock of `pasta` ("./output/") without waiting. When another
+/// process holds it in a way that excludes `uso`, throws ErroES (output, exit 3) naming the
 /// folder. A folder that does not exist or is not a folder is left to the
 /// creation of the first file, whose error names it; a folder that cannot
 /// be opened or locked otherwise (no read permission, a file system without
 /// locks) is used unlocked, with a warning.
-TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos);
+TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos,
+                        UsoPasta uso = UsoPasta::exclusivo);

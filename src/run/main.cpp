@@ -12,6 +12,7 @@
 #include "platform/sinais.h"
 #include "run/execucao.h"
 #include "run/opcoes.h"
+#include "sweep/varredura.h"
 #include "text/erro.h"
 #include "text/saida.h"
 
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
         console.buffer() += texto_versao() + "\n";
         break;
       case Opcoes::Acao::varredura:
-        std::fprintf(stderr, "motor_sim: --varrer ainda nao esta disponivel\n");
-        return kSaidaErroEntrada;
+        executar_varredura(opcoes.varredura);
+        break;
       case Opcoes::Acao::corrida:
         executar_corrida(console, opcoes.exportacao);
         break;

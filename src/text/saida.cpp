@@ -14,7 +14,7 @@ constexpr std::size_t kLimiteBuffer = 1 << 16;
 
 Saida::Saida(int fd, std::string nome, bool console)
     : fd_(fd), nome_(std::move(nome)), console_(console) {
-  buffer_.reserve(kLimiteBuffer + 4096);
+  if (fd_ >= 0) buffer_.reserve(kLimiteBuffer + 4096);
 }
 
 Saida Saida::criar(const std::string& caminho) {
@@ -37,6 +37,8 @@ Saida Saida::criar(const std::string& caminho) {
 }
 
 Saida Saida::console() { return Saida(STDOUT_FILENO, "saida padrao", true); }
+
+Saida Saida::nula() { return Saida(-1, "descarte", true); }
 
 Saida::Saida(Saida&& outra) noexcept
     : fd_(outra.fd_),
@@ -85,7 +87,10 @@ void Saida::registro_concluido() {
 }
 
 void Saida::descarregar() {
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    buffer_.clear();  // closed, failed or the discarding console
+    return;
+  }
   std::size_t feito = 0;
   while (feito < buffer_.size()) {
     ssize_t n = ::write(fd_, buffer_.data() + feito, buffer_.size() - feito);
