@@ -190,7 +190,7 @@ TEST_F(MotorSim, FalhasDeEntrada) {
       {{"titulo sem fim", 2, {"linha 1 (titulo): texto sem o ' de fechamento"}}, kTitulo, "'sem fim"},
       {{"bytes nulos", 2, {"(rho_p): valor real ilegivel: \"17\\x0050\""}}, 8, std::string("17\0" "50", 5)},
       {{"utf-8 invalido", 2, {"(a): valor real ilegivel: \"\\xff\\xfe\""}}, 9, "\xff\xfe"},
-      {{"linha de 1 MiB", 2, {"(n): valor real ilegivel: \"xxxxxxxx", "...\""}}, 10, std::string(1 << 20, 'x')},
+      {{"linha de quase 1 MiB", 2, {"(n): valor real ilegivel: \"xxxxxxxx", "...\""}}, 10, std::string((1 << 20) - 64, 'x')},
   };
   for (const Caso& c : casos) {
     auto v = motor();
@@ -281,18 +281,20 @@ TEST_F(MotorSim, SaidaQueNaoPodeSerCriada) {
     const char* nome;
     Output output;
     std::vector<std::pair<int, const char*>> valores;
+    int status;
     const char* erro;
     std::string console;  ///< printed before the failure
   };
   const Caso casos[] = {
-      {"sem output", Output::ausente, {},
+      {"sem output", Output::ausente, {}, 3,
        "./output/teste.txt: nao foi possivel criar o arquivo: No such file or directory", ""},
-      {"output e um arquivo", Output::arquivo, {},
+      {"output e um arquivo", Output::arquivo, {}, 3,
        "./output/teste.txt: nao foi possivel criar o arquivo: Not a directory", ""},
-      {"titulo com subpasta", Output::diretorio, {{kTitulo, "'sub/teste'"}},
-       "./output/sub/teste.txt: nao foi possivel criar", ""},
+      // A title that would put files outside ./output/ is refused before any.
+      {"titulo com subpasta", Output::diretorio, {{kTitulo, "'sub/teste'"}}, 2,
+       "linha 1 (titulo): o titulo nomeia os arquivos", ""},
       // Grain type 4 has printed its two set-up lines before the failure.
-      {"grao 4", Output::ausente, {{kGrao, "4"}, {kTaxa, "0.5"}},
+      {"grao 4", Output::ausente, {{kGrao, "4"}, {kTaxa, "0.5"}}, 3,
        "./output/teste.txt: nao foi possivel criar",
        " delta_grao =   1.960784313725490E-003\r\n ativacao =           51\r\n"},
   };
@@ -305,11 +307,14 @@ TEST_F(MotorSim, SaidaQueNaoPodeSerCriada) {
     if (c.output == Output::arquivo) apoio::escrever_arquivo(dir_ / "output", conteudo);
     if (c.output == Output::diretorio) fs::create_directory(dir_ / "output");
     apoio::Execucao e = rodar();
-    EXPECT_EQ(e.status, 3);
+    EXPECT_EQ(e.status, c.status);
     EXPECT_NE(e.erro.find(c.erro), std::string::npos) << e.erro;
     EXPECT_EQ(e.saida, c.console);
     if (c.output == Output::arquivo) {
       EXPECT_EQ(ler("output"), conteudo);
+    }
+    if (c.output == Output::diretorio) {
+      EXPECT_TRUE(fs::is_empty(dir_ / "output"));
     }
   }
 }

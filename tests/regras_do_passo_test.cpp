@@ -78,6 +78,8 @@ double volume_tubular(const Parametros& p, double x) {
 // the size of its step, not on the residual, so the pressure is that of the
 // rule, some 1e-4 of a step's fall away from the root; the free volume after
 // the update, one step of regression larger, would move it by about as much.)
+// A step whose iteration does not converge takes the root by bisection between
+// p_atm and the row before's pressure; this motor has such steps near p_atm.
 TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
   const Corrida c = correr(apoio::parametros_knsu_tubular());
   ASSERT_EQ(c.fim, FimQueima::queimou);
@@ -86,6 +88,7 @@ TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
   const Parametros& p = c.parametros;
   const double V_t = volume_tubular(p, c.linhas[c.queima - 2].x);
   const double At = (kPi / 4) * p.d_garganta * p.d_garganta;
+  std::int32_t bissecados = 0;
   for (std::size_t k = c.queima; k < c.linhas.size(); ++k) {
     const LinhaHistorico& l = c.linhas[k];
     SCOPED_TRACE(l.i);
@@ -101,18 +104,33 @@ TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
         -fluxo_massa_bocal(P_anterior, mach_expansao(P_anterior, p.p_atm, gas0.k), gas0.k,
                            gas0.R, gas0.T_chama, p.Cd, At) * p.dt;
     const ResultadoIteracao r = iterar_pressao(P_anterior, f0, 0.0, controle_iteracao(p), residuo);
-    EXPECT_EQ(l.p, r.p);
     EXPECT_EQ(l.iteracoes, r.iteracoes);
-    EXPECT_EQ(l.dp, r.dp);
+    if (r.sem_convergencia) {
+      ++bissecados;
+      const ResultadoBissecao b = bissecar_despressurizacao(p.p_atm, P_anterior, p.tol, residuo);
+      EXPECT_EQ(l.p, b.p);
+      EXPECT_EQ(l.dp, b.dp);
+      // The root lies within the last bracket's width of the row's pressure.
+      EXPECT_LT(l.dp, p.tol);
+      EXPECT_GT(residuo(l.p - l.dp), 0);
+      EXPECT_LE(residuo(l.p + l.dp), 0);
+    } else {
+      EXPECT_EQ(l.p, r.p);
+      EXPECT_EQ(l.dp, r.dp);
+    }
     EXPECT_EQ(l.r, 0);
     EXPECT_EQ(l.K, 0);
     EXPECT_EQ(l.x, c.linhas[c.queima - 1].x);
   }
+  EXPECT_GT(bissecados, 0);
+  EXPECT_EQ(c.totais.passos_bissecados, bissecados);
 }
 
 // With one trial a step, every burning step reaches the limit and ends at
-// p_atm, where nothing flows; the tail-off that follows keeps its one clamped
-// trial, p_atm + ho, whose thrust is already below 0.3 N.
+// p_atm, where nothing flows; the tail-off that follows reaches it too, and
+// its bisection between p_atm and the row before's p_atm has no bracket: one
+// row at p_atm, with no thrust. (Kept at the clamped trial, p_atm + ho, that
+// row would show thrust the chamber never had.)
 TEST(RegrasDoPasso, LimiteDeIteracoesEmCadaFase) {
   Parametros p = apoio::parametros_knsu_tubular();
   p.max_iter = 1;
@@ -134,16 +152,15 @@ TEST(RegrasDoPasso, LimiteDeIteracoesEmCadaFase) {
     EXPECT_EQ(l.Is, 0);
   }
   const LinhaHistorico& ultima = c.linhas.back();
-  EXPECT_EQ(ultima.p, p.p_atm + p.ho);
+  EXPECT_EQ(ultima.p, p.p_atm);
   EXPECT_EQ(ultima.iteracoes, 2);
-  EXPECT_EQ(ultima.dp, p.ho);
-  EXPECT_GT(ultima.Fd, 0);
-  EXPECT_LE(ultima.Fd, 0.3);
-  // No burning row rose above p_atm: the pressure integral is empty, while
-  // the impulse has the tail-off row.
+  EXPECT_EQ(ultima.dp, 0);
+  EXPECT_EQ(ultima.Fd, 0);
+  EXPECT_EQ(c.totais.passos_bissecados, 1);
+  // No row rose above p_atm: the pressure integral and the impulse are empty.
   EXPECT_EQ(c.totais.integral_pressao, 0);
   EXPECT_EQ(c.totais.pressao_maxima, p.p_atm);
-  EXPECT_EQ(c.totais.impulso_total, p.dt * ultima.Fd);
+  EXPECT_EQ(c.totais.impulso_total, 0);
 }
 
 // The first step starts at p_atm, where the Mach number is 0 and the start

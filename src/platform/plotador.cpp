@@ -4,6 +4,8 @@
 
 #include "platform/plotador.h"
 
+#include "platform/sinais.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/erro.h"
+
 extern char** environ;
 
 namespace {
@@ -24,7 +28,7 @@ constexpr const char* kPlotadorPath = "gnuplot";
 
 void queixar(const std::string& caminho_script, int erro) {
   std::fprintf(stderr, "motor_sim: imagens de %s nao geradas: nao foi possivel executar gnuplot: %s\n",
-               caminho_script.c_str(), std::strerror(erro));
+               controles_escapados(caminho_script).c_str(), std::strerror(erro));
   std::fflush(stderr);
 }
 
@@ -49,11 +53,29 @@ void executar_plotador(const std::string& caminho_script, Saida& console) {
     return queixar(caminho_script, erro);
   }
 
+  // motor_sim ignores SIGPIPE and SIGXFSZ to see failed writes as errors;
+  // the plotter gets them back as any program started from a shell has them.
+  posix_spawnattr_t atributos;
+  erro = posix_spawnattr_init(&atributos);
+  if (erro != 0) {
+    posix_spawn_file_actions_destroy(&acoes);
+    return queixar(caminho_script, erro);
+  }
+  const sigset_t padrao = sinais_de_escrita();
+  erro = posix_spawnattr_setsigdefault(&atributos, &padrao);
+  if (erro == 0) erro = posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGDEF);
+  if (erro != 0) {
+    posix_spawnattr_destroy(&atributos);
+    posix_spawn_file_actions_destroy(&acoes);
+    return queixar(caminho_script, erro);
+  }
+
   std::string argumento0(programa), argumento1(caminho_script);
   char* argv[] = {argumento0.data(), argumento1.data(), nullptr};
   pid_t pid = 0;
-  erro = local ? posix_spawn(&pid, programa, &acoes, nullptr, argv, environ)
-               : posix_spawnp(&pid, programa, &acoes, nullptr, argv, environ);
+  erro = local ? posix_spawn(&pid, programa, &acoes, &atributos, argv, environ)
+               : posix_spawnp(&pid, programa, &acoes, &atributos, argv, environ);
+  posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
   if (erro != 0) return queixar(caminho_script, erro);
 
