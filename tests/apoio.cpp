@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,16 @@ PathTrocado::PathTrocado(const std::string& novo) {
 PathTrocado::~PathTrocado() {
   if (anterior_) ::setenv("PATH", anterior_->c_str(), 1);
   else ::unsetenv("PATH");
+}
+
+TravaAlheia::TravaAlheia(const std::filesystem::path& pasta, int modo)
+    : fd_(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY)) {
+  EXPECT_GE(fd_, 0);
+  EXPECT_EQ(::flock(fd_, modo | LOCK_NB), 0);
+}
+
+TravaAlheia::~TravaAlheia() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 // --- Images the plotter made -------------------------------------------------

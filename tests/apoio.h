@@ -107,6 +107,19 @@ class PathTrocado {
   std::optional<std::string> anterior_;
 };
 
+/// A lock on a folder as another process holds it: flock on the folder's own
+/// descriptor, LOCK_EX as a run takes it or LOCK_SH as a sweep part does.
+class TravaAlheia {
+ public:
+  TravaAlheia(const std::filesystem::path& pasta, int modo);
+  ~TravaAlheia();
+  TravaAlheia(const TravaAlheia&) = delete;
+  TravaAlheia& operator=(const TravaAlheia&) = delete;
+
+ private:
+  int fd_;
+};
+
 struct Gif {
   std::uint32_t largura = 0, altura = 0;
   int imagens = 0;

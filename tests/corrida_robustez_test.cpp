@@ -35,16 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small tubular KNSu motor that converges quickly (a few hundred steps).
-std::vector<std::string> motor() {
-  return {"'teste'", "0.010", "0.050", "0.020", "0.100", "2", "0", "0.0", "1750", "1.0e-4",
-          "0.32", "101325", "4e-3", "20000", "200", "1.0", "0.5", "1000", "0.95", "0.95", "0",
-          "0"};
-}
+using enum apoio::Valor;
 
-enum Linha {
-  kGrao = 5, kFreq = 6, kTaxa = 7, kDt = 12, kMaxPassos = 13, kMaxIter = 14, kRelax = 16
-};
+// The small tubular KNSu motor with steps of 4 ms: a few hundred steps.
+std::vector<std::string> motor() {
+  std::vector<std::string> v = apoio::motor_knsu_tubular();
+  v[kDt] = "4e-3";
+  return v;
+}
 
 /// How the child is started: where its standard output goes and the limits
 /// it gets.
@@ -125,20 +123,6 @@ class Corrida : public ::testing::Test {
   apoio::DiretorioTemporario dir_;
 };
 
-/// The lock another run would hold: flock on the folder's own descriptor.
-class TravaDeOutraCorrida {
- public:
-  explicit TravaDeOutraCorrida(const fs::path& pasta)
-      : fd_(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY)) {
-    EXPECT_GE(fd_, 0);
-    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-  }
-  ~TravaDeOutraCorrida() { ::close(fd_); }
-
- private:
-  int fd_;
-};
-
 TEST_F(Corrida, PastaTravadaPorOutraCorrida) {
   struct Caso {
     const char* nome;
@@ -164,7 +148,7 @@ TEST_F(Corrida, PastaTravadaPorOutraCorrida) {
     entrada(v);
     apoio::Execucao e;
     {
-      TravaDeOutraCorrida trava(dir_ / c.pasta);
+      apoio::TravaAlheia trava(dir_ / c.pasta, LOCK_EX);
       apoio::escrever_arquivo(dir_ / "temp" / "grao.txt", "da outra corrida");
       e = rodar();
     }

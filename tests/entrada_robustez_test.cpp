@@ -26,12 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small tubular KNSu motor that burns out in under 2000 steps and needs
-// no warning.
+using enum apoio::Valor;
+
+// The small tubular KNSu motor, relaxed to 0.3: it burns out in under 2000
+// steps and needs no warning.
 std::vector<std::string> motor() {
-  return {"'teste'", "0.010", "0.050", "0.020", "0.100", "2", "0", "0.0", "1750", "1.0e-4",
-          "0.32", "101325", "1.0e-3", "20000", "200", "1.0", "0.3", "1000", "0.95", "0.95", "0",
-          "0"};
+  std::vector<std::string> v = apoio::motor_knsu_tubular();
+  v[kRelax] = "0.3";
+  return v;
 }
 
 const std::string kSemPlotador = "/nonexistent";
@@ -106,7 +108,7 @@ TEST_F(Robustez, EntradaQueNaoEArquivoComumERecusadaSemBloquear) {
 
 TEST_F(Robustez, TabelaQueNaoEArquivoComumERecusadaSemBloquear) {
   auto v = motor();
-  v[20] = "1";
+  v[kTabPq] = "1";
   entrada(v);
   for (const CasoEspecial& c : kEspeciais) {
     fs::remove(dir_ / "tabela_pq.txt");
@@ -146,7 +148,7 @@ TEST_F(Robustez, TituloComBarraOuCaractereDeControleEErroDeLeitura) {
   const std::string original = apoio::entrada(motor());
   for (const Caso& c : casos) {
     auto v = motor();
-    v[0] = c.titulo;
+    v[kTitulo] = c.titulo;
     entrada(v);
     const std::string antes = ler("entrada.txt");
     apoio::Execucao e = rodar();
@@ -174,7 +176,7 @@ TEST_F(Robustez, TituloDePontosOuVazioFicaDentroDeOutput) {
     fs::remove_all(dir_ / "output");
     fs::create_directory(dir_ / "output");
     auto v = motor();
-    v[0] = c.titulo;
+    v[kTitulo] = c.titulo;
     entrada(v);
     apoio::Execucao e = rodar();
     EXPECT_EQ(e.status, 0) << c.titulo << ": " << e.erro;
@@ -225,7 +227,7 @@ TEST_F(Robustez, MarcaDeOrdemEFinsDeLinhaDeQualquerEditor) {
 
   // The table read the same with a mark and with CR-only line ends.
   auto v = motor();
-  v[20] = "1";
+  v[kTabPq] = "1";
   entrada(v);
   escrever("tabela_pq.txt", tabela);
   ASSERT_EQ(rodar().status, 0);
@@ -279,7 +281,7 @@ TEST_F(Robustez, DuasVirgulasNaTabelaSaoValorAusente) {
       {"p n a\n1e6 0.3 5e-5\n3e6,0.4,,6e-5\n", "tabela_pq.txt, linha 3 (a): valor ausente antes de ','"},
   };
   auto v = motor();
-  v[20] = "1";
+  v[kTabPq] = "1";
   entrada(v);
   for (const Caso& c : casos) {
     escrever("tabela_pq.txt", c.tabela);
@@ -331,7 +333,7 @@ TEST_F(Robustez, VirgulaDecimalEAvisadaENaoMudaACorrida) {
   }
   // Not a decimal comma: a value with its point, then a comment.
   auto v = motor();
-  v[1] = "0.010,0.02";
+  v[kDGarganta] = "0.010,0.02";
   entrada(v);
   EXPECT_EQ(rodar().erro.find("aviso"), std::string::npos);
 }
@@ -372,7 +374,7 @@ TEST_F(Robustez, ValoresSemSentidoFisicoSaoAvisados) {
   };
   for (const Caso& c : casos) {
     auto v = motor();
-    v[13] = "50";  // few steps: the warnings come before the first
+    v[kMaxPassos] = "50";  // few steps: the warnings come before the first
     for (const auto& [campo, valor] : c.valores) v[campo] = valor;
     entrada(v);
     apoio::Execucao e = rodar();

@@ -3,9 +3,7 @@
 // threads, the parts put together are the whole sweep (also through GNU
 // parallel), the throat target meets the hand-worked balance of an end
 // burner, and the limits and targets set their flags.
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -491,19 +489,6 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
   }
 }
 
-/// A lock on `pasta` as another process holds it.
-class TravaAlheia {
- public:
-  TravaAlheia(const fs::path& pasta, int modo) : fd_(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY)) {
-    EXPECT_GE(fd_, 0);
-    EXPECT_EQ(::flock(fd_, modo | LOCK_NB), 0);
-  }
-  ~TravaAlheia() { ::close(fd_); }
-
- private:
-  int fd_;
-};
-
 // The parts of a sweep share ./output/ with one another; a single run takes
 // it for itself, and neither waits for the other.
 TEST(TravaDaPasta, PartesJuntasCorridaSozinha) {
@@ -514,7 +499,7 @@ TEST(TravaDaPasta, PartesJuntasCorridaSozinha) {
       "motor_sim: ./output/: outra corrida do motor_sim esta usando esta pasta; espere que ela "
       "termine\n";
   {
-    TravaAlheia corrida(dir / "output", LOCK_EX);
+    apoio::TravaAlheia corrida(dir / "output", LOCK_EX);
     const apoio::Execucao e =
         apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", "1/2"});
     EXPECT_EQ(e.status, 3);
@@ -522,7 +507,7 @@ TEST(TravaDaPasta, PartesJuntasCorridaSozinha) {
     EXPECT_TRUE(fs::is_empty(dir / "output"));
   }
   {
-    TravaAlheia outra_parte(dir / "output", LOCK_SH);
+    apoio::TravaAlheia outra_parte(dir / "output", LOCK_SH);
     const apoio::Execucao e =
         apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", "1/2"});
     EXPECT_EQ(e.status, 0) << e.erro;
