@@ -10,8 +10,9 @@
 #include "text/leitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-  LeitorValores f("tabela_pq.txt", std::string(reinterpret_cast<const char*>(dados), tamanho));
   try {
+    // The constructor refuses a line beyond kMaximoLinha with the same error.
+    LeitorValores f("tabela_pq.txt", std::string(reinterpret_cast<const char*>(dados), tamanho));
     TabelaPQ t = ler_tabela_pq(f);
     if (t.n_linhas < 1 || t.n_linhas > kMaximoLinhasTabela) __builtin_trap();
     const double pressoes[] = {0, 1e5, 3e6, -1, NAN, INFINITY};

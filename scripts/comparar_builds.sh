@@ -2,9 +2,11 @@
 # Runs every example of examples/ with two motor_sim executables and compares
 # the console and every file written under output/, byte for byte. The
 # plotter is left out (no gnuplot on PATH) so only our own files are compared.
+# Arguments after the two executables are given to both (e.g. --eng --csv).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 a=$(realpath "$1"); b=$(realpath "$2")
+shift 2
 raiz=$(mktemp -d)
 trap 'rm -rf "$raiz"' EXIT
 falhas=0
@@ -14,7 +16,7 @@ for ex in examples/*/; do
     d="$raiz/$nome-$lado"
     cp -r "$ex" "$d"; mkdir -p "$d/output" "$d/temp"
     exe=$a; [ $lado = b ] && exe=$b
-    (cd "$d" && PATH=/nonexistent "$exe" >console.txt 2>/dev/null) || { echo "$nome: $exe failed"; falhas=1; }
+    (cd "$d" && PATH=/nonexistent "$exe" "$@" >console.txt 2>/dev/null) || { echo "$nome: $exe failed"; falhas=1; }
   done
   if diff -r "$raiz/$nome-a" "$raiz/$nome-b" >/dev/null; then
     echo "$nome: identical ($(ls "$raiz/$nome-a/output" | wc -l) files)"

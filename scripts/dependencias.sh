@@ -2,13 +2,17 @@
 # Installs with apt-get what the builds and the tests need, when it is missing:
 # the compilers and CMake, GoogleTest and Google Benchmark, SLEEF (for both
 # builds), the 32-bit x86 toolchain and libraries, gfortran (the independent
-# renderer the format tests compare with), gnuplot (the plotter) and clang
-# (the fuzzers). Needs root, or sudo, only when something is missing.
+# renderer the format tests compare with), gnuplot (the plotter), clang
+# (the fuzzers), expat for both builds (the XML parser the tests read the
+# exported .rse with) and GNU parallel (the test that spreads a sweep over
+# processes the way it is spread over machines). Needs root, or sudo, only
+# when something is missing.
 set -euo pipefail
 
 pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
-         libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox)
+         libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
+         libexpat1-dev libexpat1-dev:i386 parallel)
 
 faltam=()
 for p in "${pacotes[@]}"; do

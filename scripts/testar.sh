@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds motor_sim for x86-64 and for 32-bit x86 and runs every test on both;
-# then runs every shipped example with both executables and compares every
-# file they wrote, byte for byte. Fails when anything fails.
+# then runs every shipped example with both executables, plain and with its
+# exports, and compares every file they wrote, byte for byte. Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
@@ -29,3 +29,5 @@ fi
 
 echo "=== examples: 64-bit against 32-bit"
 bash scripts/comparar_builds.sh build/x64/motor_sim build/x86/motor_sim
+echo "=== examples with their exports: 64-bit against 32-bit"
+bash scripts/comparar_builds.sh build/x64/motor_sim build/x86/motor_sim --eng --csv

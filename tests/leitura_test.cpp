@@ -82,7 +82,7 @@ TEST(Parametros, Titulos) {
   const Caso casos[] = {
       {"'tres palavras aqui' :: titulo", "tres palavras aqui"},
       {"tres palavras aqui", "tres"},
-      {"\"com 'aspas', e/barra\"", "com 'aspas', e/barra"},
+      {"\"com 'aspas', e,virgula\"", "com 'aspas', e,virgula"},
       {"'it''s'", "it's"},
       {"'   '", ""},
       {"'  teste 1  '", "teste 1"},

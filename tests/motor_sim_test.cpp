@@ -192,7 +192,7 @@ TEST_F(MotorSim, FalhasDeEntrada) {
       {{"titulo sem fim", 2, {"linha 1 (titulo): texto sem o ' de fechamento"}}, kTitulo, "'sem fim"},
       {{"bytes nulos", 2, {"(rho_p): valor real ilegivel: \"17\\x0050\""}}, 8, std::string("17\0" "50", 5)},
       {{"utf-8 invalido", 2, {"(a): valor real ilegivel: \"\\xff\\xfe\""}}, 9, "\xff\xfe"},
-      {{"linha de 1 MiB", 2, {"(n): valor real ilegivel: \"xxxxxxxx", "...\""}}, 10, std::string(1 << 20, 'x')},
+      {{"linha de quase 1 MiB", 2, {"(n): valor real ilegivel: \"xxxxxxxx", "...\""}}, 10, std::string((1 << 20) - 64, 'x')},
   };
   for (const Caso& c : casos) {
     auto v = motor();
@@ -287,8 +287,10 @@ TEST_F(MotorSim, SaidaQueNaoPodeSerCriada) {
   v[kTitulo] = "'sub/teste'";
   entrada(v);
   e = rodar();
-  EXPECT_EQ(e.status, 3);
-  EXPECT_NE(e.erro.find("./output/sub/teste.txt: nao foi possivel criar"), std::string::npos) << e.erro;
+  // A title that would put files outside ./output/ is refused before any.
+  EXPECT_EQ(e.status, 2);
+  EXPECT_NE(e.erro.find("linha 1 (titulo): o titulo nomeia os arquivos"), std::string::npos) << e.erro;
+  EXPECT_TRUE(fs::is_empty(dir_ / "output"));
 
   // Grain type 4 has printed its two set-up lines before the failure.
   fs::remove(dir_ / "output");

@@ -83,6 +83,15 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
     camara.p = it.no_limite ? p_atm : it.p;
     camara.iteracoes = it.iteracoes;
     camara.dp = it.dp;
+    if (it.sem_convergencia || it.tentativa_nan) {
+      // With max_iter < 0 the pressure stays at its start value, which in
+      // the burn phase is then p_atm at every step.
+      if (totais.passos_em_patm == 0) {
+        totais.primeiro_passo_em_patm = camara.i;
+        totais.tempo_primeiro_em_patm = camara.tempo;
+      }
+      ++totais.passos_em_patm;
+    }
 
     const DesempenhoBocal d = avaliar_final(parametros, camara, grao.Ab, grao.At);
 
@@ -141,17 +150,29 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
                                      : residuo_despressurizacao(p_anterior, gas0, M0,
                                                                 p_anterior, V_t, dt, Cd, At);
 
-    const ResultadoIteracao it =
-        iterar_pressao(p_anterior, f0, camara.dp, controle, [&](double P) {
-          const PropriedadesGas gas =
-              propriedades_com_eficiencia(parametros.prop, P, parametros.Et);
-          const double M = mach_tentativa(mach_expansao(P, p_atm, gas.k));
-          return residuo_despressurizacao(P, gas, M, p_anterior, V_t, dt, Cd, At);
-        });
+    const auto residuo = [&](double P) {
+      const PropriedadesGas gas =
+          propriedades_com_eficiencia(parametros.prop, P, parametros.Et);
+      const double M = mach_tentativa(mach_expansao(P, p_atm, gas.k));
+      return residuo_despressurizacao(P, gas, M, p_anterior, V_t, dt, Cd, At);
+    };
+    const ResultadoIteracao it = iterar_pressao(p_anterior, f0, camara.dp, controle, residuo);
     camara.residuo = it.ultimo_residuo;
     camara.p = it.p;
     camara.iteracoes = it.iteracoes;
     camara.dp = it.dp;
+    if (it.sem_convergencia) {
+      // Near p_atm the clamped trials of an unconverged iteration bounce
+      // between about one and two atmospheres, and the tail-off would then
+      // never fall below the thrust threshold. The step count stays the
+      // iteration's own.
+      const ResultadoBissecao b =
+          bissecar_despressurizacao(p_atm, p_anterior, controle.tol, residuo);
+      camara.p = b.p;
+      camara.dp = b.dp;
+      if (b.avaliou) camara.residuo = b.ultimo_residuo;
+      ++totais.passos_bissecados;
+    }
 
     // No burning area enters the tail-off.
     const DesempenhoBocal d = avaliar_final(parametros, camara, 0.0, At);

@@ -38,6 +38,14 @@ struct TotaisSimulacao {
   double pressao_maxima = 0;    ///< Pa, burning rows
   double tempo_final = 0;       ///< s, t of the last step begun
   double tempo_fim_queima = 0;  ///< s, t of the last burning step (0 if none)
+  /// Burning steps taken at p_atm because their iteration did not converge
+  /// (the limit, no trial at all, or a NaN trial), and the first of them.
+  std::int32_t passos_em_patm = 0;
+  std::int32_t primeiro_passo_em_patm = 0;
+  double tempo_primeiro_em_patm = 0;  ///< s
+  /// Tail-off steps whose pressure came from the bisection (their iteration
+  /// ended without converging).
+  std::int32_t passos_bissecados = 0;
 };
 
 enum class FimQueima {
@@ -46,6 +54,15 @@ enum class FimQueima {
   frente_esgotada,  ///< type 4 front exhausted (no row for that step)
   limite_passos,    ///< step limit reached
 };
+
+struct Avisos;
+
+/// The warnings that the run's own figures call for, added to `avisos`:
+/// burning steps taken at p_atm for want of convergence, tail-off steps
+/// solved by bisection, a burn phase cut by max_passos before burn-out, and
+/// report figures that are not finite numbers. Nothing is printed.
+void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& totais,
+                         FimQueima fim, Avisos& avisos);
 
 /// Chamber start state: P and P_prev at p_atm.
 EstadoCamara estado_inicial(const Parametros& parametros);
@@ -90,6 +107,11 @@ struct ResultadoIteracao {
   /// is 0. The burn phase then takes p_atm for the step.
   bool no_limite;
   double ultimo_residuo;   ///< residual of the last trial (f0 when none ran)
+  /// Ended without meeting the tolerance and without a NaN trial: the limit
+  /// was reached, or max_iter < 1 so that no trial ran.
+  bool sem_convergencia;
+  /// A trial pressure was NaN; p is then p_atm.
+  bool tentativa_nan;
 };
 
 /// Relaxed secant-type iteration for the end-of-step pressure, from the
@@ -102,7 +124,7 @@ struct ResultadoIteracao {
 template <class Residuo>
 ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                                  const ControleIteracao& c, Residuo&& residuo) {
-  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0};
+  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0, true, false};
   // 64 bits: the counter reaches max_iter + 1, which does not fit in 32.
   std::int64_t j = 1;
   double h = c.ho;
@@ -132,10 +154,49 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                  ? std::numeric_limits<std::int32_t>::max()
                  : static_cast<std::int32_t>(v);
     };
-    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t};
-    if (c.tol > d) return {p, contador(j), d, false, f_t};
+    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t, false, true};
+    if (c.tol > d) return {p, contador(j), d, false, f_t, false, false};
     ++j;
-    if (j > c.max_iter) return {p, contador(j), d, true, f_t};
+    if (j > c.max_iter) return {p, contador(j), d, true, f_t, true, false};
     base = p;
   }
+}
+
+/// Result of the bisection of a tail-off step.
+struct ResultadoBissecao {
+  double p;               ///< the last midpoint (p_atm when the bracket is empty)
+  double dp;              ///< width of the bracket at the stop (0 when empty)
+  bool avaliou;           ///< whether any residual was computed
+  double ultimo_residuo;  ///< residual at the last midpoint, when avaliou
+};
+
+/// At most this many halvings of the bracket.
+inline constexpr int kMaximoBissecoes = 200;
+
+/// The tail-off pressure of a step whose iteration did not converge, as the
+/// root of the same residual between p_atm and the pressure the step starts
+/// from. At p_atm the store shrinks while little flows out (residual > 0); at
+/// p_anterior gas flows out while the store stays (residual < 0), so the
+/// root lies between them and halving cannot bounce as the clamped trials
+/// near p_atm do. `residuo(P)` is evaluated exactly as a trial.
+template <class Residuo>
+ResultadoBissecao bissecar_despressurizacao(double p_atm, double p_anterior, double tol,
+                                            Residuo&& residuo) {
+  double lo = p_atm;
+  double hi = p_anterior;
+  // Written so that a NaN bound also gives the empty bracket.
+  if (!(hi > lo)) return {p_atm, 0, false, 0};
+  double m = lo;
+  double f = 0;
+  for (int k = 0; k < kMaximoBissecoes; ++k) {
+    m = 0.5 * (lo + hi);
+    f = residuo(m);
+    if (f > 0) {
+      lo = m;
+    } else {
+      hi = m;
+    }
+    if (hi - lo < tol) break;
+  }
+  return {m, hi - lo, true, f};
 }

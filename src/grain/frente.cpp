@@ -56,9 +56,9 @@ void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& cons
                   "nao ha memoria para as " + std::to_string(N) +
                       " celulas da frente de ativacao");
   };
-  // Half the machine at most: filling a larger array would not fail cleanly
-  // but get the process killed.
-  const std::uint64_t limite = memoria_fisica() / 2;
+  // Half of what the process may fill at most: filling a larger array would
+  // not fail cleanly but get the process killed.
+  const std::uint64_t limite = memoria_disponivel() / 2;
   if (limite > 0 && static_cast<std::uint64_t>(celulas) > limite / sizeof(double)) throw sem_memoria();
   try {
     grao.frente.assign(celulas, grao.Ri);

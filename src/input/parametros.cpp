@@ -1,38 +1,110 @@
 #include "input/parametros.h"
 
+#include <charconv>
+
+#include "text/avisos.h"
+#include "text/erro.h"
 #include "text/leitor.h"
 #include "text/registro.h"
 
-Parametros ler_parametros(const std::string& caminho) {
+namespace {
+
+std::string em_texto(double v) {
+  char b[32];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}
+
+/// The title names every output file, inside ./output/: a '/' would put a
+/// file elsewhere (the title "../entrada" overwrites entrada.txt), a NUL
+/// would cut every name at the same place so that the files overwrite one
+/// another, and the other control bytes make names no one can type.
+void verificar_titulo(const Parametros& p, const LeitorValores& f) {
+  std::string_view aparado = aparar(p.titulo);
+  for (char ch : aparado) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (ch == '/' || c < 0x20 || c == 0x7f)
+      throw ErroES(ErroES::Tipo::entrada, f.nome(), f.linha(), "titulo",
+                   "o titulo nomeia os arquivos de saida e nao pode ter '/' nem caracteres de controle",
+                   std::string(aparado));
+  }
+}
+
+class Leitura {
+ public:
+  Leitura(LeitorValores& f, Parametros& p, Avisos& avisos) : f_(f), p_(p), avisos_(avisos) {}
+
+  double real(CampoParametro campo) {
+    double v = f_.ler_real(kNomesCampos[campo]);
+    anotar(campo, em_texto(v));
+    return v;
+  }
+  std::int32_t inteiro(CampoParametro campo) {
+    std::int32_t v = f_.ler_inteiro(kNomesCampos[campo]);
+    anotar(campo, std::to_string(v));
+    return v;
+  }
+
+ private:
+  void anotar(CampoParametro campo, const std::string& lido) {
+    p_.linhas[campo] = f_.linha();
+    if (!f_.virgula_decimal().empty())
+      avisar(avisos_, f_.nome() + ", linha " + std::to_string(f_.linha()) + " (" +
+                          std::string(kNomesCampos[campo]) + "): \"" +
+                          std::string(f_.virgula_decimal()) +
+                          "\" tem virgula no lugar do ponto decimal; lido como " + lido);
+  }
+
+  LeitorValores& f_;
+  Parametros& p_;
+  Avisos& avisos_;
+};
+
+}  // namespace
+
+Parametros ler_parametros(const std::string& caminho, Avisos& avisos) {
   LeitorValores f = LeitorValores::abrir(caminho);
-  return ler_parametros(f);
+  return ler_parametros(f, avisos);
+}
+
+Parametros ler_parametros(const std::string& caminho) {
+  Avisos avisos;
+  return ler_parametros(caminho, avisos);
 }
 
 Parametros ler_parametros(LeitorValores& f) {
+  Avisos avisos;
+  return ler_parametros(f, avisos);
+}
+
+Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   Parametros p;
-  p.titulo = f.ler_texto("titulo");
+  Leitura l(f, p, avisos);
+  p.titulo = f.ler_texto(kNomesCampos[kCampoTitulo]);
   p.titulo.resize(kComprimentoTitulo, ' ');
-  p.d_garganta = f.ler_real("d_garganta");
-  p.d_externo = f.ler_real("d_externo");
-  p.d_alma = f.ler_real("d_alma");
-  p.comprimento = f.ler_real("comprimento");
-  p.grao = f.ler_inteiro("grao");
-  p.freq = f.ler_inteiro("freq");
-  p.taxa_ativacao = f.ler_real("taxa_ativacao");
-  p.rho_p = f.ler_real("rho_p");
-  p.a = f.ler_real("a");
-  p.n = f.ler_real("n");
-  p.p_atm = f.ler_real("p_atm");
-  p.dt = f.ler_real("dt");
-  p.max_passos = f.ler_inteiro("max_passos");
-  p.max_iter = f.ler_inteiro("max_iter");
-  p.tol = f.ler_real("tol");
-  p.relax = f.ler_real("relax");
-  p.ho = f.ler_real("ho");
-  p.Cd = f.ler_real("Cd");
-  p.Et = f.ler_real("Et");
-  p.tab_pq = f.ler_inteiro("tab_pq");
-  p.prop = f.ler_inteiro("prop");
+  p.linhas[kCampoTitulo] = f.linha();
+  verificar_titulo(p, f);
+  p.d_garganta = l.real(kCampoDGarganta);
+  p.d_externo = l.real(kCampoDExterno);
+  p.d_alma = l.real(kCampoDAlma);
+  p.comprimento = l.real(kCampoComprimento);
+  p.grao = l.inteiro(kCampoGrao);
+  p.freq = l.inteiro(kCampoFreq);
+  p.taxa_ativacao = l.real(kCampoTaxaAtivacao);
+  p.rho_p = l.real(kCampoRhoP);
+  p.a = l.real(kCampoA);
+  p.n = l.real(kCampoN);
+  p.p_atm = l.real(kCampoPAtm);
+  p.dt = l.real(kCampoDt);
+  p.max_passos = l.inteiro(kCampoMaxPassos);
+  p.max_iter = l.inteiro(kCampoMaxIter);
+  p.tol = l.real(kCampoTol);
+  p.relax = l.real(kCampoRelax);
+  p.ho = l.real(kCampoHo);
+  p.Cd = l.real(kCampoCd);
+  p.Et = l.real(kCampoEt);
+  p.tab_pq = l.inteiro(kCampoTabPq);
+  p.prop = l.inteiro(kCampoProp);
   return p;
 }
 

@@ -1,11 +1,32 @@
 // The run's parameters: the 22 values of entrada.txt, read one per line in a
 // fixed order. Nothing after a value on its line is read, so each value may be
-// followed by a label for the human reader.
+// followed by a label for the human reader. No value is refused for its
+// size; values a motor cannot have are told as warnings, and the run goes on
+// with them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+struct Avisos;
+
+/// The fields in the order of the file; an index into Parametros::linhas and
+/// kNomesCampos.
+enum CampoParametro : std::size_t {
+  kCampoTitulo, kCampoDGarganta, kCampoDExterno, kCampoDAlma, kCampoComprimento,
+  kCampoGrao, kCampoFreq, kCampoTaxaAtivacao, kCampoRhoP, kCampoA, kCampoN,
+  kCampoPAtm, kCampoDt, kCampoMaxPassos, kCampoMaxIter, kCampoTol, kCampoRelax,
+  kCampoHo, kCampoCd, kCampoEt, kCampoTabPq, kCampoProp,
+  kNumeroCampos
+};
+
+/// The names the messages give the fields, in the order of the file.
+inline constexpr std::array<std::string_view, kNumeroCampos> kNomesCampos = {
+    "titulo", "d_garganta", "d_externo", "d_alma", "comprimento", "grao",
+    "freq", "taxa_ativacao", "rho_p", "a", "n", "p_atm", "dt", "max_passos",
+    "max_iter", "tol", "relax", "ho", "Cd", "Et", "tab_pq", "prop"};
 
 /// The 22 values of entrada.txt, in the order of the file; SI units. After
 /// reading only `a` and `n` change, by the burn-rate table lookups.
@@ -32,18 +53,34 @@ struct Parametros {
   double Et = 0;            ///< flame-temperature efficiency
   std::int32_t tab_pq = 0;  ///< 1: a and n from tabela_pq.txt
   std::int32_t prop = 0;    ///< propellant 0 to 3
+  /// The line of entrada.txt each field was read from, by CampoParametro;
+  /// 0 for a field not read from a file.
+  std::array<std::int32_t, kNumeroCampos> linhas{};
 };
 
 inline constexpr std::size_t kComprimentoTitulo = 128;
 inline constexpr const char* kArquivoParametros = "entrada.txt";
 
 /// Reads entrada.txt from the working directory (or the file named).
-/// Throws ErroES naming the file, the line and the value on any failure.
+/// Throws ErroES naming the file, the line and the value on any failure,
+/// and on a title that cannot name a file: one that holds a '/' or a control
+/// byte once trimmed. A number written with a decimal comma ("0,010") is
+/// read up to the comma, as always, and told in `avisos`.
+Parametros ler_parametros(const std::string& caminho, Avisos& avisos);
+/// The same, forgetting the warnings.
 Parametros ler_parametros(const std::string& caminho = kArquivoParametros);
 
 class LeitorValores;
 /// The same from a reader already open (for text held in memory).
+Parametros ler_parametros(LeitorValores& arquivo, Avisos& avisos);
 Parametros ler_parametros(LeitorValores& arquivo);
+
+/// Adds to `avisos` one line for every value a motor cannot have (a time
+/// step, a dimension, a pressure, a density or a coefficient not above 0, a
+/// core as wide as the grain, a relaxation factor outside (0, 1]) and for a
+/// grain type or propellant the program does not know, saying what the run
+/// does with it. Lines are named where `linhas` holds them.
+void verificar_parametros(const Parametros& parametros, Avisos& avisos);
 
 /// The title as it names the output files: leading blanks removed, trailing
 /// blanks cut.

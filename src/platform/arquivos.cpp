@@ -9,11 +9,13 @@
 #include <string>
 #include <system_error>
 
+#include "text/erro.h"
+
 void remover_arquivo(const std::string& caminho) {
   std::error_code erro;
   std::filesystem::remove(caminho, erro);
   if (!erro || erro == std::errc::no_such_file_or_directory) return;
-  std::fprintf(stderr, "motor_sim: nao foi possivel remover %s: %s\n", caminho.c_str(),
-               erro.message().c_str());
+  std::fprintf(stderr, "motor_sim: nao foi possivel remover %s: %s\n",
+               controles_escapados(caminho).c_str(), erro.message().c_str());
   std::fflush(stderr);
 }

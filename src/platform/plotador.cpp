@@ -17,6 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sinais.h"
+#include "text/erro.h"
+
 extern char** environ;
 
 namespace {
@@ -25,7 +28,7 @@ constexpr const char* kPlotadorLocal = "./gnuplot/gnuplot";
 constexpr const char* kPlotadorPath = "gnuplot";
 
 std::string queixa(const std::string& caminho_script, int erro) {
-  return "motor_sim: imagens de " + caminho_script +
+  return "motor_sim: imagens de " + controles_escapados(caminho_script) +
          " nao geradas: nao foi possivel executar gnuplot: " + std::strerror(erro) + "\n";
 }
 
@@ -49,10 +52,28 @@ int lancar(const std::string& caminho_script, int erro_fd, pid_t& pid) {
     return erro;
   }
 
+  // motor_sim ignores SIGPIPE and SIGXFSZ to see failed writes as errors;
+  // the plotter gets them back as any program started from a shell has them.
+  posix_spawnattr_t atributos;
+  erro = posix_spawnattr_init(&atributos);
+  if (erro != 0) {
+    posix_spawn_file_actions_destroy(&acoes);
+    return erro;
+  }
+  const sigset_t padrao = sinais_de_escrita();
+  erro = posix_spawnattr_setsigdefault(&atributos, &padrao);
+  if (erro == 0) erro = posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGDEF);
+  if (erro != 0) {
+    posix_spawnattr_destroy(&atributos);
+    posix_spawn_file_actions_destroy(&acoes);
+    return erro;
+  }
+
   std::string argumento0(programa), argumento1(caminho_script);
   char* argv[] = {argumento0.data(), argumento1.data(), nullptr};
-  erro = local ? posix_spawn(&pid, programa, &acoes, nullptr, argv, environ)
-               : posix_spawnp(&pid, programa, &acoes, nullptr, argv, environ);
+  erro = local ? posix_spawn(&pid, programa, &acoes, &atributos, argv, environ)
+               : posix_spawnp(&pid, programa, &acoes, &atributos, argv, environ);
+  posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
   return erro;
 }

@@ -102,9 +102,19 @@ constexpr LimiteClasse kClasses[] = {
 
 constexpr std::size_t kComprimentoClasse = 128;
 
-/// Mass of propellant loaded, kg. The two tube forms are equal in exact
-/// arithmetic but not always in the last bit, and the report prints sixteen
-/// digits, so each grain type keeps its own order of evaluation.
+void escrever_parametro(Saida& saida, double valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroReal, {valor, rotulo});
+}
+
+void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotulo) {
+  escrever_registro(saida, kParametroInteiro, {valor, rotulo});
+}
+
+}  // namespace
+
+// The two tube forms are equal in exact arithmetic but not always in the last
+// bit, and the report prints sixteen digits, so each grain type keeps its own
+// order of evaluation.
 double massa_embarcada(const Parametros& p) {
   switch (p.grao) {
     case 1:
@@ -123,16 +133,6 @@ double massa_embarcada(const Parametros& p) {
   }
 }
 
-void escrever_parametro(Saida& saida, double valor, std::string_view rotulo) {
-  escrever_registro(saida, kParametroReal, {valor, rotulo});
-}
-
-void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotulo) {
-  escrever_registro(saida, kParametroInteiro, {valor, rotulo});
-}
-
-}  // namespace
-
 std::string classe_impulso(double impulso_total, double empuxo_medio) {
   std::string buffer = formatar_texto(kComprimentoClasse, kEmpuxoClasse, {empuxo_medio});
   const std::string empuxo(aparar(buffer));
@@ -147,6 +147,31 @@ std::string classe_impulso(double impulso_total, double empuxo_medio) {
     }
   }
   return std::string(aparar(buffer));
+}
+
+FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao& totais) {
+  const double I = totais.impulso_total;
+  const double S = totais.soma_fluxo_massa;
+  const double t_f = totais.tempo_final;
+  const double embarcada = massa_embarcada(p);
+  FigurasResultados f;
+  f.massa_ejetada = p.dt * S;
+  f.massa_embarcada = embarcada;
+  f.tempo_queima = t_f;
+  // The tail-off is what follows the last burning step.
+  f.tempo_despressurizacao = totais.tempo_final - totais.tempo_fim_queima;
+  // No quotient is guarded: a run with no step or no loaded mass shows
+  // Infinity or NaN, which is what it is.
+  f.empuxo_medio = I / t_f;
+  f.empuxo_maximo = totais.empuxo_maximo;
+  f.impulso_total = I;
+  f.pressao_media = totais.integral_pressao / t_f / kPascalPorBar;
+  f.pressao_maxima = totais.pressao_maxima / kPascalPorBar;
+  f.impulso_especifico = I / S / p.dt / kGravidade;
+  f.velocidade_ejecao = I / S / p.dt;
+  f.impulso_especifico_real = I / embarcada / kGravidade;
+  f.velocidade_ejecao_real = I / embarcada;
+  return f;
 }
 
 void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
@@ -182,29 +207,18 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
 
   escrever_registro(saida, kCabecalhoResultados, {});
 
-  const double I = totais.impulso_total;
-  const double S = totais.soma_fluxo_massa;
-  const double t_f = totais.tempo_final;
-  const double massa_ejetada = p.dt * S;
-  const double embarcada = massa_embarcada(p);
+  const FigurasResultados f = figuras_resultados(p, totais);
   if (p.grao >= 1 && p.grao <= 6) {
     escrever_registro(saida, kMassas,
-                      {massa_ejetada, " = Massa de g\xe1s ejetada ", embarcada,
+                      {f.massa_ejetada, " = Massa de g\xe1s ejetada ", f.massa_embarcada,
                        " = Massa total embarcada de propelente no motor "});
   }
-
-  // No quotient is guarded: a run with no step or no loaded mass shows
-  // Infinity or NaN, which is what it is.
-  const double empuxo_medio = I / t_f;
-  const std::string classe = classe_impulso(I, empuxo_medio);
+  const std::string classe = classe_impulso(f.impulso_total, f.empuxo_medio);
   escrever_registro(saida, kClasse, {classe});
-
-  // The tail-off is what follows the last burning step.
-  const double tempo_despressurizacao = totais.tempo_final - totais.tempo_fim_queima;
   escrever_registro(saida, kResumo,
-                    {t_f, tempo_despressurizacao, empuxo_medio, totais.empuxo_maximo, I,
-                     totais.integral_pressao / t_f / kPascalPorBar,
-                     totais.pressao_maxima / kPascalPorBar, I / S / p.dt / kGravidade,
-                     I / S / p.dt, I / embarcada / kGravidade, I / embarcada});
+                    {f.tempo_queima, f.tempo_despressurizacao, f.empuxo_medio,
+                     f.empuxo_maximo, f.impulso_total, f.pressao_media, f.pressao_maxima,
+                     f.impulso_especifico, f.velocidade_ejecao, f.impulso_especifico_real,
+                     f.velocidade_ejecao_real});
   saida.fechar();
 }

@@ -8,8 +8,33 @@
 #include "ballistics/simulacao.h"
 #include "input/parametros.h"
 
+/// The figures of the report, computed once for the report and for the
+/// check that warns of figures that are not finite numbers.
+struct FigurasResultados {
+  double massa_ejetada;           ///< kg, dt times the summed mass flow
+  double massa_embarcada;         ///< kg, the propellant loaded
+  double tempo_queima;            ///< s, t of the last step
+  double tempo_despressurizacao;  ///< s
+  double empuxo_medio;            ///< N
+  double empuxo_maximo;           ///< N
+  double impulso_total;           ///< N s
+  double pressao_media;           ///< bar
+  double pressao_maxima;          ///< bar
+  double impulso_especifico;      ///< s, on the ejected mass
+  double velocidade_ejecao;       ///< m/s, on the ejected mass
+  double impulso_especifico_real; ///< s, on the loaded mass
+  double velocidade_ejecao_real;  ///< m/s, on the loaded mass
+};
+
+FigurasResultados figuras_resultados(const Parametros& parametros,
+                                     const TotaisSimulacao& totais);
+
 /// Creates, writes and closes the report.
 void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais);
+
+/// Mass of propellant loaded, kg, from the grain's dimensions and density;
+/// 0 for a grain type outside 1 to 6.
+double massa_embarcada(const Parametros& parametros);
 
 /// Class text such as "D - 0.15D+02", "1/4 A - 0.50D+00" or, above 10200 N s
 /// or for a NaN impulse, the mean thrust alone ("0.12D+04").

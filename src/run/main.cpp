@@ -9,13 +9,16 @@
 #include <string>
 
 #include "platform/descritores.h"
+#include "platform/sinais.h"
 #include "run/execucao.h"
 #include "run/opcoes.h"
+#include "sweep/varredura.h"
 #include "text/erro.h"
 #include "text/saida.h"
 
 int main(int argc, char** argv) {
   garantir_descritores_padrao();
+  ignorar_sinais_de_escrita();
   Opcoes opcoes;
   std::string erro_opcoes;
   if (!ler_opcoes(argc, argv, opcoes, erro_opcoes)) {
@@ -33,13 +36,9 @@ int main(int argc, char** argv) {
         console.buffer() += texto_versao() + "\n";
         break;
       case Opcoes::Acao::varredura:
-        std::fprintf(stderr, "motor_sim: --varrer ainda nao esta disponivel\n");
-        return kSaidaErroEntrada;
+        executar_varredura(opcoes.varredura);
+        break;
       case Opcoes::Acao::corrida:
-        if (opcoes.exportacao.eng || opcoes.exportacao.csv) {
-          std::fprintf(stderr, "motor_sim: --eng e --csv ainda nao estao disponiveis\n");
-          return kSaidaErroEntrada;
-        }
         executar_corrida(console, opcoes.exportacao);
         break;
     }

@@ -149,8 +149,9 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
           return erro = valor_invalido(c, valor, "mm, maior que 0"), false;
         break;
       case kPontos:
-        if (!inteiro(valor, e.pontos) || e.pontos < 2)
-          return erro = valor_invalido(c, valor, "um inteiro, 2 ou mais"), false;
+        // The first point, the peak and the final zero.
+        if (!inteiro(valor, e.pontos) || e.pontos < 3)
+          return erro = valor_invalido(c, valor, "um inteiro, 3 ou mais"), false;
         break;
       case kVarrer:
         if (valor.empty()) return erro = valor_invalido(c, valor, "o arquivo da varredura"), false;
@@ -244,7 +245,8 @@ Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
   --atrasos LISTA       atrasos em s separados por '-' (padrao: P, sem ejecao)
   --diametro-motor MM   diametro do motor, mm (padrao: diametro externo do grao)
   --comprimento-motor MM  comprimento do motor, mm (padrao: comprimento do grao)
-  --pontos N            no maximo N pontos na curva do .eng (padrao: 100)
+  --pontos N            no maximo N pontos na curva do .eng, 3 ou mais
+                        (padrao: 100)
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e

@@ -19,6 +19,22 @@ std::string texto_legivel(const std::string& texto) {
   return r;
 }
 
+std::string controles_escapados(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (char ch : texto) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      r += ch;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      r += hex;
+    }
+  }
+  return r;
+}
+
 ErroES::ErroES(Tipo tipo_, std::string arquivo_, int linha_, std::string campo_,
                std::string motivo_, std::string texto_)
     : tipo(tipo_),
@@ -28,7 +44,7 @@ ErroES::ErroES(Tipo tipo_, std::string arquivo_, int linha_, std::string campo_,
       motivo(std::move(motivo_)),
       texto(std::move(texto_)) {
   // motor_sim: entrada.txt, linha 3 (d_externo): valor real ilegivel: "abc"
-  mensagem_ = "motor_sim: " + arquivo;
+  mensagem_ = "motor_sim: " + controles_escapados(arquivo);
   if (linha > 0) mensagem_ += ", linha " + std::to_string(linha);
   if (!campo.empty()) mensagem_ += " (" + campo + ")";
   mensagem_ += ": " + motivo;

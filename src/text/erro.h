@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 /// Exit status of a run.
 enum CodigoSaida : int {
@@ -42,3 +43,8 @@ class ErroES : public std::exception {
 /// The text with bytes outside printable ASCII written as \xNN, cut to a
 /// readable length, for error messages.
 std::string texto_legivel(const std::string& texto);
+
+/// A path or title for a message line: control bytes (0x00 to 0x1F, 0x7F)
+/// written as \xNN, so that no name can move the cursor or clear the
+/// user's terminal; every other byte, accents included, as it is.
+std::string controles_escapados(std::string_view texto);

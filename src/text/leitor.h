@@ -3,6 +3,9 @@
 // of that line (ended by a blank, a comma or a slash) and leaves the rest of
 // the line unread, so that a label may follow every value. Every failure is
 // an ErroES that names the file, the line, the field and the text.
+//
+// CR LF, LF and a lone CR each end a line, so files from any editor number
+// their lines alike; a UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +15,13 @@
 class LeitorValores {
  public:
   /// Reads the whole file. A file that does not exist is created empty, as
-  /// the input files always were, so the first read meets its end.
+  /// the input files always were, so the first read meets its end. Anything
+  /// but a regular file (a FIFO, a device, a directory, a symbolic link whose
+  /// target does not exist) is refused without blocking and without creating
+  /// anything.
   static LeitorValores abrir(const std::string& caminho);
-  /// Over text already in memory (tests and fuzzing).
+  /// Over text already in memory (tests and fuzzing). Like abrir, refuses a
+  /// line longer than kMaximoLinha.
   LeitorValores(std::string nome, std::string conteudo);
 
   /// Integer: optional sign and decimal digits, within 32 bits.
@@ -38,6 +45,12 @@ class LeitorValores {
   /// value is skipped. `campos` names each value for the messages.
   void ler_reais(double* destino, int quantos, const std::string_view* campos);
 
+  /// The text of the last integer or real read when it was a plain run of
+  /// digits followed at once by a comma and a digit ("0,010"): a decimal
+  /// comma, of which only the part before the comma was read. Empty
+  /// otherwise.
+  std::string_view virgula_decimal() const { return virgula_decimal_; }
+
   const std::string& nome() const { return nome_; }
   /// Number of the last line taken (1-based); 0 before the first.
   int linha() const { return linha_; }
@@ -45,6 +58,8 @@ class LeitorValores {
  private:
   /// Moves to the next line; false at the end of the file.
   bool proxima_linha(std::string_view& linha);
+  /// Takes the first item of a line for a number, noting a decimal comma.
+  std::string_view item_numerico(std::string_view campo);
   /// Next line that holds something, with its leading blanks removed.
   std::string_view proxima_linha_preenchida(std::string_view campo);
   [[noreturn]] void falhar(std::string_view campo, std::string motivo, std::string_view texto);
@@ -54,7 +69,13 @@ class LeitorValores {
   std::size_t pos_ = 0;
   int linha_ = 0;
   bool criado_vazio_ = false;
+  std::string_view virgula_decimal_;
 };
+
+/// The longest line an input file may hold, in bytes without its line end: a
+/// file without line ends (a sparse file of zeros) stops there instead of
+/// filling the memory.
+inline constexpr std::size_t kMaximoLinha = std::size_t{1} << 20;
 
 /// Parsing of one item, shared by the readers; false when the text is not of
 /// the form. For reais, `fora_do_alcance` is set on overflow.

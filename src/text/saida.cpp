@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "text/erro.h"
@@ -13,20 +14,31 @@ constexpr std::size_t kLimiteBuffer = 1 << 16;
 
 Saida::Saida(int fd, std::string nome, bool console)
     : fd_(fd), nome_(std::move(nome)), console_(console) {
-  buffer_.reserve(kLimiteBuffer + 4096);
+  if (fd_ >= 0) buffer_.reserve(kLimiteBuffer + 4096);
 }
 
 Saida Saida::criar(const std::string& caminho) {
   int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     int erro = errno;
-    throw ErroES(ErroES::Tipo::saida, caminho, 0, "",
-                 std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro));
+    std::string motivo = std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro);
+    // The program creates no folder: say which one is missing, on the same
+    // line, so that the user knows what to do.
+    const std::size_t barra = caminho.rfind('/');
+    if (erro == ENOENT && barra != std::string::npos) {
+      const std::string pasta = caminho.substr(0, barra + 1);
+      struct stat info;
+      if (::stat(pasta.c_str(), &info) != 0 && errno == ENOENT)
+        motivo += "; a pasta " + pasta + " nao existe: crie-a e rode de novo";
+    }
+    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", motivo);
   }
   return Saida(fd, caminho, false);
 }
 
 Saida Saida::console() { return Saida(STDOUT_FILENO, "saida padrao", true); }
+
+Saida Saida::nula() { return Saida(-1, "descarte", true); }
 
 Saida::Saida(Saida&& outra) noexcept
     : fd_(outra.fd_),
@@ -75,7 +87,10 @@ void Saida::registro_concluido() {
 }
 
 void Saida::descarregar() {
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    buffer_.clear();  // closed, failed or the discarding console
+    return;
+  }
   std::size_t feito = 0;
   while (feito < buffer_.size()) {
     ssize_t n = ::write(fd_, buffer_.data() + feito, buffer_.size() - feito);

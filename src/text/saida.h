@@ -13,6 +13,9 @@ class Saida {
   /// Standard output; it is flushed after every record so that console lines
   /// keep their order with what other programs print.
   static Saida console();
+  /// Takes every record and keeps none: the console of a sweep case, whose
+  /// lines must not reach standard output.
+  static Saida nula();
 
   Saida(Saida&& outra) noexcept;
   Saida& operator=(Saida&& outra) noexcept;

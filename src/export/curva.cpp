@@ -1,0 +1,8 @@
+#include "export/curva.h"
+
+void DestinoCurva::linha(const LinhaHistorico& linha) {
+  curva_.tempo.push_back(linha.tempo);
+  curva_.empuxo.push_back(linha.Fd);
+  curva_.volume_queimado.push_back(grao_.Vc - grao_.V0);
+  if (seguinte_) seguinte_->linha(linha);
+}

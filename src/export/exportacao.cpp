@@ -1,0 +1,161 @@
+#include "export/exportacao.h"
+
+#include <cmath>
+
+#include "export/decimal.h"
+#include "export/estatisticas.h"
+#include "export/pontos.h"
+#include "report/resultados.h"
+#include "text/versao.h"
+
+namespace {
+
+constexpr double kToleranciaImpulso = 0.005;  // of the full history's
+constexpr double kToleranciaPico = 0.01;
+
+std::string nome_propelente(std::int32_t prop) {
+  switch (prop) {
+    case 0: return "KNSu 65/35";
+    case 1: return "Polvora Bandeirante (150/50/20)";
+    case 2: return "KNSu 60/40";
+    case 3: return "KNSu 70/30";
+    default: return "numero " + std::to_string(prop);
+  }
+}
+
+std::string nome_grao(std::int32_t grao) {
+  switch (grao) {
+    case 1: return "cilindrico (queima cigarro)";
+    case 2: return "tubular (queima interna)";
+    case 3: return "tubular (queima em toda superficie)";
+    case 4: return "taxa de ativacao constante (de fora pra dentro)";
+    case 5: return "cilindrico com superficie externa e coroas desinibidas";
+    case 6: return "tubular com coroas desinibidas";
+    default: return "desconhecido";
+  }
+}
+
+std::string mm(double metros) { return decimal_significativo(metros * 1000, 6) + " mm"; }
+std::string num(double v) { return decimal_significativo(v, 6); }
+
+/// The grain's dimension in whole millimetres, at least 1.
+double milimetros_do_grao(double metros) {
+  const double r = std::round(metros * 1000);
+  return std::isfinite(r) && r >= 1 ? r : 1;
+}
+
+void escrever_arquivo(const std::string& caminho, const std::string& texto) {
+  Saida arquivo = Saida::criar(caminho);
+  arquivo.buffer() += texto;
+  arquivo.registro_concluido();
+  arquivo.fechar();
+}
+
+}  // namespace
+
+std::string caminho_eng(const std::string& titulo_aparado) {
+  return "./output/" + titulo_aparado + ".eng";
+}
+
+std::string caminho_rse(const std::string& titulo_aparado) {
+  return "./output/" + titulo_aparado + ".rse";
+}
+
+MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros& p,
+                               const std::string& titulo_aparado, const CurvaEmpuxo& curva) {
+  MotorExportado m;
+  m.estatisticas = estatisticas_empuxo(curva.tempo.data(), curva.empuxo.data(), curva.tempo.size());
+  const EstatisticasEmpuxo& e = m.estatisticas;
+  m.designacao = designacao_motor(e.impulso_total, e.empuxo_medio);
+  m.diametro = opcoes.diametro_motor > 0 ? opcoes.diametro_motor : milimetros_do_grao(p.d_externo);
+  m.comprimento =
+      opcoes.comprimento_motor > 0 ? opcoes.comprimento_motor : milimetros_do_grao(p.comprimento);
+  m.atrasos = opcoes.atrasos;
+  m.massa_propelente = massa_embarcada(p);
+  m.massa_vazia = opcoes.massa_vazia;
+  m.rho_p = p.rho_p;
+  m.fabricante = opcoes.fabricante;
+
+  const std::string titulo = texto_ascii(titulo_aparado);
+  m.comentarios = {
+      titulo.empty() ? "(sem titulo)" : titulo,
+      std::string("curva simulada por motor_sim ") + kVersaoPrograma,
+      "propelente " + nome_propelente(p.prop) + ", massa especifica " + num(p.rho_p) + " kg/m3",
+      "grao tipo " + std::to_string(p.grao) + ", " + nome_grao(p.grao) + ": diametro externo " +
+          mm(p.d_externo) + ", alma " + mm(p.d_alma) + ", comprimento " + mm(p.comprimento),
+      "garganta " + mm(p.d_garganta) + ", passo de tempo " + num(p.dt) + " s",
+      "NFPA 1125: impulso total " + num(e.impulso_total) + " N.s, tempo de queima " +
+          num(e.tempo_queima) + " s, empuxo medio " + num(e.empuxo_medio) + " N, empuxo maximo " +
+          num(e.empuxo_maximo) + " N",
+  };
+  const double inicio = inicio_da_curva(curva);
+  if (inicio != 0)
+    m.comentarios.push_back("t = 0 aqui e t = " + num(inicio) +
+                            " s do historico, ate onde o empuxo foi nulo");
+  return m;
+}
+
+Exportacao::Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
+                       const EstadoGrao& grao)
+    : opcoes_(opcoes), titulo_(titulo_aparado) {
+  if (opcoes_.eng) curva_.emplace(grao);
+  if (opcoes_.csv) {
+    csv_.emplace(abrir_csv(titulo_));
+    destino_csv_.emplace(*csv_, curva_ ? &*curva_ : nullptr);
+  }
+}
+
+DestinoLinhas* Exportacao::destino() {
+  if (destino_csv_) return &*destino_csv_;
+  if (curva_) return &*curva_;
+  return nullptr;
+}
+
+void Exportacao::fechar_csv() {
+  if (csv_) csv_->fechar();
+}
+
+void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avisos) {
+  if (!curva_) return;
+  const CurvaEmpuxo& curva = curva_->curva();
+  const std::string nao_escritos = ": " + caminho_eng(titulo_) + " e .rse nao foram escritos";
+
+  for (double F : curva.empuxo) {
+    if (!std::isfinite(F)) {
+      avisar(avisos, "a curva de empuxo tem um valor que nao e numero" + nao_escritos);
+      return;
+    }
+  }
+  const std::vector<PontoEng> pontos =
+      pontos_eng(curva, parametros.dt, static_cast<std::size_t>(opcoes_.pontos));
+  if (pontos.empty()) {
+    avisar(avisos, "nenhum empuxo acima de 0.0005 N" + nao_escritos);
+    return;
+  }
+  const MotorExportado motor = motor_exportado(opcoes_, parametros, titulo_, curva);
+  if (!(motor.massa_propelente >= 0) || !std::isfinite(massa_total(motor))) {
+    avisar(avisos, "massa de propelente invalida (" + decimal_curto(motor.massa_propelente) +
+                       " kg)" + nao_escritos);
+    return;
+  }
+
+  // The points against the full history.
+  std::vector<double> t, F;
+  for (const PontoEng& p : pontos) {
+    t.push_back(p.t);
+    F.push_back(p.F);
+  }
+  const EstatisticasEmpuxo dos_pontos = estatisticas_empuxo(t.data(), F.data(), t.size());
+  const EstatisticasEmpuxo& e = motor.estatisticas;
+  if (std::abs(dos_pontos.impulso_total - e.impulso_total) > kToleranciaImpulso * e.impulso_total ||
+      std::abs(dos_pontos.empuxo_maximo - e.empuxo_maximo) > kToleranciaPico * e.empuxo_maximo) {
+    avisar(avisos, "com " + std::to_string(pontos.size()) + " pontos, a curva de " +
+                       caminho_eng(titulo_) + " tem impulso " + num(dos_pontos.impulso_total) +
+                       " N.s e pico " + num(dos_pontos.empuxo_maximo) + " N, contra " +
+                       num(e.impulso_total) + " N.s e " + num(e.empuxo_maximo) +
+                       " N do historico; aumente --pontos");
+  }
+
+  escrever_arquivo(caminho_eng(titulo_), texto_eng(motor, pontos));
+  escrever_arquivo(caminho_rse(titulo_), texto_rse(motor, pontos));
+}

@@ -1,0 +1,59 @@
+// The exports of one run that the command line asks for: the time history
+// as CSV, written row by row beside the history file, and the thrust curve
+// for flight simulators (.eng and .rse), written from a copy of the curve
+// once the run's own files are complete. With nothing asked it keeps nothing
+// and the run's rows go to the history file alone.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ballistics/historico.h"
+#include "export/csv.h"
+#include "export/curva.h"
+#include "export/eng.h"
+#include "export/opcoes_exportacao.h"
+#include "grain/grao.h"
+#include "input/parametros.h"
+#include "text/avisos.h"
+#include "text/saida.h"
+
+class Exportacao {
+ public:
+  /// Creates the CSV file when it is asked for (throws ErroES when it cannot
+  /// be created). `grao` is read as each row comes, for the burnt volume.
+  Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
+             const EstadoGrao& grao);
+  Exportacao(const Exportacao&) = delete;
+  Exportacao& operator=(const Exportacao&) = delete;
+
+  /// Where the history file sends each row after it (DestinoHistorico's
+  /// `seguinte`); null when no export is asked for.
+  DestinoLinhas* destino();
+
+  /// Closes the CSV file, after the history file; throws ErroES on failure.
+  void fechar_csv();
+
+  /// Writes ./output/<title>.eng and .rse when they are asked for. A curve
+  /// the files cannot hold (no thrust above 0.0005 N, a thrust that is not a
+  /// number, a loaded mass below 0) leaves both unwritten with a warning; a
+  /// choice of points outside 0.5 % of the impulse or 1 % of the peak is
+  /// written with a warning. Throws ErroES when a file cannot be written.
+  void escrever_curva_motor(const Parametros& parametros, Avisos& avisos);
+
+ private:
+  OpcoesExportacao opcoes_;
+  std::string titulo_;
+  std::optional<DestinoCurva> curva_;
+  std::optional<Saida> csv_;
+  std::optional<DestinoCsv> destino_csv_;
+};
+
+/// "./output/" + trimmed title + ".eng" (and ".rse").
+std::string caminho_eng(const std::string& titulo_aparado);
+std::string caminho_rse(const std::string& titulo_aparado);
+
+/// The motor data of the files, from the run's parameters, the user's
+/// options and the full history's curve.
+MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros& parametros,
+                               const std::string& titulo_aparado, const CurvaEmpuxo& curva);

@@ -1,0 +1,74 @@
+// The warnings about the parameters themselves: values that no motor has,
+// and a grain type or a propellant the program does not know. The run goes
+// on with the values as read (the model checks none of them); the warnings
+// only tell the user why its figures will make no sense.
+
+#include <charconv>
+#include <string>
+
+#include "input/parametros.h"
+#include "text/avisos.h"
+
+namespace {
+
+std::string em_texto(double v) {
+  char b[32];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}
+
+/// "entrada.txt, linha 13 (dt)", or "dt" for a value that was not read from
+/// the file (a case of a sweep).
+std::string local(const Parametros& p, CampoParametro campo) {
+  std::string nome(kNomesCampos[campo]);
+  if (p.linhas[campo] <= 0) return nome;
+  return std::string(kArquivoParametros) + ", linha " + std::to_string(p.linhas[campo]) + " (" +
+         nome + ")";
+}
+
+// Grain types whose grain has a core that burns: a zero core is no grain.
+bool tem_alma(std::int32_t grao) { return grao == 2 || grao == 3 || grao == 4 || grao == 6; }
+
+}  // namespace
+
+void verificar_parametros(const Parametros& p, Avisos& avisos) {
+  auto aviso = [&](CampoParametro campo, const std::string& valor, const std::string& texto) {
+    avisar(avisos, local(p, campo) + ": " + valor + ": " + texto);
+  };
+  // !(v > 0) also holds for a value that is not a number, which a case of a
+  // sweep may carry.
+  auto positivo = [&](CampoParametro campo, double v, const char* sentido) {
+    if (!(v > 0)) aviso(campo, em_texto(v), sentido);
+  };
+
+  // In the order of the file.
+  positivo(kCampoDGarganta, p.d_garganta, "o diametro da garganta deve ser maior que 0");
+  positivo(kCampoDExterno, p.d_externo, "o diametro externo do grao deve ser maior que 0");
+  // Types 1 and 5 are solid cylinders: their core diameter is normally 0.
+  const std::string tipo = std::to_string(p.grao);
+  if (tem_alma(p.grao) && !(p.d_alma > 0))
+    aviso(kCampoDAlma, em_texto(p.d_alma), "o diametro da alma deve ser maior que 0 no grao tipo " + tipo);
+  else if (tem_alma(p.grao) && p.d_alma >= p.d_externo)
+    aviso(kCampoDAlma, em_texto(p.d_alma),
+          "a alma nao e mais estreita que o grao (d_externo " + em_texto(p.d_externo) +
+              "): o grao tipo " + tipo + " nao tem propelente");
+  else if (p.d_alma < 0)
+    aviso(kCampoDAlma, em_texto(p.d_alma), "o diametro da alma nao pode ser negativo");
+  positivo(kCampoComprimento, p.comprimento, "o comprimento do grao deve ser maior que 0");
+  if (p.grao < 1 || p.grao > 6)
+    aviso(kCampoGrao, std::to_string(p.grao),
+          "tipo de grao desconhecido (1 a 6): a area de queima (a face de diametro externo) e "
+          "o volume livre ficam os iniciais durante toda a queima, que so termina quando x passa "
+          "do comprimento do grao");
+  positivo(kCampoRhoP, p.rho_p, "a massa especifica do propelente deve ser maior que 0");
+  positivo(kCampoPAtm, p.p_atm, "a pressao atmosferica deve ser maior que 0");
+  positivo(kCampoDt, p.dt, "o passo de tempo deve ser maior que 0");
+  if (!(p.relax > 0 && p.relax <= 1))
+    aviso(kCampoRelax, em_texto(p.relax), "o fator de relaxamento deve estar em (0, 1]");
+  positivo(kCampoCd, p.Cd, "o coeficiente de descarga deve ser maior que 0");
+  positivo(kCampoEt, p.Et, "a eficiencia da temperatura de chama deve ser maior que 0");
+  if (p.prop < 0 || p.prop > 3)
+    aviso(kCampoProp, std::to_string(p.prop),
+          "propelente desconhecido (0 a 3): as propriedades do gas sao todas 0, a camara nao "
+          "pressuriza e empuxo e vazao nao serao numeros finitos");
+}

@@ -1,0 +1,284 @@
+#include "sweep/arquivo_varredura.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "text/erro.h"
+#include "text/leitor.h"
+
+namespace {
+
+bool branco(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool fim_de_item(char c) { return branco(c) || c == ',' || c == '/'; }
+bool letra_de_nome(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+/// A value starts like a number (or like the bracketed interval of a
+/// target); any other item starts the comment.
+bool comeca_valor(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '[';
+}
+
+class Leitura {
+ public:
+  Leitura(const std::string& arquivo, int linha) : arquivo_(arquivo), linha_(linha) {}
+
+  [[noreturn]] void falhar(std::string_view campo, std::string motivo,
+                           std::string_view texto = {}) const {
+    throw ErroES(ErroES::Tipo::entrada, arquivo_, linha_, std::string(campo),
+                 std::move(motivo), std::string(texto));
+  }
+
+  double real(std::string_view campo, std::string_view item) const {
+    double v = 0;
+    bool fora = false;
+    if (!analisar_real(item, v, fora))
+      falhar(campo, fora ? "real fora do alcance de 64 bits" : "valor real ilegivel", item);
+    return v;
+  }
+
+  std::int32_t inteiro(std::string_view campo, std::string_view item) const {
+    std::int32_t v = 0;
+    bool fora = false;
+    if (!analisar_inteiro(item, v, fora))
+      falhar(campo, fora ? "inteiro fora do alcance de 32 bits" : "valor inteiro ilegivel", item);
+    return v;
+  }
+
+  int linha() const { return linha_; }
+
+ private:
+  const std::string& arquivo_;
+  int linha_;
+};
+
+std::string_view sem_brancos(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && branco(s[i])) ++i;
+  return s.substr(i);
+}
+
+std::string_view nome(std::string_view& s) {
+  std::size_t i = 0;
+  while (i < s.size() && letra_de_nome(s[i])) ++i;
+  std::string_view n = s.substr(0, i);
+  s = sem_brancos(s.substr(i));
+  return n;
+}
+
+/// The values after '=', up to a slash, the end of the line or the first
+/// item that does not start like a number.
+std::vector<std::string_view> itens(std::string_view s) {
+  std::vector<std::string_view> r;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < s.size() && (branco(s[i]) || s[i] == ',')) ++i;
+    if (i >= s.size() || s[i] == '/' || !comeca_valor(s[i])) return r;
+    const std::size_t inicio = i;
+    while (i < s.size() && !fim_de_item(s[i])) ++i;
+    r.push_back(s.substr(inicio, i - inicio));
+  }
+}
+
+/// Splits "a:b:c" at its colons.
+std::vector<std::string_view> partes(std::string_view item) {
+  std::vector<std::string_view> r;
+  std::size_t inicio = 0;
+  for (;;) {
+    const std::size_t p = item.find(':', inicio);
+    r.push_back(item.substr(inicio, p == std::string_view::npos ? p : p - inicio));
+    if (p == std::string_view::npos) return r;
+    inicio = p + 1;
+  }
+}
+
+/// Appends the values of one item of a field's list: a value, or de:ate:n.
+void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_view item,
+                     std::vector<double>& valores) {
+  const std::string_view nome_campo = campo.nome;
+  if (item.find(':') == std::string_view::npos) {
+    valores.push_back(campo.real ? l.real(nome_campo, item)
+                                 : static_cast<double>(l.inteiro(nome_campo, item)));
+    return;
+  }
+  const std::vector<std::string_view> p = partes(item);
+  if (p.size() != 3) l.falhar(nome_campo, "intervalo ilegivel, a forma e de:ate:n", item);
+  const std::int32_t n = l.inteiro(nome_campo, p[2]);
+  if (n < 1) l.falhar(nome_campo, "intervalo de:ate:n com n menor que 1", item);
+  if (n > kMaximoCasos) l.falhar(nome_campo, "mais de 10000000 casos", item);
+  if (campo.real) {
+    const double de = l.real(nome_campo, p[0]);
+    const double ate = l.real(nome_campo, p[1]);
+    // Both ends exactly as written; the others evenly spaced between them.
+    for (std::int32_t k = 0; k < n; ++k) {
+      if (k == 0) {
+        valores.push_back(de);
+      } else if (k == n - 1) {
+        valores.push_back(ate);
+      } else {
+        valores.push_back(de + (ate - de) * static_cast<double>(k) / static_cast<double>(n - 1));
+      }
+    }
+    return;
+  }
+  const std::int64_t de = l.inteiro(nome_campo, p[0]);
+  const std::int64_t ate = l.inteiro(nome_campo, p[1]);
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::int64_t v = de;
+    if (k > 0) {
+      const std::int64_t passo = (ate - de) * k;
+      if (passo % (n - 1) != 0)
+        l.falhar(nome_campo, "os valores de de:ate:n nao sao todos inteiros", item);
+      v = de + passo / (n - 1);
+    }
+    valores.push_back(static_cast<double>(v));
+  }
+}
+
+/// The one value of an `alvo` or `limite` line.
+double valor_unico(const Leitura& l, std::string_view campo,
+                   const std::vector<std::string_view>& v, std::size_t maximo) {
+  if (v.empty()) l.falhar(campo, "falta o valor");
+  if (v.size() > maximo) l.falhar(campo, "valor a mais", v[maximo]);
+  return l.real(campo, v[0]);
+}
+
+void ler_alvo(const Leitura& l, Varredura& var, std::string_view qual,
+              const std::vector<std::string_view>& v, int& linha_alvo) {
+  if (qual != "p_max") l.falhar("alvo", "alvo desconhecido (so ha alvo p_max)", qual);
+  if (var.alvo) l.falhar("alvo", "alvo repetido (ja na linha " + std::to_string(linha_alvo) + ")");
+  for (const EixoVarredura& e : var.eixos)
+    if (e.campo->nome == "d_garganta")
+      l.falhar("alvo", "o alvo resolve d_garganta, que ja varia na linha " + std::to_string(e.linha));
+  AlvoPressao a;
+  a.p_max = valor_unico(l, "alvo p_max", v, 2);
+  if (v.size() == 2) {
+    std::string_view intervalo = v[1];
+    if (intervalo.size() >= 2 && intervalo.front() == '[' && intervalo.back() == ']')
+      intervalo = intervalo.substr(1, intervalo.size() - 2);
+    const std::vector<std::string_view> p = partes(intervalo);
+    if (p.size() != 2) l.falhar("alvo p_max", "intervalo ilegivel, a forma e de:ate", v[1]);
+    a.com_intervalo = true;
+    a.de = l.real("alvo p_max", p[0]);
+    a.ate = l.real("alvo p_max", p[1]);
+    if (!(a.de > 0 && a.de < a.ate))
+      l.falhar("alvo p_max", "intervalo de d_garganta invalido (precisa 0 < de < ate)", v[1]);
+  }
+  var.alvo = a;
+  linha_alvo = l.linha();
+}
+
+void ler_limite(const Leitura& l, Varredura& var, std::string_view qual,
+                const std::vector<std::string_view>& v) {
+  std::optional<double>* limite = nullptr;
+  if (qual == "p_max") limite = &var.limites.p_max;
+  if (qual == "porta_garganta") limite = &var.limites.porta_garganta;
+  if (qual == "fluxo_massa") limite = &var.limites.fluxo_massa;
+  if (!limite)
+    l.falhar("limite", "limite desconhecido (p_max, porta_garganta ou fluxo_massa)", qual);
+  const std::string campo = "limite " + std::string(qual);
+  if (*limite) l.falhar(campo, "limite repetido");
+  *limite = valor_unico(l, campo, v, 1);
+}
+
+void ler_eixo(const Leitura& l, Varredura& var, std::string_view nome_campo,
+              const std::vector<std::string_view>& v, int linha_alvo) {
+  if (nome_campo == "titulo") l.falhar("titulo", "o titulo nao varia numa varredura");
+  const CampoVarredura* campo = campo_por_nome(nome_campo);
+  if (!campo) l.falhar("", "campo ou diretiva desconhecida", nome_campo);
+  for (const EixoVarredura& e : var.eixos)
+    if (e.campo == campo)
+      l.falhar(nome_campo, "campo repetido (ja na linha " + std::to_string(e.linha) + ")");
+  if (var.alvo && campo->nome == "d_garganta")
+    l.falhar(nome_campo,
+             "d_garganta nao varia: o alvo da linha " + std::to_string(linha_alvo) + " o resolve");
+  if (v.empty()) l.falhar(nome_campo, "lista de valores vazia");
+
+  EixoVarredura eixo;
+  eixo.campo = campo;
+  eixo.linha = l.linha();
+  for (std::string_view item : v) {
+    valores_do_item(l, *campo, item, eixo.valores);
+    if (static_cast<std::int64_t>(eixo.valores.size()) > kMaximoCasos)
+      l.falhar(nome_campo, "mais de 10000000 casos", item);
+  }
+  const std::int64_t tamanho = static_cast<std::int64_t>(eixo.valores.size());
+  // Both factors are at most 10^7: the product fits in 64 bits.
+  var.casos *= tamanho;
+  if (var.casos > kMaximoCasos)
+    l.falhar(nome_campo, "mais de 10000000 casos (" + std::to_string(var.casos) + ")");
+  var.eixos.push_back(std::move(eixo));
+}
+
+std::string ler_conteudo(const std::string& caminho) {
+  auto falhar = [&](const char* motivo, int erro) {
+    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
+                 std::string(motivo) + (erro ? std::string(": ") + std::strerror(erro) : ""));
+  };
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) falhar("nao foi possivel abrir o arquivo da varredura", errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    falhar("e um diretorio, nao um arquivo", 0);
+  }
+  std::string conteudo;
+  char bloco[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int erro = errno;
+      ::close(fd);
+      falhar("erro de leitura", erro);
+    }
+    if (n == 0) break;
+    conteudo.append(bloco, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return conteudo;
+}
+
+}  // namespace
+
+Varredura ler_varredura(const std::string& caminho) {
+  return ler_varredura(caminho, ler_conteudo(caminho));
+}
+
+Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteudo) {
+  Varredura var;
+  int linha_alvo = 0;
+  std::size_t pos = 0;
+  for (int numero = 1; pos < conteudo.size(); ++numero) {
+    std::size_t fim = conteudo.find('\n', pos);
+    if (fim == std::string_view::npos) fim = conteudo.size();
+    std::string_view s = sem_brancos(conteudo.substr(pos, fim - pos));
+    pos = fim + 1;
+    if (s.empty() || s[0] == '#') continue;
+
+    const Leitura l(nome_arquivo, numero);
+    const std::string_view original = s;
+    const std::string_view palavra = nome(s);
+    if (palavra.empty()) l.falhar("", "campo ou diretiva desconhecida", original);
+    std::string_view qual;
+    const bool diretiva = palavra == "alvo" || palavra == "limite";
+    if (diretiva) {
+      qual = nome(s);
+      if (qual.empty()) l.falhar(palavra, "falta o nome depois de " + std::string(palavra), s);
+    }
+    if (s.empty() || s[0] != '=')
+      l.falhar(diretiva ? qual : palavra, "falta o '=' depois do nome", s);
+    const std::vector<std::string_view> v = itens(s.substr(1));
+    if (palavra == "alvo") {
+      ler_alvo(l, var, qual, v, linha_alvo);
+    } else if (palavra == "limite") {
+      ler_limite(l, var, qual, v);
+    } else {
+      ler_eixo(l, var, palavra, v, linha_alvo);
+    }
+  }
+  return var;
+}

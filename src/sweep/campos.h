@@ -1,0 +1,30 @@
+// The fields of entrada.txt that a sweep can vary: every one but the title,
+// by its name in the program, each either a 64-bit real or a 32-bit integer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/parametros.h"
+
+struct CampoVarredura {
+  std::string_view nome;
+  double Parametros::*real = nullptr;         ///< set for a real field
+  std::int32_t Parametros::*inteiro = nullptr;  ///< set for an integer field
+};
+
+/// The field of that name, or null.
+const CampoVarredura* campo_por_nome(std::string_view nome);
+
+/// Puts a value into the field; an integer field's value is a whole number
+/// within 32 bits (the reader makes sure of it).
+void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor);
+
+/// The value as the sweep's CSV shows it: the integer, or the real in its
+/// shortest form that reads back to the same bits.
+void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor);
+
+/// The shortest decimal that reads back to the same double ("0.01", "1e-05",
+/// "inf", "nan").
+void anexar_real(std::string& destino, double valor);

@@ -1,0 +1,204 @@
+#include "sweep/caso.h"
+
+#include <cmath>
+
+#include "report/resultados.h"
+#include "run/simulacao_motor.h"
+#include "text/avisos.h"
+#include "text/saida.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+/// The target is met within 0.1 % of its value.
+constexpr double kToleranciaAlvo = 0.001;
+/// The halvings stop when the throats left differ by less than 1e-5 of
+/// their size, some 3e-5 of the peak pressure: far inside the tolerance, so
+/// an interval that closed that far without meeting the target misses it.
+constexpr double kLarguraFinal = 1 + 1e-5;
+
+/// The rows of a case: only what its figures need.
+class DestinoCaso final : public DestinoLinhas, public AberturaLinhas {
+ public:
+  DestinoCaso(const EstadoGrao& grao, std::int32_t tipo, TrabalhoCaso& trabalho,
+              FigurasCaso& figuras)
+      : grao_(grao), tipo_(tipo), com_alma_(grao_com_alma(tipo)), trabalho_(trabalho),
+        figuras_(figuras) {
+    trabalho_.tempo.clear();
+    trabalho_.empuxo.clear();
+  }
+
+  DestinoLinhas& abrir_linhas() override { return *this; }
+
+  void linha(const LinhaHistorico& l) override {
+    if (figuras_.passos == 0) figuras_.kn_inicial = l.K;
+    if (l.K > figuras_.kn_max) figuras_.kn_max = l.K;
+    ++figuras_.passos;
+    trabalho_.tempo.push_back(l.tempo);
+    trabalho_.empuxo.push_back(l.Fd);
+    if (com_alma_) {
+      // The core is narrowest at the nozzle end: for type 4 that is the last
+      // cell, ignited last.
+      double raio = grao_.Ri + l.x;
+      if (tipo_ == 4) {
+        if (grao_.frente.empty()) return;
+        raio = grao_.frente.back();
+      }
+      const double fluxo = l.fmt / (kPi * raio * raio);
+      if (fluxo > figuras_.fluxo_massa_max) figuras_.fluxo_massa_max = fluxo;
+    }
+  }
+
+ private:
+  const EstadoGrao& grao_;
+  std::int32_t tipo_;
+  bool com_alma_;
+  TrabalhoCaso& trabalho_;
+  FigurasCaso& figuras_;
+};
+
+void anexar_flag(std::string& flags, const char* nome) {
+  if (!flags.empty()) flags += ';';
+  flags += nome;
+}
+
+bool alvo_atingido(const FigurasCaso& f, double alvo) {
+  return std::abs(f.totais.pressao_maxima - alvo) <= kToleranciaAlvo * alvo;
+}
+
+/// Bisection on d_garganta, on its logarithm so that every halving gains the
+/// same relative precision; the peak pressure falls as the throat grows. The
+/// ends are not simulated unless the halvings close in on one of them (the
+/// smallest throats of the default interval take a long time to simulate):
+/// then the target is out of reach and the end itself is simulated. Returns
+/// whether the target was met; `r.figuras` holds the simulation of the throat
+/// kept: the one that met it, the nearest end, or the last one tried.
+bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
+                   const AlvoPressao& alvo, TrabalhoCaso& trabalho, ResultadoCaso& r) {
+  const auto simular = [&](double d) {
+    Parametros p = parametros;
+    p.d_garganta = d;
+    ++r.simulacoes;
+    r.figuras = simular_caso(p, tabela, trabalho);
+    return r.figuras.totais.pressao_maxima;
+  };
+  double de = 0;
+  double ate = 0;
+  intervalo_alvo(alvo, parametros, de, ate);
+  if (!(de > 0 && de < ate && std::isfinite(ate))) {
+    simular(parametros.d_garganta);  // no interval to search: the case as given
+    return false;
+  }
+  const double V = alvo.p_max;
+  double lo = de;
+  double hi = ate;
+  bool lo_moveu = false;
+  bool hi_moveu = false;
+  while (hi / lo > kLarguraFinal) {
+    const double meio = std::sqrt(lo * hi);
+    if (!(meio > lo && meio < hi)) break;
+    const double p = simular(meio);
+    if (alvo_atingido(r.figuras, V)) return true;
+    if (p > V) {
+      lo = meio;
+      lo_moveu = true;
+    } else if (p < V) {
+      hi = meio;
+      hi_moveu = true;
+    } else {
+      return false;  // not a number: no side to keep
+    }
+  }
+  // Every throat tried was on one side of the target: the end of that side
+  // is the nearest the interval comes.
+  if (!lo_moveu) simular(de);
+  else if (!hi_moveu) simular(ate);
+  return alvo_atingido(r.figuras, V);
+}
+
+}  // namespace
+
+bool grao_com_alma(std::int32_t grao) {
+  return grao == 2 || grao == 3 || grao == 4 || grao == 6;
+}
+
+FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
+                         TrabalhoCaso& trabalho) {
+  FigurasCaso f;
+  f.d_garganta = parametros.d_garganta;
+  f.massa_propelente = massa_embarcada(parametros);
+
+  Parametros p = parametros;
+  p.freq = 0;  // a type 4 front writes no frame file for a case
+  Simulacao s;
+  DestinoCaso destino(s.grao, p.grao, trabalho, f);
+  Saida console = Saida::nula();
+  simular_motor(p, tabela, s, destino, console);
+
+  f.totais = s.totais;
+  f.fim = s.fim;
+  const double I = f.totais.impulso_total;
+  const double S = f.totais.soma_fluxo_massa;
+  f.p_media = f.totais.integral_pressao / f.totais.tempo_final;
+  f.isp_gas = I / S / parametros.dt / kGravidade;
+  f.isp_embarcado = I / f.massa_propelente / kGravidade;
+  f.curva = estatisticas_empuxo(trabalho.tempo.data(), trabalho.empuxo.data(),
+                                trabalho.tempo.size());
+  // The warnings a single run of these parameters would print, beyond those
+  // of reading entrada.txt (the sweep prints them once).
+  Avisos avisos;
+  verificar_parametros(parametros, avisos);
+  avisos_da_simulacao(parametros, s.totais, s.fim, avisos);
+  f.avisos = static_cast<std::int32_t>(avisos.linhas.size());
+  return f;
+}
+
+Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
+                              std::int64_t caso) {
+  Parametros p = base;
+  std::int64_t resto = caso - 1;
+  for (std::size_t e = varredura.eixos.size(); e-- > 0;) {
+    const EixoVarredura& eixo = varredura.eixos[e];
+    const std::int64_t tamanho = static_cast<std::int64_t>(eixo.valores.size());
+    atribuir(*eixo.campo, p, eixo.valores[static_cast<std::size_t>(resto % tamanho)]);
+    resto /= tamanho;
+  }
+  return p;
+}
+
+void intervalo_alvo(const AlvoPressao& alvo, const Parametros& parametros, double& de,
+                    double& ate) {
+  if (alvo.com_intervalo) {
+    de = alvo.de;
+    ate = alvo.ate;
+  } else {
+    de = 0.01 * parametros.d_externo;
+    ate = parametros.d_externo;
+  }
+}
+
+ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,
+                            const Varredura& varredura, TrabalhoCaso& trabalho) {
+  ResultadoCaso r;
+  if (varredura.alvo) {
+    if (!resolver_alvo(parametros, tabela, *varredura.alvo, trabalho, r))
+      anexar_flag(r.flags, "alvo_p_max");
+  } else {
+    r.figuras = simular_caso(parametros, tabela, trabalho);
+    r.simulacoes = 1;
+  }
+
+  const FigurasCaso& f = r.figuras;
+  const LimitesVarredura& l = varredura.limites;
+  // A limit that cannot be judged (a figure that is not a number) is broken.
+  if (l.p_max && !(f.totais.pressao_maxima <= *l.p_max)) anexar_flag(r.flags, "p_max");
+  if (grao_com_alma(parametros.grao)) {
+    const double porta_garganta =
+        (parametros.d_alma * parametros.d_alma) / (f.d_garganta * f.d_garganta);
+    if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))
+      anexar_flag(r.flags, "porta_garganta");
+    if (l.fluxo_massa && !(f.fluxo_massa_max <= *l.fluxo_massa))
+      anexar_flag(r.flags, "fluxo_massa");
+  }
+  return r;
+}

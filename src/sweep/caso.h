@@ -1,0 +1,72 @@
+// One case of a sweep: the motor of entrada.txt with the case's values, run
+// in memory (no time history, report, plot or frame file, no console line),
+// its throat solved for the peak-pressure target when there is one, and the
+// figures and flags of its row. A case owns all of its state, so cases run
+// side by side in threads; only the burn-rate table is shared, read-only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ballistics/simulacao.h"
+#include "export/estatisticas.h"
+#include "input/parametros.h"
+#include "input/tabela_pq.h"
+#include "sweep/arquivo_varredura.h"
+
+/// The figures of one simulation, as its single run would give them.
+struct FigurasCaso {
+  double d_garganta = 0;   ///< m, the throat simulated
+  TotaisSimulacao totais;  ///< those the report reads
+  FimQueima fim = FimQueima::sem_passos;
+  std::int64_t passos = 0;      ///< rows of the time history
+  EstatisticasEmpuxo curva;     ///< NFPA figures of the thrust curve (the rows)
+  double kn_inicial = 0;        ///< Kn of the first row; 0 with no row
+  double kn_max = 0;            ///< highest Kn of the rows
+  /// Highest mass flow of a row over the core area at the nozzle end, kg/(m2 s):
+  /// pi (Ri + x)^2 for grain types 2, 3 and 6, the last cell of the front for
+  /// type 4; 0 for the grains with no core (and with no row).
+  double fluxo_massa_max = 0;
+  double massa_propelente = 0;  ///< kg, loaded (as the report)
+  // The report's quotients, in its order of evaluation.
+  double p_media = 0;        ///< Pa, pressure integral / tempo_final
+  double isp_gas = 0;        ///< s, on the gas ejected
+  double isp_embarcado = 0;  ///< s, on the propellant loaded
+  std::int32_t avisos = 0;      ///< warnings the single run would print
+};
+
+struct ResultadoCaso {
+  FigurasCaso figuras;
+  std::string flags;        ///< targets and limits not met, ';' between them
+  std::int32_t simulacoes = 0;  ///< runs of the motor it took
+};
+
+/// Scratch space a worker reuses from case to case (the thrust curve).
+struct TrabalhoCaso {
+  std::vector<double> tempo;
+  std::vector<double> empuxo;
+};
+
+/// Whether the grain type has a core (tubular grains: 2, 3, 4 and 6).
+bool grao_com_alma(std::int32_t grao);
+
+/// One simulation of `parametros` in memory. `tabela` is null unless
+/// parametros.tab_pq is 1.
+FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
+                         TrabalhoCaso& trabalho);
+
+/// The parameters of case `caso` (1 .. casos): `base` with the case's value
+/// of every axis.
+Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
+                              std::int64_t caso);
+
+/// The whole case: the simulation, or the throat solve of the target, then
+/// the limits.
+ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,
+                            const Varredura& varredura, TrabalhoCaso& trabalho);
+
+/// The interval of the throat solve for this case, m: the target's own, or
+/// 1 % to 100 % of d_externo.
+void intervalo_alvo(const AlvoPressao& alvo, const Parametros& parametros, double& de,
+                    double& ate);

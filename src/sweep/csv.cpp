@@ -1,0 +1,88 @@
+#include "sweep/csv.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr const char* kColunas =
+    "d_garganta_usado,impulso_Ns,designacao,tempo_queima_s,empuxo_medio_N,empuxo_max_N,"
+    "p_max_Pa,p_media_Pa,isp_gas_s,isp_embarcado_s,kn_inicial,kn_max,massa_propelente_kg,"
+    "passos,fim,avisos,flags";
+
+void anexar_inteiro(std::string& destino, std::int64_t v) {
+  char texto[24];
+  const auto r = std::to_chars(texto, texto + sizeof texto, v);
+  destino.append(texto, r.ptr);
+}
+
+void anexar_numero(std::string& destino, double v) {
+  anexar_real(destino, v);
+  destino += ',';
+}
+
+}  // namespace
+
+std::string cabecalho_csv(const Varredura& varredura) {
+  std::string s = "caso,";
+  for (const EixoVarredura& e : varredura.eixos) {
+    s += e.campo->nome;
+    s += ',';
+  }
+  s += kColunas;
+  s += '\n';
+  return s;
+}
+
+const char* texto_fim(FimQueima fim) {
+  switch (fim) {
+    case FimQueima::queimou: return "queimou";
+    case FimQueima::frente_esgotada: return "frente_esgotada";
+    case FimQueima::sem_passos:
+    case FimQueima::limite_passos: break;
+  }
+  return "limite_passos";
+}
+
+void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t caso,
+                      const ResultadoCaso& r) {
+  const FigurasCaso& f = r.figuras;
+  anexar_inteiro(d, caso);
+  d += ',';
+  // Each field varies on one line at most, so there are at most 21 axes;
+  // their indices are found from the last axis (the fastest) back.
+  std::size_t indices[32];
+  const std::size_t n_eixos = varredura.eixos.size() < 32 ? varredura.eixos.size() : 32;
+  std::int64_t resto = caso - 1;
+  for (std::size_t e = n_eixos; e-- > 0;) {
+    const std::int64_t tamanho = static_cast<std::int64_t>(varredura.eixos[e].valores.size());
+    indices[e] = static_cast<std::size_t>(resto % tamanho);
+    resto /= tamanho;
+  }
+  for (std::size_t e = 0; e < n_eixos; ++e) {
+    const EixoVarredura& eixo = varredura.eixos[e];
+    anexar_valor(d, *eixo.campo, eixo.valores[indices[e]]);
+    d += ',';
+  }
+  anexar_numero(d, f.d_garganta);
+  anexar_numero(d, f.totais.impulso_total);
+  d += designacao_motor(f.curva.impulso_total, f.curva.empuxo_medio);
+  d += ',';
+  anexar_numero(d, f.curva.tempo_queima);
+  anexar_numero(d, f.curva.empuxo_medio);
+  anexar_numero(d, f.totais.empuxo_maximo);
+  anexar_numero(d, f.totais.pressao_maxima);
+  anexar_numero(d, f.p_media);
+  anexar_numero(d, f.isp_gas);
+  anexar_numero(d, f.isp_embarcado);
+  anexar_numero(d, f.kn_inicial);
+  anexar_numero(d, f.kn_max);
+  anexar_numero(d, f.massa_propelente);
+  anexar_inteiro(d, f.passos);
+  d += ',';
+  d += texto_fim(f.fim);
+  d += ',';
+  anexar_inteiro(d, f.avisos);
+  d += ',';
+  d += r.flags;
+  d += '\n';
+}
