@@ -1,10 +1,12 @@
 // Random descriptions and values: a field is always exactly as wide as its
-// description says, the record ends in CR LF, and nothing crashes.
+// description says, the record ends in CR LF, and nothing crashes; the fast
+// rounding of the reals, whenever it answers, gives the digits of to_chars.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "text/digitos.h"
 #include "text/registro.h"
 
 namespace {
@@ -40,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   int d = b.u8() % 40;
   double x = b.real();
   std::int32_t i = b.inteiro32();
+  for (int n : {5, 15, 16}) {
+    DigitosDecimais r;
+    if (!digitos_rapidos(x, n, r)) continue;
+    const DigitosDecimais e = digitos_exatos(x, n);
+    if (r.m != e.m || r.expoente != e.expoente) __builtin_trap();
+  }
   const ItemRegistro campos[] = {sci(w, d), dfrac(w, d), inteiro(w)};
   for (const ItemRegistro& c : campos) {
     std::string s;

@@ -1,6 +1,6 @@
-// The five plot scripts, byte for byte, and the plotter run on each of them
-// in turn: a recording stand-in at ./gnuplot/gnuplot, and the real gnuplot
-// when it is installed.
+// The five plot scripts, byte for byte, and the plotter run on each of them:
+// a recording stand-in at ./gnuplot/gnuplot, and the real gnuplot when it is
+// installed.
 #include "report/graficos.h"
 
 #include <sys/stat.h>
@@ -26,20 +26,22 @@ namespace {
 class Graficos : public ::testing::Test {
  protected:
   /// A stand-in plotter that logs, per run, its arguments, its standard
-  /// input, how many scripts exist so far and a copy of the script it got;
-  /// it fails on purpose, which must change nothing.
+  /// input, how many scripts exist so far and a copy of the script it got,
+  /// each run into files named after its script (the runs overlap); it
+  /// fails on purpose, which must change nothing.
   void instalar_plotador_falso() {
     fs::create_directory(dir_ / "gnuplot");
     apoio::escrever_arquivo(dir_ / "gnuplot/gnuplot",
                             "#!/bin/sh\n"
+                            "nome=${1##*/}\n"
                             "{\n"
                             "  printf 'argc=%s\\n' \"$#\"\n"
                             "  printf '0=[%s]\\n' \"$0\"\n"
                             "  for a in \"$@\"; do printf 'a=[%s]\\n' \"$a\"; done\n"
                             "  printf 'stdin=%s\\n' \"$(readlink /proc/$$/fd/0)\"\n"
-                            "  printf 'scripts=%s\\n' \"$(ls output | grep -c '\\.gnu$')\"\n"
-                            "} >> plotador.log\n"
-                            "cat -- \"$1\" >> copias.log\n"
+                            "} >> \"plotador-$nome.log\"\n"
+                            "ls output | grep -c '\\.gnu$' > \"scripts-$nome.log\"\n"
+                            "cat -- \"$1\" >> \"copia-$nome.log\"\n"
                             "exit 3\n");
     ::chmod((dir_ / "gnuplot/gnuplot").c_str(), 0755);
   }
@@ -84,9 +86,9 @@ TEST(EntreAspas, DobraAsAspasSimples) {
 }
 
 // Each script is complete and closed when the plotter is started on it, the
-// next one does not exist yet, and the path arrives as one argument however
+// ones before it exist already, and the path arrives as one argument however
 // many blanks, quotes and shell characters the title holds.
-TEST_F(Graficos, ScriptsExatosEUmPlotadorDeCadaVez) {
+TEST_F(Graficos, ScriptsExatosECadaPlotadorLeOSeuInteiro) {
   struct Caso {
     const char* titulo;
     const char* citado;
@@ -99,25 +101,28 @@ TEST_F(Graficos, ScriptsExatosEUmPlotadorDeCadaVez) {
   Saida console = Saida::console();
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.titulo);
-    fs::remove(dir_ / "plotador.log");
-    fs::remove(dir_ / "copias.log");
+    for (const Plot& p : kPlots) {
+      const std::string nome = std::string(c.titulo) + p.script;
+      for (const char* log : {"plotador-", "scripts-", "copia-"})
+        fs::remove(dir_ / (log + nome + ".log"));
+    }
     fs::remove_all(dir_ / "output");
     fs::create_directory(dir_ / "output");
 
     escrever_graficos(c.titulo, console);
 
-    std::string log_esperado, copias_esperadas;
     int n = 0;
     for (const Plot& p : kPlots) {
-      const std::string caminho = std::string("./output/") + c.titulo + p.script;
+      const std::string nome = std::string(c.titulo) + p.script;
+      const std::string caminho = "./output/" + nome;
       const std::string conteudo = script(c.citado, p.imagem, p.eixo_y, p.coluna);
       EXPECT_EQ(apoio::ler_arquivo(dir_ / caminho), conteudo) << caminho;
-      log_esperado += "argc=1\n0=[./gnuplot/gnuplot]\na=[" + caminho +
-                      "]\nstdin=/dev/null\nscripts=" + std::to_string(++n) + "\n";
-      copias_esperadas += conteudo;
+      EXPECT_EQ(apoio::ler_arquivo(dir_ / ("plotador-" + nome + ".log")),
+                "argc=1\n0=[./gnuplot/gnuplot]\na=[" + caminho + "]\nstdin=/dev/null\n");
+      EXPECT_GE(std::stoi(apoio::ler_arquivo(dir_ / ("scripts-" + nome + ".log"))), ++n)
+          << caminho;
+      EXPECT_EQ(apoio::ler_arquivo(dir_ / ("copia-" + nome + ".log")), conteudo) << caminho;
     }
-    EXPECT_EQ(apoio::ler_arquivo(dir_ / "plotador.log"), log_esperado);
-    EXPECT_EQ(apoio::ler_arquivo(dir_ / "copias.log"), copias_esperadas);
   }
 }
 
@@ -140,7 +145,7 @@ TEST_F(Graficos, SemOutputEhErroES) {
   fs::remove(dir_ / "output");
   Saida console = Saida::console();
   EXPECT_THROW(escrever_graficos("teste", console), ErroES);
-  EXPECT_FALSE(fs::exists(dir_ / "plotador.log"));
+  EXPECT_FALSE(fs::exists(dir_ / "plotador-teste_forca.gnu.log"));
 }
 
 

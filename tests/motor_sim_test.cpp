@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -484,12 +486,18 @@ TEST_F(MotorSim, TituloComCaracteresDeShellChegaInteiroAoPlotador) {
   ::chmod((dir_ / "gnuplot/gnuplot").c_str(), 0755);
   apoio::Execucao e = rodar();
   ASSERT_EQ(e.status, 0) << e.erro;
-  EXPECT_EQ(ler("argumentos.txt"),
-            "1|./output/a b'c;$(touch x)`id`_forca.gnu\n"
-            "1|./output/a b'c;$(touch x)`id`_pressao.gnu\n"
-            "1|./output/a b'c;$(touch x)`id`_Kn.gnu\n"
-            "1|./output/a b'c;$(touch x)`id`_fm.gnu\n"
-            "1|./output/a b'c;$(touch x)`id`_ve.gnu\n");
+  // The five runs overlap, so their lines may come in any order.
+  std::vector<std::string> argumentos;
+  std::istringstream linhas(ler("argumentos.txt"));
+  for (std::string l; std::getline(linhas, l);) argumentos.push_back(l);
+  std::sort(argumentos.begin(), argumentos.end());
+  EXPECT_EQ(argumentos, (std::vector<std::string>{
+                            "1|./output/a b'c;$(touch x)`id`_Kn.gnu",
+                            "1|./output/a b'c;$(touch x)`id`_fm.gnu",
+                            "1|./output/a b'c;$(touch x)`id`_forca.gnu",
+                            "1|./output/a b'c;$(touch x)`id`_pressao.gnu",
+                            "1|./output/a b'c;$(touch x)`id`_ve.gnu",
+                        }));
   EXPECT_FALSE(fs::exists(dir_ / "x"));
   EXPECT_TRUE(fs::exists(dir_ / "output/a b'c;$(touch x)`id`.txt"));
 }

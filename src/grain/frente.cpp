@@ -76,6 +76,7 @@ void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& cons
   escrever_livre(console, {"ativacao = ", N});
 
   grao.k_queimada = 0;
+  grao.frente_monotona = true;
   grao.n_quadros = 0;
 }
 
@@ -89,20 +90,34 @@ AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
   };
   const double Re = grao.Re;
   const std::int64_t k0 = grao.k_queimada;
-
-  // Growth: cell i is ignited in this step and recedes by this step's ds.
-  if (passo <= N) {
-    for (std::int64_t k = 1; k <= passo; ++k) f(k) = f(k) + ds;
-  } else {
-    for (std::int64_t k = k0 + 1; k <= N; ++k) f(k) = f(k) + ds;
-  }
-
-  // Burn-through: cells past the outer radius stop there.
+  // Cells 1 .. passo (1 .. N once all are lit) recede by ds; those past the
+  // outer radius stop there, and the highest of them is the new k_queimada
+  // (k0 when none).
   std::int64_t k_queimada = k0;
-  for (std::int64_t k = 1; k <= N; ++k) {
-    if (f(k) > Re) {
+  if (!(ds >= 0)) grao.frente_monotona = false;
+  if (grao.frente_monotona) {
+    // Cells 1 .. k0 sit at Re and would come back to it: only the cells
+    // after them move, and the ones that pass Re are a run from k0 + 1.
+    const std::int64_t ultima_acesa = std::min(passo, N);
+    for (std::int64_t k = k0 + 1; k <= ultima_acesa; ++k) f(k) = f(k) + ds;
+    for (std::int64_t k = k0 + 1; k <= N && f(k) > Re; ++k) {
       f(k) = Re;
       k_queimada = k;
+    }
+    // A core that started past Re has every cell clamped at once; until the
+    // lit cells catch up, the last of them to come back to Re is cell i.
+    if (k_queimada == k0 && passo < k0 && Re + ds > Re) k_queimada = passo;
+  } else {
+    if (passo <= N) {
+      for (std::int64_t k = 1; k <= passo; ++k) f(k) = f(k) + ds;
+    } else {
+      for (std::int64_t k = k0 + 1; k <= N; ++k) f(k) = f(k) + ds;
+    }
+    for (std::int64_t k = 1; k <= N; ++k) {
+      if (f(k) > Re) {
+        f(k) = Re;
+        k_queimada = k;
+      }
     }
   }
   grao.k_queimada = static_cast<std::int32_t>(k_queimada);
@@ -115,20 +130,32 @@ AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
     return AvancoGrao::frente_esgotada;
   }
 
+  // One pass over the cell pairs j, j + 1 with their mean radius m: S sums
+  // m over the burning pairs j = k_queimada + 1 .. min(passo, N) - 1, Q sums
+  // m^2 over all of them, each in cell order.
   double S = 0;
   if (passo <= N && passo == 1) S = f(N) / 2;
+  double Q = 0;
   const std::int64_t ultima = std::min(passo, N);
-  for (std::int64_t k = k_queimada + 2; k <= ultima; ++k) {
-    S = S + (f(k - 1) + f(k)) / 2;
+  const std::int64_t inicio_S = k_queimada + 1;
+  const std::int64_t fim_S = std::min(ultima - 1, N - 1);
+  const double* r = frente.data();  // r[j - 1] is cell j
+  std::int64_t j = 1;
+  for (; j <= N - 1 && j < inicio_S; ++j) {
+    const double m = (r[j - 1] + r[j]) / 2;
+    Q = Q + m * m;
+  }
+  for (; j <= fim_S; ++j) {
+    const double m = (r[j - 1] + r[j]) / 2;
+    S = S + m;
+    Q = Q + m * m;
+  }
+  for (; j <= N - 1; ++j) {
+    const double m = (r[j - 1] + r[j]) / 2;
+    Q = Q + m * m;
   }
   // A cell that burnt through in this step counts once at the outer radius.
   if (k_queimada - k0 > 0) S = S + static_cast<double>(k_queimada - k0) * Re;
-
-  double Q = 0;
-  for (std::int64_t k = 1; k <= N - 1; ++k) {
-    const double m = (f(k) + f(k + 1)) / 2;
-    Q = Q + m * m;
-  }
 
   grao.Ab = 2 * kPi * grao.delta_grao * S;
   grao.Vc = kPi * grao.delta_grao * Q;

@@ -31,6 +31,9 @@ struct EstadoGrao {
   /// Allocated once in the set-up, updated in place.
   std::vector<double> frente;
   std::int32_t k_queimada = 0; ///< highest cell that burnt through; 0 none
+  /// Every ds so far was >= 0, so the radii do not grow along k: cells 1 ..
+  /// k_queimada sit at Re and the cells past Re form a run after them.
+  bool frente_monotona = true;
   std::int32_t n_quadros = 0;  ///< frame files written so far
 };
 

@@ -1,12 +1,12 @@
 // The plotter is started with posix_spawn and an argument vector of its own,
 // never through a shell, so the script path arrives as one argument whatever
-// blanks, quotes or shell characters the title puts into it.
+// blanks, quotes or shell characters the title puts into it. Its standard
+// error is a pipe of its own, read while the runs are waited for.
 
 #include "platform/plotador.h"
 
-#include "platform/sinais.h"
-
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sinais.h"
 #include "text/erro.h"
 
 extern char** environ;
@@ -26,17 +27,14 @@ namespace {
 constexpr const char* kPlotadorLocal = "./gnuplot/gnuplot";
 constexpr const char* kPlotadorPath = "gnuplot";
 
-void queixar(const std::string& caminho_script, int erro) {
-  std::fprintf(stderr, "motor_sim: imagens de %s nao geradas: nao foi possivel executar gnuplot: %s\n",
-               controles_escapados(caminho_script).c_str(), std::strerror(erro));
-  std::fflush(stderr);
+std::string queixa(const std::string& caminho_script, int erro) {
+  return "motor_sim: imagens de " + controles_escapados(caminho_script) +
+         " nao geradas: nao foi possivel executar gnuplot: " + std::strerror(erro) + "\n";
 }
 
-}  // namespace
-
-void executar_plotador(const std::string& caminho_script, Saida& console) {
-  console.descarregar();
-
+/// Starts the plotter with standard input on /dev/null and standard error on
+/// `erro_fd`; 0 or the error number.
+int lancar(const std::string& caminho_script, int erro_fd, pid_t& pid) {
   struct stat info;
   const bool local = ::stat(kPlotadorLocal, &info) == 0;
   const char* programa = local ? kPlotadorLocal : kPlotadorPath;
@@ -46,11 +44,12 @@ void executar_plotador(const std::string& caminho_script, Saida& console) {
   // instead of waiting for a user who is not there.
   posix_spawn_file_actions_t acoes;
   int erro = posix_spawn_file_actions_init(&acoes);
-  if (erro != 0) return queixar(caminho_script, erro);
+  if (erro != 0) return erro;
   erro = posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (erro == 0) erro = posix_spawn_file_actions_adddup2(&acoes, erro_fd, STDERR_FILENO);
   if (erro != 0) {
     posix_spawn_file_actions_destroy(&acoes);
-    return queixar(caminho_script, erro);
+    return erro;
   }
 
   // motor_sim ignores SIGPIPE and SIGXFSZ to see failed writes as errors;
@@ -59,7 +58,7 @@ void executar_plotador(const std::string& caminho_script, Saida& console) {
   erro = posix_spawnattr_init(&atributos);
   if (erro != 0) {
     posix_spawn_file_actions_destroy(&acoes);
-    return queixar(caminho_script, erro);
+    return erro;
   }
   const sigset_t padrao = sinais_de_escrita();
   erro = posix_spawnattr_setsigdefault(&atributos, &padrao);
@@ -67,21 +66,96 @@ void executar_plotador(const std::string& caminho_script, Saida& console) {
   if (erro != 0) {
     posix_spawnattr_destroy(&atributos);
     posix_spawn_file_actions_destroy(&acoes);
-    return queixar(caminho_script, erro);
+    return erro;
   }
 
   std::string argumento0(programa), argumento1(caminho_script);
   char* argv[] = {argumento0.data(), argumento1.data(), nullptr};
-  pid_t pid = 0;
   erro = local ? posix_spawn(&pid, programa, &acoes, &atributos, argv, environ)
                : posix_spawnp(&pid, programa, &acoes, &atributos, argv, environ);
   posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
-  if (erro != 0) return queixar(caminho_script, erro);
+  return erro;
+}
 
-  // The exit status is not looked at: a failing plotter only leaves the
-  // images missing.
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+}  // namespace
+
+void Plotadores::iniciar(const std::string& caminho_script) {
+  console_.descarregar();
+  execucoes_.reserve(execucoes_.size() + 1);  // no run may start and then be lost
+  Execucao e;
+  // Close-on-exec on both ends: a run holds only its own write end (as its
+  // standard error), so each pipe ends when its own plotter does.
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) != 0) {
+    e.mensagens = queixa(caminho_script, errno);
+  } else {
+    const int erro = lancar(caminho_script, tubo[1], e.pid);
+    ::close(tubo[1]);
+    if (erro != 0) {
+      ::close(tubo[0]);
+      e.pid = -1;
+      e.mensagens = queixa(caminho_script, erro);
+    } else {
+      e.leitura = tubo[0];
+    }
   }
+  execucoes_.push_back(std::move(e));
+}
+
+void Plotadores::esperar() {
+  // Read every pipe until all have ended, so that no plotter blocks on a
+  // full pipe while another is waited for.
+  std::vector<pollfd> abertos;
+  for (;;) {
+    abertos.clear();
+    for (const Execucao& e : execucoes_)
+      if (e.leitura >= 0) abertos.push_back({e.leitura, POLLIN, 0});
+    if (abertos.empty()) break;
+    if (::poll(abertos.data(), abertos.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (const pollfd& p : abertos) {
+      if (p.revents == 0) continue;
+      for (Execucao& e : execucoes_) {
+        if (e.leitura != p.fd) continue;
+        char bloco[4096];
+        const ssize_t n = ::read(e.leitura, bloco, sizeof bloco);
+        if (n > 0) {
+          e.mensagens.append(bloco, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          ::close(e.leitura);
+          e.leitura = -1;
+        }
+      }
+    }
+  }
+  for (Execucao& e : execucoes_) {
+    if (e.leitura >= 0) ::close(e.leitura);
+    int status = 0;
+    while (e.pid > 0 && ::waitpid(e.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  for (const Execucao& e : execucoes_) {
+    if (e.mensagens.empty()) continue;
+    std::fwrite(e.mensagens.data(), 1, e.mensagens.size(), stderr);
+  }
+  std::fflush(stderr);
+  execucoes_.clear();
+}
+
+Plotadores::~Plotadores() {
+  try {
+    esperar();
+  } catch (...) {
+    // Only a failing allocation of a message gets here; the runs have been
+    // waited for or will end on their own.
+  }
+}
+
+void executar_plotador(const std::string& caminho_script, Saida& console) {
+  Plotadores plotador(console);
+  plotador.iniciar(caminho_script);
+  plotador.esperar();
 }

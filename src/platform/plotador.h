@@ -3,14 +3,46 @@
 // program and the script path, so no character of the path is ever taken as
 // syntax. It is ./gnuplot/gnuplot below the working directory when that file
 // exists, otherwise gnuplot found on PATH.
+//
+// Runs may overlap: each starts as soon as its script is closed, and what
+// each says on standard error is held until all have ended, then written in
+// the order they were started, so that overlapping runs never mix their lines.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 #include "text/saida.h"
 
-/// Runs the plotter on the script and waits for it; its exit status is not
-/// looked at. When no plotter can be started, one line on standard error says
-/// that the images of this script were not made and why, and the run goes on.
-/// The console is flushed first so its lines keep their order.
+/// Plotter runs that go on at the same time. The exit statuses are not looked
+/// at. When no plotter can be started for a script, its message is one line
+/// saying that the images of that script were not made and why.
+class Plotadores {
+ public:
+  explicit Plotadores(Saida& console) : console_(console) {}
+  /// Waits as esperar() does, also when the run is failing.
+  ~Plotadores();
+  Plotadores(const Plotadores&) = delete;
+  Plotadores& operator=(const Plotadores&) = delete;
+
+  /// Starts the plotter on a closed script and returns at once. The console
+  /// is flushed first so its lines keep their order.
+  void iniciar(const std::string& caminho_script);
+  /// Waits for every run started so far, then writes their messages on
+  /// standard error in the order of iniciar.
+  void esperar();
+
+ private:
+  struct Execucao {
+    pid_t pid = -1;       ///< -1 when the plotter could not be started
+    int leitura = -1;     ///< read end of the pipe on its standard error
+    std::string mensagens;
+  };
+  Saida& console_;
+  std::vector<Execucao> execucoes_;
+};
+
+/// One plotter run on the script, waited for before it returns.
 void executar_plotador(const std::string& caminho_script, Saida& console);

@@ -1,5 +1,6 @@
 // The five plot scripts. Each one is written whole and closed before the
-// plotter reads it, and the plotter is waited for before the next script.
+// plotter reads it; the plotter runs overlap, and all of them are waited for
+// before the run goes on (also when a later script cannot be written).
 
 #include "report/graficos.h"
 
@@ -51,6 +52,7 @@ void escrever_graficos(const std::string& titulo_aparado, Saida& console) {
   // Inside the scripts the title stands in single-quoted plotter strings;
   // the script path handed to the plotter is the file name itself.
   const std::string titulo_citado = entre_aspas_plotador(titulo_aparado);
+  Plotadores plotadores(console);
   for (const Grafico& g : kGraficos) {
     const std::string caminho = "./output/" + titulo_aparado + std::string(g.script);
     Saida script = Saida::criar(caminho);
@@ -67,6 +69,7 @@ void escrever_graficos(const std::string& titulo_aparado, Saida& console) {
     const std::string plot = "plot './output/" + titulo_citado + std::string(g.comando);
     escrever_registro(script, kTexto, {plot});
     script.fechar();
-    executar_plotador(caminho, console);
+    plotadores.iniciar(caminho);
   }
+  plotadores.esperar();
 }

@@ -1,5 +1,6 @@
 // The five plots of the time history: a gnuplot script for each, written and
-// closed, then the plotter run on it before the next one is written.
+// closed, and the plotter started on it at once; the five runs go on at the
+// same time and all have ended when escrever_graficos returns.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/digitos.h"
 #include "text/saida.h"
 
 namespace {
@@ -120,6 +121,10 @@ struct Digitos {
 };
 
 Digitos decompor(double v, int digitos, char* buffer, std::size_t capacidade) {
+  if (DigitosDecimais d; digitos_rapidos(v, digitos, d)) {
+    escrever_digitos(buffer, d.m, digitos);
+    return {v < 0, d.expoente, static_cast<std::size_t>(digitos)};
+  }
   // to_chars gives d.ddde+XX; the digits are copied to the front of buffer.
   char* fim = std::to_chars(buffer, buffer + capacidade, v, std::chars_format::scientific,
                             digitos - 1)
@@ -155,6 +160,17 @@ void campo_sci(Linha& linha, int w, int d, double v) {
   bool negativo = std::signbit(v);
   // Shortest possible text: sign, digit, point, d digits, four for the exponent.
   if (static_cast<long long>(negativo) + 2 + d + 4 > w) return asteriscos(linha, w);
+  if (DigitosDecimais x; d == 4 && digitos_rapidos(v, 5, x)) {
+    // The time-history row: d.ddddE+XX from the five rounded digits.
+    char b[16];
+    char* p = b;
+    if (negativo) *p++ = '-';
+    escrever_digitos(p + 1, x.m, 5);
+    p[0] = p[1];
+    p[1] = '.';
+    p = escrever_expoente(p + 6, x.expoente, 'E');
+    return campo(linha, w, std::string_view(b, static_cast<std::size_t>(p - b)));
+  }
   if (d >= 1 && d <= 40) {
     // The time-history row goes this way: to_chars already writes
     // d.dddde+XX, which only needs its exponent letter changed, or dropped
