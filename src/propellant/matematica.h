@@ -21,8 +21,10 @@ struct ParPotencias {
 /// base0^expoente0 and base1^expoente1. The kernel works lane by lane, so each
 /// result has the bits potencia gives for its own operands; the second lane,
 /// which potencia leaves to a copy, does the second power for free.
-inline ParPotencias potencias(double base0, double expoente0, double base1, double expoente1) {
-  const __m128d r = Sleef_powd2_u10sse2(_mm_set_pd(base1, base0), _mm_set_pd(expoente1, expoente0));
+inline ParPotencias potencias(double base0, double expoente0, double base1,
+                              double expoente1) {
+  const __m128d r =
+      Sleef_powd2_u10sse2(_mm_set_pd(base1, base0), _mm_set_pd(expoente1, expoente0));
   return {_mm_cvtsd_f64(r), _mm_cvtsd_f64(_mm_unpackhi_pd(r, r))};
 }
 
