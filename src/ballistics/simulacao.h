@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
 #include "ballistics/historico.h"
 #include "grain/grao.h"
@@ -27,6 +28,9 @@ struct EstadoCamara {
   /// Last residual computed, at a start pressure or a trial; a step whose
   /// start Mach number is not a number starts its iteration from it.
   double residuo = 0;
+  /// The last nozzle evaluated: a step's final pressure is often its last
+  /// trial, and the next step starts from it.
+  MemoriaBocal bocal;
 };
 
 /// Run totals read by the report.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "ballistics/bocal.h"
 #include "text/registro.h"
@@ -26,31 +27,43 @@ constexpr ItemRegistro kTexto[] = {texto()};
 constexpr ItemRegistro kParametroReal[] = {sci(10, 3), texto()};
 constexpr ItemRegistro kParametroInteiro[] = {inteiro(10), texto()};
 
-constexpr std::string_view kRotulos[] = {
-    " :: Di\xe2metro da garganta (m)",
-    " :: Di\xe2metro externo do gr\xe3o (m)",
-    " :: Di\xe2metro da alma do gr\xe3o (m)",
-    " :: Comprimento do gr\xe3o (m)",
-    " :: grao (1 = cil\xedndrico (queima cigarro), 2 = tubular (queima interna), "
-    "3 = tubular (queima em toda superf\xed" "cie), 4 = taxa de ativa\xe7\xe3o constante "
-    "(de fora pra dentro), 5 = Cilindrico com superf\xed" "cie externa (externa+coroas) "
-    "desinibidas, 6 = Tubular com coroas desinibidas)",
-    " :: P/ grao tipo 4: Frequencia para criacao da animacao gif (freq = 0 para desabilitar)",
-    " :: P/ grao tipo 4: Taxa de ativa\xe7\xe3o do gr\xe3o-propelente (m/s)",
-    " :: Massa espec\xed" "fica do propelente antes da queima(kg/m3)",
-    " :: a = m/s/Pa, Par\xe2metros da taxa de queima do propelente r=a*p^n",
-    " :: n = adim, Par\xe2metros da taxa de queima do propelente r=a*p^n",
-    " :: Press\xe3o atmosf\xe9rica (Pa)",
-    " :: Passo de tempo (s)",
-    " :: Numero m\xe1ximo de passos no tempo",
-    " :: Numero m\xe1ximo de itera\xe7\xf5" "es para o ponto do calculado",
-    " :: Toler\xe2ncia para cada ponto calculado",
-    " :: relax  = Fator de relaxamento do metodo da bisse\xe7\xe3o",
-    " :: ho  = Passo inicial do chute ",
-    " :: Cd = Coeficiente de Descarga",
-    " :: Et = Efici\xeancia da temperatura adiab\xe1tica de chama",
-    " :: tab_pq = 0: N\xe3o usa tabela dos par\xe0metros da taxa de queima, 1: usa",
-    " :: prop: 0=KNSu 65/35, 1=Polvora Bandeirante (150/50/20), 2=KNSu 60/40, 3=KNSu 70/30",
+// The parameter lines in the order of entrada.txt, each field with its label.
+struct LinhaParametro {
+  std::variant<double Parametros::*, std::int32_t Parametros::*> campo;
+  std::string_view rotulo;
+};
+
+constexpr LinhaParametro kParametros[] = {
+    {&Parametros::d_garganta, " :: Di\xe2metro da garganta (m)"},
+    {&Parametros::d_externo, " :: Di\xe2metro externo do gr\xe3o (m)"},
+    {&Parametros::d_alma, " :: Di\xe2metro da alma do gr\xe3o (m)"},
+    {&Parametros::comprimento, " :: Comprimento do gr\xe3o (m)"},
+    {&Parametros::grao,
+     " :: grao (1 = cil\xedndrico (queima cigarro), 2 = tubular (queima interna), "
+     "3 = tubular (queima em toda superf\xed" "cie), 4 = taxa de ativa\xe7\xe3o constante "
+     "(de fora pra dentro), 5 = Cilindrico com superf\xed" "cie externa (externa+coroas) "
+     "desinibidas, 6 = Tubular com coroas desinibidas)"},
+    {&Parametros::freq,
+     " :: P/ grao tipo 4: Frequencia para criacao da animacao gif (freq = 0 para desabilitar)"},
+    {&Parametros::taxa_ativacao,
+     " :: P/ grao tipo 4: Taxa de ativa\xe7\xe3o do gr\xe3o-propelente (m/s)"},
+    {&Parametros::rho_p, " :: Massa espec\xed" "fica do propelente antes da queima(kg/m3)"},
+    {&Parametros::a, " :: a = m/s/Pa, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
+    {&Parametros::n, " :: n = adim, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
+    {&Parametros::p_atm, " :: Press\xe3o atmosf\xe9rica (Pa)"},
+    {&Parametros::dt, " :: Passo de tempo (s)"},
+    {&Parametros::max_passos, " :: Numero m\xe1ximo de passos no tempo"},
+    {&Parametros::max_iter,
+     " :: Numero m\xe1ximo de itera\xe7\xf5" "es para o ponto do calculado"},
+    {&Parametros::tol, " :: Toler\xe2ncia para cada ponto calculado"},
+    {&Parametros::relax, " :: relax  = Fator de relaxamento do metodo da bisse\xe7\xe3o"},
+    {&Parametros::ho, " :: ho  = Passo inicial do chute "},
+    {&Parametros::Cd, " :: Cd = Coeficiente de Descarga"},
+    {&Parametros::Et, " :: Et = Efici\xeancia da temperatura adiab\xe1tica de chama"},
+    {&Parametros::tab_pq,
+     " :: tab_pq = 0: N\xe3o usa tabela dos par\xe0metros da taxa de queima, 1: usa"},
+    {&Parametros::prop,
+     " :: prop: 0=KNSu 65/35, 1=Polvora Bandeirante (150/50/20), 2=KNSu 60/40, 3=KNSu 70/30"},
 };
 
 constexpr ItemRegistro kCabecalhoResultados[] = {
@@ -182,28 +195,10 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
   const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
   escrever_registro(saida, kTexto, {linha_titulo});
 
-  const std::string_view* rotulo = kRotulos;
-  escrever_parametro(saida, p.d_garganta, *rotulo++);
-  escrever_parametro(saida, p.d_externo, *rotulo++);
-  escrever_parametro(saida, p.d_alma, *rotulo++);
-  escrever_parametro(saida, p.comprimento, *rotulo++);
-  escrever_parametro(saida, p.grao, *rotulo++);
-  escrever_parametro(saida, p.freq, *rotulo++);
-  escrever_parametro(saida, p.taxa_ativacao, *rotulo++);
-  escrever_parametro(saida, p.rho_p, *rotulo++);
-  escrever_parametro(saida, p.a, *rotulo++);
-  escrever_parametro(saida, p.n, *rotulo++);
-  escrever_parametro(saida, p.p_atm, *rotulo++);
-  escrever_parametro(saida, p.dt, *rotulo++);
-  escrever_parametro(saida, p.max_passos, *rotulo++);
-  escrever_parametro(saida, p.max_iter, *rotulo++);
-  escrever_parametro(saida, p.tol, *rotulo++);
-  escrever_parametro(saida, p.relax, *rotulo++);
-  escrever_parametro(saida, p.ho, *rotulo++);
-  escrever_parametro(saida, p.Cd, *rotulo++);
-  escrever_parametro(saida, p.Et, *rotulo++);
-  escrever_parametro(saida, p.tab_pq, *rotulo++);
-  escrever_parametro(saida, p.prop, *rotulo++);
+  for (const LinhaParametro& linha : kParametros) {
+    std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
+               linha.campo);
+  }
 
   escrever_registro(saida, kCabecalhoResultados, {});
 
