@@ -3,10 +3,13 @@
 // coefficients, and an unknown propellant gives zero properties.
 #include "propellant/propriedades.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,28 @@ TEST(PropriedadesGas, CadaCampoIgualAAvaliacaoIndependente) {
       const double obtido = campo(propriedades_gas(l.prop, p), l.campo);
       EXPECT_NEAR(obtido, static_cast<double>(esperado),
                   1e-9 * std::fabs(static_cast<double>(esperado)));
+    }
+  }
+}
+
+// The fits go through Horner's rule two at a time, one in each lane of an
+// SSE2 register; every field must keep the bits of the rule in scalar double,
+// c9 first: v := v * x + c_i.
+TEST(PropriedadesGas, PorParesComOsBitsDeHornerEscalar) {
+  std::mt19937_64 gerador(20261231);
+  std::uniform_real_distribution<double> expoente(3.0, 8.0);
+  std::vector<double> pressoes = {101325, 1e6, 3.5e6, 1e7, 2e7, 1, 1e-300, 1e300};
+  for (int k = 0; k < 20000; ++k) pressoes.push_back(std::pow(10.0, expoente(gerador)));
+  for (const LinhaCoeficientes& l : kTabela) {
+    double c[10];
+    coeficientes_float(l, c);
+    for (double p : pressoes) {
+      const double x = log_decimal(p);
+      double v = c[9];
+      for (int i = 8; i >= 0; --i) v = v * x + c[i];
+      const double obtido = campo(propriedades_gas(l.prop, p), l.campo);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(obtido), std::bit_cast<std::uint64_t>(v))
+          << "campo " << l.campo << " prop " << l.prop << " p " << p;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "propellant/propriedades.h"
 
+#include <emmintrin.h>
+
 #include "propellant/matematica.h"
 
 namespace {
@@ -65,10 +67,17 @@ constexpr float kCoeficientes[4][kPropelentes][kTermos] = {
 // c0 + c1 x + ... + c9 x^9 by Horner's rule in double, from c9 down:
 // v := c9; v := v*x + c8; ...; v := v*x + c0. One multiplication and one
 // addition per term, each rounded (contraction into fused multiply-adds is off
-// in the build), so the result is the same on every x86 build.
-double polinomio(const float (&c)[kTermos], double x) {
-  double v = static_cast<double>(c[kTermos - 1]);
-  for (int i = kTermos - 2; i >= 0; --i) v = v * x + static_cast<double>(c[i]);
+// in the build), so the result is the same on every x86 build. Two fits go
+// through the chain together, one in each lane of an SSE2 register: each lane
+// is rounded on its own exactly as the scalar operation, so the pair gives
+// the bits of two separate chains in about the time of one.
+__m128d polinomios(const float (&c0)[kTermos], const float (&c1)[kTermos], double x) {
+  const __m128d xx = _mm_set1_pd(x);
+  __m128d v = _mm_set_pd(static_cast<double>(c1[kTermos - 1]), static_cast<double>(c0[kTermos - 1]));
+  for (int i = kTermos - 2; i >= 0; --i) {
+    const __m128d c = _mm_set_pd(static_cast<double>(c1[i]), static_cast<double>(c0[i]));
+    v = _mm_add_pd(_mm_mul_pd(v, xx), c);
+  }
   return v;
 }
 
@@ -80,10 +89,12 @@ PropriedadesGas propriedades_gas(std::int32_t prop, double p) {
   // 0, whatever x is, and the nozzle relations turn that into non-finite
   // values downstream.
   if (prop < 0 || prop >= kPropelentes) return PropriedadesGas{};
+  const __m128d k_R = polinomios(kCoeficientes[0][prop], kCoeficientes[1][prop], x);
+  const __m128d T_X = polinomios(kCoeficientes[2][prop], kCoeficientes[3][prop], x);
   PropriedadesGas g;
-  g.k = polinomio(kCoeficientes[0][prop], x);
-  g.R = polinomio(kCoeficientes[1][prop], x);
-  g.T_chama = polinomio(kCoeficientes[2][prop], x);
-  g.fracao_condensada = polinomio(kCoeficientes[3][prop], x);
+  g.k = _mm_cvtsd_f64(k_R);
+  g.R = _mm_cvtsd_f64(_mm_unpackhi_pd(k_R, k_R));
+  g.T_chama = _mm_cvtsd_f64(T_X);
+  g.fracao_condensada = _mm_cvtsd_f64(_mm_unpackhi_pd(T_X, T_X));
   return g;
 }
