@@ -226,4 +226,27 @@ TEST(Digitos, EmpatesNosRegistrosArredondamParaOPar) {
   }
 }
 
+// The digits of the mantissa, with their leading zeros, for every five-digit
+// value (the time-history fields take a path of their own) and for random 15-
+// and 16-digit ones.
+TEST(Digitos, EscritaDosDigitosDaMantissa) {
+  char b[32];
+  char esperado[32];
+  for (std::uint32_t m = 0; m < 100000; ++m) {
+    ASSERT_EQ(escrever_digitos(b, m, 5), b + 5);
+    std::snprintf(esperado, sizeof esperado, "%05u", static_cast<unsigned>(m));
+    ASSERT_EQ(std::string(b, 5), esperado) << m;
+  }
+  std::mt19937_64 gerador(5);
+  for (int n : {15, 16}) {
+    const std::uint64_t limite = n == 15 ? 1000000000000000ull : 10000000000000000ull;
+    for (int k = 0; k < 100000; ++k) {
+      const std::uint64_t m = gerador() % limite;
+      ASSERT_EQ(escrever_digitos(b, m, n), b + n);
+      std::snprintf(esperado, sizeof esperado, "%0*llu", n, static_cast<unsigned long long>(m));
+      ASSERT_EQ(std::string(b, static_cast<std::size_t>(n)), esperado) << m;
+    }
+  }
+}
+
 }  // namespace

@@ -180,7 +180,34 @@ DigitosDecimais digitos_exatos(double v, int n) {
   return r;
 }
 
+namespace {
+
+/// "00" to "99": two digits for each division by 100, so that the chain of
+/// divisions is half as long.
+constexpr char kPares[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 char* escrever_digitos(char* p, std::uint64_t m, int n) {
+  if (n == 5) {
+    // The five digits of a time-history field: m < 10^5.
+    std::uint32_t v = static_cast<std::uint32_t>(m);
+    const std::uint32_t baixo = v % 100;
+    v /= 100;
+    const std::uint32_t meio = v % 100;
+    v /= 100;
+    p[0] = static_cast<char>('0' + v);
+    p[1] = kPares[2 * meio];
+    p[2] = kPares[2 * meio + 1];
+    p[3] = kPares[2 * baixo];
+    p[4] = kPares[2 * baixo + 1];
+    return p + 5;
+  }
   char* q = p + n;
   std::uint32_t baixo = 0;
   int resto = n;

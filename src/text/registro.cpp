@@ -20,6 +20,9 @@ constexpr int kCampoMaximo = 400;
 /// than it move to the heap) and appended to `destino` whole when it ends.
 /// Columns passed over are filled with blanks only when something is written
 /// to their right, so a skip or col at the end of a record adds nothing.
+/// Fields up to this width are written byte by byte.
+constexpr std::size_t kCampoCurto = 24;
+
 class Linha {
  public:
   explicit Linha(std::string& destino) : d_(destino) {}
@@ -43,8 +46,17 @@ class Linha {
   void alinhar(std::string_view texto, std::size_t w) {
     char* b = reservar(pos_ + w);
     if (pos_ > fim_) std::memset(b + fim_, ' ', pos_ - fim_);
-    std::memset(b + pos_, ' ', w - texto.size());
-    std::memcpy(b + pos_ + (w - texto.size()), texto.data(), texto.size());
+    char* campo = b + pos_;
+    const std::size_t brancos = w - texto.size();
+    if (w <= kCampoCurto) {
+      // The fields of a time-history row: a call into the library for each
+      // of a few bytes would cost more than the bytes themselves.
+      for (std::size_t k = 0; k < brancos; ++k) campo[k] = ' ';
+      for (std::size_t k = 0; k < texto.size(); ++k) campo[brancos + k] = texto[k];
+    } else {
+      std::memset(campo, ' ', brancos);
+      std::memcpy(campo + brancos, texto.data(), texto.size());
+    }
     pos_ += w;
     fim_ = std::max(fim_, pos_);
   }
