@@ -1,8 +1,13 @@
 // Rendering of records: fields exact to the column and to the digit.
 #include "text/registro.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,57 @@ TEST(Registro, FormatarTextoPreencheECorta) {
   EXPECT_EQ(formatar_texto(3, d, {15.0}), "   ");
   EXPECT_EQ(aparar(t), "0.15D+02");
   EXPECT_EQ(aparar("   "), "");
+}
+
+// A record of integer and sci(w, 4) fields only (the time-history row) is
+// written without the general walk over its description. An empty literal at
+// its end changes no byte but sends the same record through that walk: the two
+// must agree on every value, the ones the direct writing declines included.
+TEST(Registro, LinhaDiretaIgualAoCaminhoGeral) {
+  constexpr ItemRegistro kDireta[] = {inteiro(8), sci(15, 4), sci(15, 4), sci(11, 4),
+                                      sci(10, 4), inteiro(3), sci(15, 4)};
+  constexpr ItemRegistro kGeral[] = {inteiro(8), sci(15, 4), sci(15, 4), sci(11, 4),
+                                     sci(10, 4), inteiro(3), sci(15, 4), texto("")};
+  const double kEspeciais[] = {0.0, -0.0, 1.0, -1.0, 9.99995, 9.99994999, 1.00005, 99999.5,
+                               1e-99, 9.99996e-100, 1e99, 9.99996e99, 1e100, 1e-300, 5e-324,
+                               -2.2250738585072014e-308, 1e308, -1e308,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+  const std::int32_t kInteiros[] = {0, 7, -7, 99, 100, 999, -99, -100, 12345678, 99999999,
+                                    100000000, -9999999, -10000000, 2147483647, -2147483647 - 1};
+  std::mt19937_64 gerador(42);
+  std::uniform_real_distribution<double> expoente(-120.0, 120.0);
+  const auto real = [&]() -> double {
+    switch (gerador() % 4) {
+      case 0:
+        return kEspeciais[gerador() % std::size(kEspeciais)];
+      case 1:
+        return std::bit_cast<double>(gerador());
+      default: {
+        const double v = std::pow(10.0, expoente(gerador));
+        return gerador() % 2 ? -v : v;
+      }
+    }
+  };
+  const auto inteiro_qualquer = [&]() -> std::int32_t {
+    if (gerador() % 2) return kInteiros[gerador() % std::size(kInteiros)];
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(gerador()));
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const ValorRegistro v[] = {inteiro_qualquer(), real(), real(), real(), real(),
+                               inteiro_qualquer(), real()};
+    std::string direta, geral;
+    anexar_registro(direta, kDireta, v);
+    anexar_registro(geral, kGeral, v);
+    ASSERT_EQ(direta, geral) << k;
+  }
+  // A value of the other kind in a field goes the general way too.
+  const ValorRegistro trocados[] = {1.5, 3, 1.0, 1.0, 1.0, 2, "x"};
+  std::string direta, geral;
+  anexar_registro(direta, kDireta, trocados);
+  anexar_registro(geral, kGeral, trocados);
+  EXPECT_EQ(direta, geral);
 }
 
 }  // namespace

@@ -356,7 +356,59 @@ void real_livre(Linha& linha, double v) {
 
 }  // namespace
 
+namespace {
+
+/// Fields of a record written straight into the destination.
+constexpr std::size_t kCamposSimples = 32;
+
+/// A record of integer and sci(w, 4) fields only, one value of its field's
+/// kind to each, every real finite and on the five-digit path with an exponent
+/// of two digits: the time-history row. Written at once, without the general
+/// walk over the description; anything else (another item, a value the fast
+/// digits decline, a field too narrow for its text) is left to that walk, and
+/// nothing is appended. Returns whether the record was written.
+bool anexar_simples(std::string& destino, Descricao descricao, Valores valores) {
+  if (descricao.size() != valores.size() || descricao.size() > kCamposSimples) return false;
+  char b[kCamposSimples * kCampoCurto + 2];
+  char* p = b;
+  for (std::size_t k = 0; k < descricao.size(); ++k) {
+    const ItemRegistro& item = descricao[k];
+    const ValorRegistro& v = valores[k];
+    if (item.largura <= 0 || static_cast<std::size_t>(item.largura) > kCampoCurto) return false;
+    const std::size_t w = static_cast<std::size_t>(item.largura);
+    char t[16];
+    std::size_t n = 0;
+    if (item.tipo == Tipo::inteiro && v.tipo == ValorRegistro::Tipo::inteiro) {
+      n = static_cast<std::size_t>(std::to_chars(t, t + sizeof t, v.i).ptr - t);
+    } else if (item.tipo == Tipo::sci && item.decimais == 4 &&
+               v.tipo == ValorRegistro::Tipo::real) {
+      DigitosDecimais x;
+      if (!std::isfinite(v.r) || !digitos_rapidos(v.r, 5, x)) return false;
+      if (x.expoente < -99 || x.expoente > 99) return false;
+      char* q = t;
+      if (std::signbit(v.r)) *q++ = '-';
+      escrever_digitos(q + 1, x.m, 5);
+      q[0] = q[1];
+      q[1] = '.';
+      q = escrever_expoente(q + 6, x.expoente, 'E');
+      n = static_cast<std::size_t>(q - t);
+    } else {
+      return false;
+    }
+    if (n > w) return false;
+    for (std::size_t j = n; j < w; ++j) *p++ = ' ';
+    for (std::size_t j = 0; j < n; ++j) *p++ = t[j];
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  destino.append(b, static_cast<std::size_t>(p - b));
+  return true;
+}
+
+}  // namespace
+
 void anexar_registro(std::string& destino, Descricao descricao, Valores valores) {
+  if (anexar_simples(destino, descricao, valores)) return;
   Linha linha(destino);
   std::size_t proximo = 0;
   processar(descricao, 0, descricao.size(), valores, proximo, linha);
