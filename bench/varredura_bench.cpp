@@ -1,6 +1,8 @@
 // Sweeps of the shipped tubular example. The grid: 10 000 cases (throat,
 // length and burn-rate exponent), run on every core, and beside it, in the
-// same run, every 20th case of the same grid on one thread; the counters are
+// same run, every 19th case of the same grid on one thread (19 shares no
+// factor with the sizes of the axes, so the sample takes every value of each
+// in equal shares; every 20th would take one exponent n only); the counters are
 // the two rates and their ratio to cores times the single-thread rate. The
 // throat solve: simulations per case of a peak-pressure target over the
 // default interval.
@@ -44,7 +46,7 @@ void BM_GradeTodosOsNucleosContraUm(benchmark::State& state) {
   const int nucleos = nucleos_disponiveis();
   double um = 0, todos = 0;
   for (auto _ : state) {
-    um = taxa(base, v, casos_da_parte(v.casos, 1, 20), 1);
+    um = taxa(base, v, casos_da_parte(v.casos, 1, 19), 1);
     todos = taxa(base, v, casos_da_parte(v.casos, 1, 1), nucleos);
   }
   state.counters["casos"] = static_cast<double>(v.casos);
