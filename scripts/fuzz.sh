@@ -8,8 +8,8 @@ segundos=${1:-20}
 bash scripts/dependencias.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOTOR_SIM_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/fuzz --target parametros_fuzz tabela_fuzz registro_fuzz
-for alvo in parametros tabela registro; do
+cmake --build build/fuzz --target parametros_fuzz tabela_fuzz registro_fuzz varredura_fuzz
+for alvo in parametros tabela registro varredura; do
   trabalho=$(mktemp -d)
   cp -r "fuzz/corpus/$alvo/." "$trabalho/" 2>/dev/null || true
   echo "=== fuzz $alvo: ${segundos}s"
