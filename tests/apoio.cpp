@@ -170,6 +170,16 @@ Parametros parametros_knsu_tubular() {
   return ler_parametros((d / "entrada.txt").string());
 }
 
+double impulso_trapezio(const std::vector<std::pair<double, double>>& pontos) {
+  double I = 0, t0 = 0, f0 = 0;
+  for (const auto& [t, F] : pontos) {
+    I += (t - t0) * (f0 + F) / 2;
+    t0 = t;
+    f0 = F;
+  }
+  return I;
+}
+
 PathTrocado::PathTrocado(const std::string& novo) {
   if (const char* p = std::getenv("PATH")) anterior_ = p;
   ::setenv("PATH", novo.c_str(), 1);

@@ -124,17 +124,6 @@ std::vector<std::string> ler_eng(const std::string& bytes, ArquivoEng& eng) {
   return f;
 }
 
-/// Trapezoid impulse from an implied (0, 0).
-double impulso(const std::vector<std::pair<double, double>>& p) {
-  double I = 0, t0 = 0, f0 = 0;
-  for (const auto& [t, F] : p) {
-    I += (t - t0) * (f0 + F) / 2;
-    t0 = t;
-    f0 = F;
-  }
-  return I;
-}
-
 /// NAR letter by its published bounds (inclusive upper bounds in N s).
 std::string letra(double I) {
   if (I <= 0.3125) return "1/8A";
@@ -234,7 +223,8 @@ Elemento verificar_rse(const std::string& bytes, const ArquivoEng& eng, double m
               1e-5 * numero_xml(e, "propWt"));
   EXPECT_NEAR(numero_xml(e, "initWt"), std::stod(eng.cabecalho[5]) * 1000,
               1e-5 * numero_xml(e, "initWt"));
-  EXPECT_NEAR(numero_xml(e, "Itot"), impulso(eng.pontos), 0.005 * numero_xml(e, "Itot"));
+  EXPECT_NEAR(numero_xml(e, "Itot"), apoio::impulso_trapezio(eng.pontos),
+              0.005 * numero_xml(e, "Itot"));
   EXPECT_NEAR(numero_xml(e, "Isp"),
               numero_xml(e, "Itot") / (numero_xml(e, "propWt") / 1000) / 9.80665,
               1e-4 * numero_xml(e, "Isp"));
@@ -405,7 +395,7 @@ TEST(TextoEng, ExemploDoFormato) {
             "; exemplo\r\nF32 24 124 5-10-15 0.0377 0.0695 RV\r\n");
   ASSERT_EQ(eng.pontos.size(), 7u);
   EXPECT_EQ(eng.pontos[3], std::make_pair(2.0, 24.0));
-  EXPECT_NEAR(impulso(eng.pontos), 79.35, 1e-9);
+  EXPECT_NEAR(apoio::impulso_trapezio(eng.pontos), 79.35, 1e-9);
 }
 
 class ExemploExportado : public ::testing::TestWithParam<std::string> {};
@@ -449,8 +439,8 @@ TEST_P(ExemploExportado, ArquivosLegiveisEFieisAoHistorico) {
   for (const auto& [t, F] : curva) pico = std::max(pico, F);
   double pico_eng = 0;
   for (const auto& [t, F] : eng.pontos) pico_eng = std::max(pico_eng, F);
-  const double I = impulso(curva);
-  EXPECT_NEAR(impulso(eng.pontos), I, 0.005 * I);
+  const double I = apoio::impulso_trapezio(curva);
+  EXPECT_NEAR(apoio::impulso_trapezio(eng.pontos), I, 0.005 * I);
   EXPECT_NEAR(pico_eng, pico, 0.01 * pico);
   EXPECT_EQ(eng.cabecalho[0].substr(0, letra(I).size()), letra(I)) << eng.cabecalho[0] << " for " << I;
   EXPECT_EQ(eng.cabecalho[3], "P");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio.h"
+
 namespace {
 
 /// A curve of rows i dt, i = 1..n, with thrust f(t).
@@ -31,16 +33,6 @@ std::vector<std::pair<double, double>> tf(const std::vector<PontoEng>& p) {
   std::vector<std::pair<double, double>> r;
   for (const PontoEng& x : p) r.push_back({x.t, x.F});
   return r;
-}
-
-double impulso(const std::vector<std::pair<double, double>>& p) {
-  double I = 0, t0 = 0, f0 = 0;
-  for (const auto& [t, F] : p) {
-    I += (t - t0) * (f0 + F) / 2;
-    t0 = t;
-    f0 = F;
-  }
-  return I;
 }
 
 // Short curves keep every row that may be a point, and end at thrust 0.
@@ -139,7 +131,7 @@ TEST(PontosEng, PoucosPontosGuardamAFormaDaCurva) {
   EXPECT_TRUE(tem(1.0));    // burn-out knee
   EXPECT_TRUE(tem(1.05));   // tail-off knee
   EXPECT_EQ(p.back().F, 0);
-  EXPECT_NEAR(impulso(tf(p)), I, 0.005 * I);
+  EXPECT_NEAR(apoio::impulso_trapezio(tf(p)), I, 0.005 * I);
   // The burnt volume travels with its row.
   for (const PontoEng& x : p)
     if (x.F > 0) {
