@@ -27,18 +27,8 @@ rodadas=${2:-5}
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 command -v gnuplot >/dev/null || { echo "needs gnuplot on PATH for the plotter figure" >&2; exit 1; }
 
-# --- builds: the old commit beside the tree (as scripts/comparar_commit.sh), and the tree.
-ref="build/ref-${rev:0:12}"
-if [ ! -d "$ref/src" ]; then
-  rm -rf "$ref"; mkdir -p "$ref"
-  git archive "$rev" | tar -x -C "$ref"
-fi
-for build in x64 x86; do
-  (cd "$ref" && cmake --preset "$build" -DBUILD_TESTING=OFF >/dev/null &&
-     cmake --build --preset "$build" --target motor_sim >/dev/null)
-  cmake --preset "$build" >/dev/null
-  cmake --build --preset "$build" --target motor_sim >/dev/null
-done
+# --- builds: the old commit beside the tree, and the tree.
+ref=$(bash scripts/construir_versoes.sh "$rev")
 declare -A exe=(
   [velho-x64]=$(realpath "$ref/build/x64/motor_sim") [novo-x64]=$(realpath build/x64/motor_sim)
   [velho-x86]=$(realpath "$ref/build/x86/motor_sim") [novo-x86]=$(realpath build/x86/motor_sim))

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -168,6 +169,14 @@ Parametros parametros_knsu_tubular() {
   DiretorioTemporario d;
   escrever_arquivo(d / "entrada.txt", entrada(motor_knsu_tubular()));
   return ler_parametros((d / "entrada.txt").string());
+}
+
+std::vector<std::string> exemplos() {
+  std::vector<std::string> r;
+  for (const auto& e : std::filesystem::directory_iterator(fonte() / "examples"))
+    if (e.is_directory()) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
 }
 
 double impulso_trapezio(const std::vector<std::pair<double, double>>& pontos) {

@@ -94,6 +94,9 @@ std::vector<std::string> motor_knsu_tubular();
 /// The same motor as ler_parametros reads it from those values.
 Parametros parametros_knsu_tubular();
 
+/// The names of the shipped example motors (the folders of examples/), sorted.
+std::vector<std::string> exemplos();
+
 /// Impulse of a thrust curve of (t, F) points by the trapezoid rule, from an
 /// implied (0, 0), as the readers of thrust-curve files take it.
 double impulso_trapezio(const std::vector<std::pair<double, double>>& pontos);

@@ -1,7 +1,6 @@
 // Every shipped example motor, run as a user runs it: the time history is
 // well formed and physically consistent, the report's ejected mass is what
 // the rows add up to, and (with gnuplot installed) the images are made.
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -15,14 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> exemplos() {
-  std::vector<std::string> r;
-  for (const auto& e : fs::directory_iterator(apoio::fonte() / "examples"))
-    if (e.is_directory()) r.push_back(e.path().filename().string());
-  std::sort(r.begin(), r.end());
-  return r;
-}
 
 /// The first item of each value line of entrada.txt.
 std::vector<std::string> valores(const std::string& entrada) {
@@ -137,7 +128,7 @@ TEST_P(Exemplo, RodaCompletoEConsistente) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemplos, Exemplo, ::testing::ValuesIn(exemplos()),
+INSTANTIATE_TEST_SUITE_P(Exemplos, Exemplo, ::testing::ValuesIn(apoio::exemplos()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

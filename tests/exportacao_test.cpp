@@ -333,14 +333,6 @@ std::string titulo_de(const std::string& entrada) {
   return entrada.substr(1, entrada.find('\'', 1) - 1);
 }
 
-std::vector<std::string> exemplos() {
-  std::vector<std::string> r;
-  for (const auto& e : fs::directory_iterator(apoio::fonte() / "examples"))
-    if (e.is_directory()) r.push_back(e.path().filename().string());
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
 // --- Tests -------------------------------------------------------------------
 
 // The reader above must itself tell sound files from faulty ones, or it
@@ -455,7 +447,7 @@ TEST_P(ExemploExportado, ArquivosLegiveisEFieisAoHistorico) {
   verificar_rse(apoio::ler_arquivo(saida / (titulo + ".rse")), eng, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemplos, ExemploExportado, ::testing::ValuesIn(exemplos()),
+INSTANTIATE_TEST_SUITE_P(Exemplos, ExemploExportado, ::testing::ValuesIn(apoio::exemplos()),
                          [](const auto& info) { return info.param; });
 
 // The user's motor data reach both files as given.
