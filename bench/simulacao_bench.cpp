@@ -39,20 +39,17 @@ void BM_CorridaCompleta(benchmark::State& state) {
   std::int64_t tentativas_total = 0;
   for (auto _ : state) {
     Parametros parametros = motor();
-    EstadoGrao grao;
-    preparar_grao(parametros, grao, console);
+    Simulacao s;
+    preparar_simulacao(parametros, nullptr, s, console);
     Saida historico = Saida::criar(arquivo_temporario());
     DestinoHistorico destino(historico);
-    EstadoCamara camara = estado_inicial(parametros);
-    TotaisSimulacao totais;
-    const FimQueima fim =
-        simular_queima(parametros, nullptr, grao, camara, totais, destino, console);
-    if (havera_despressurizacao(parametros, fim, camara)) {
-      simular_despressurizacao(parametros, nullptr, grao, camara, totais, destino);
-    }
+    DestinoLinhas* const destinos[] = {&destino};
+    simular_queima(parametros, nullptr, s, destinos, console);
+    if (havera_despressurizacao(parametros, s))
+      simular_despressurizacao(parametros, nullptr, s, destinos);
     fechar_historico(historico);
-    passos += camara.i;
-    benchmark::DoNotOptimize(totais.impulso_total);
+    passos += s.camara.i;
+    benchmark::DoNotOptimize(s.totais.impulso_total);
   }
   // Trials per step, from column 13 of the rows of the last run.
   {

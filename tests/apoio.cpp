@@ -165,6 +165,40 @@ std::vector<std::string> motor_knsu_tubular() {
           "0"};
 }
 
+namespace {
+
+/// Keeps every row.
+class Captura final : public DestinoLinhas {
+ public:
+  explicit Captura(std::vector<LinhaHistorico>& linhas) : linhas_(linhas) {}
+  void linha(const LinhaHistorico& l) override { linhas_.push_back(l); }
+
+ private:
+  std::vector<LinhaHistorico>& linhas_;
+};
+
+}  // namespace
+
+CorridaEmMemoria correr_em_memoria(const Parametros& parametros, const TabelaPQ* tabela,
+                                   DestinosLinhas outros, Saida* console) {
+  CorridaEmMemoria c;
+  c.parametros = parametros;
+  Saida nula = Saida::nula();
+  Saida& saida = console ? *console : nula;
+  Captura captura(c.linhas);
+  ListaDestinos destinos;
+  destinos.adicionar(captura);
+  for (DestinoLinhas* d : outros) destinos.adicionar(*d);
+
+  preparar_simulacao(c.parametros, tabela, c.simulacao, saida);
+  simular_queima(c.parametros, tabela, c.simulacao, destinos, saida);
+  c.linhas_queima = c.linhas.size();
+  c.despressurizou = havera_despressurizacao(c.parametros, c.simulacao);
+  if (c.despressurizou)
+    simular_despressurizacao(c.parametros, tabela, c.simulacao, destinos);
+  return c;
+}
+
 Parametros parametros_knsu_tubular() {
   DiretorioTemporario d;
   escrever_arquivo(d / "entrada.txt", entrada(motor_knsu_tubular()));

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/linhas.h"
+#include "ballistics/simulacao.h"
 #include "input/parametros.h"
+#include "input/tabela_pq.h"
 
 namespace apoio {
 
@@ -93,6 +96,24 @@ enum Valor : std::size_t {
 std::vector<std::string> motor_knsu_tubular();
 /// The same motor as ler_parametros reads it from those values.
 Parametros parametros_knsu_tubular();
+
+/// A motor run in memory through the program's own set-up and phases
+/// (preparar_simulacao, the burn phase, the tail-off when it follows), with
+/// every row kept as the loop computed it, before any rounding to a file.
+struct CorridaEmMemoria {
+  Parametros parametros;          ///< as they end: a and n of the last lookup
+  Simulacao simulacao;
+  std::size_t linhas_queima = 0;  ///< burning rows; the rest are tail-off rows
+  bool despressurizou = false;
+  std::vector<LinhaHistorico> linhas;
+};
+
+/// Runs `parametros` so; `tabela` is null unless tab_pq is 1. Every row also
+/// goes to `outros` (a history file, say), after it is kept. The console
+/// lines go to `console`, or nowhere.
+CorridaEmMemoria correr_em_memoria(const Parametros& parametros,
+                                   const TabelaPQ* tabela = nullptr,
+                                   DestinosLinhas outros = {}, Saida* console = nullptr);
 
 /// The names of the shipped example motors (the folders of examples/), sorted.
 std::vector<std::string> exemplos();

@@ -22,6 +22,7 @@
 
 #include "apoio.h"
 #include "ballistics/simulacao.h"
+#include "report/avisos_simulacao.h"
 #include "platform/memoria.h"
 #include "text/avisos.h"
 

@@ -189,16 +189,19 @@ Despressurizacao despressurizar(const Parametros& entrada) {
   Parametros p = entrada;
   apoio::DiretorioTemporario dir;
   Saida console = Saida::criar((dir / "console.txt").string());
-  EstadoGrao grao;
-  preparar_grao(p, grao, console);
-  grao.Vc_ant = 3e-4;
+  Simulacao s;
+  preparar_simulacao(p, nullptr, s, console);
+  s.grao.Vc_ant = 3e-4;
+  s.camara.i = 100;
+  s.camara.p = 3e6;
+  s.fim = FimQueima::queimou;
   Despressurizacao d;
-  d.V_t = grao.Vc_ant;
-  d.camara = estado_inicial(p);
-  d.camara.i = 100;
-  d.camara.p = 3e6;
+  d.V_t = s.grao.Vc_ant;
   Linhas destino;
-  simular_despressurizacao(p, nullptr, grao, d.camara, d.totais, destino);
+  DestinoLinhas* const destinos[] = {&destino};
+  simular_despressurizacao(p, nullptr, s, destinos);
+  d.camara = s.camara;
+  d.totais = s.totais;
   d.linhas = std::move(destino.todas);
   return d;
 }

@@ -54,10 +54,13 @@ TEST(Opcoes, AcoesEValores) {
   ASSERT_TRUE(ler({"--varrer", "v.txt", "--processos", "3", "--parte", "2/8"}, o, erro)) << erro;
   EXPECT_EQ(o.acao, Opcoes::Acao::varredura);
   EXPECT_EQ(o.varredura.arquivo, "v.txt");
-  EXPECT_EQ(o.varredura.processos, 3);
+  EXPECT_EQ(o.varredura.threads, 3);
   EXPECT_EQ(o.varredura.parte, 2);
   EXPECT_EQ(o.varredura.partes, 8);
   EXPECT_TRUE(o.varredura.em_partes);
+
+  ASSERT_TRUE(ler({"--varrer", "v.txt", "--threads", "5"}, o, erro)) << erro;
+  EXPECT_EQ(o.varredura.threads, 5);
 }
 
 TEST(Opcoes, ErrosNomeiamOArgumento) {
@@ -71,6 +74,10 @@ TEST(Opcoes, ErrosNomeiamOArgumento) {
       {{"-x"}, "argumento desconhecido: \"-x\""},
       {{"--eng", "extra"}, "argumento desconhecido: \"extra\""},
       {{"--fabricante"}, "a opcao --fabricante precisa de um valor"},
+      // Each name of the thread count is named as typed.
+      {{"--varrer", "v.txt", "--processos", "0"}, "--processos: valor invalido \"0\""},
+      {{"--varrer", "v.txt", "--threads", "x"}, "--threads: valor invalido \"x\""},
+      {{"--threads", "2"}, "--threads so vale com --varrer"},
       {{"--eng", "--fabricante", "duas palavras"}, "--fabricante: valor invalido \"duas palavras\""},
       {{"--eng", "--massa-vazia", "-1"}, "--massa-vazia: valor invalido \"-1\""},
       {{"--eng", "--massa-vazia", "nan"}, "--massa-vazia: valor invalido \"nan\""},

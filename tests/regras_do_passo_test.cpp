@@ -27,41 +27,10 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.141592653589793;
 
-/// Keeps every row as the loop computed it, before any rounding to the
-/// columns of the file.
-class Captura final : public DestinoLinhas {
- public:
-  void linha(const LinhaHistorico& l) override { linhas.push_back(l); }
-  std::vector<LinhaHistorico> linhas;
-};
+using Corrida = apoio::CorridaEmMemoria;
 
-struct Corrida {
-  Parametros parametros;
-  EstadoGrao grao;
-  TotaisSimulacao totais;
-  FimQueima fim{};
-  std::size_t queima = 0;  ///< burning rows; the rest are tail-off rows
-  std::vector<LinhaHistorico> linhas;
-};
-
-/// The burn phase and, when it follows, the tail-off, as the driver runs them.
-Corrida correr(const Parametros& entrada) {
-  apoio::DiretorioTemporario dir;
-  Corrida c;
-  c.parametros = entrada;
-  Saida console = Saida::criar((dir / "console.txt").string());
-  preparar_grao(c.parametros, c.grao, console);
-  Captura captura;
-  EstadoCamara camara = estado_inicial(c.parametros);
-  c.fim = simular_queima(c.parametros, nullptr, c.grao, camara, c.totais, captura, console);
-  c.queima = captura.linhas.size();
-  if (havera_despressurizacao(c.parametros, c.fim, camara)) {
-    simular_despressurizacao(c.parametros, nullptr, c.grao, camara, c.totais, captura);
-  }
-  console.fechar();
-  c.linhas = std::move(captura.linhas);
-  return c;
-}
+/// The burn phase and, when it follows, the tail-off, as the program runs them.
+Corrida correr(const Parametros& entrada) { return apoio::correr_em_memoria(entrada); }
 
 /// Free volume of a type-2 grain burnt back by x: the core grows with x.
 double volume_tubular(const Parametros& p, double x) {
@@ -82,14 +51,14 @@ double volume_tubular(const Parametros& p, double x) {
 // p_atm and the row before's pressure; this motor has such steps near p_atm.
 TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
   const Corrida c = correr(apoio::parametros_knsu_tubular());
-  ASSERT_EQ(c.fim, FimQueima::queimou);
-  ASSERT_GE(c.queima, 2u);
-  ASSERT_GT(c.linhas.size(), c.queima + 5);
+  ASSERT_EQ(c.simulacao.fim, FimQueima::queimou);
+  ASSERT_GE(c.linhas_queima, 2u);
+  ASSERT_GT(c.linhas.size(), c.linhas_queima + 5);
   const Parametros& p = c.parametros;
-  const double V_t = volume_tubular(p, c.linhas[c.queima - 2].x);
+  const double V_t = volume_tubular(p, c.linhas[c.linhas_queima - 2].x);
   const double At = (kPi / 4) * p.d_garganta * p.d_garganta;
   std::int32_t bissecados = 0;
-  for (std::size_t k = c.queima; k < c.linhas.size(); ++k) {
+  for (std::size_t k = c.linhas_queima; k < c.linhas.size(); ++k) {
     const LinhaHistorico& l = c.linhas[k];
     SCOPED_TRACE(l.i);
     const double P_anterior = c.linhas[k - 1].p;
@@ -105,7 +74,7 @@ TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
                            gas0.R, gas0.T_chama, p.Cd, At) * p.dt;
     const ResultadoIteracao r = iterar_pressao(P_anterior, f0, 0.0, controle_iteracao(p), residuo);
     EXPECT_EQ(l.iteracoes, r.iteracoes);
-    if (r.sem_convergencia) {
+    if (r.desfecho == DesfechoIteracao::limite || r.desfecho == DesfechoIteracao::sem_tentativas) {
       ++bissecados;
       const ResultadoBissecao b = bissecar_despressurizacao(p.p_atm, P_anterior, p.tol, residuo);
       EXPECT_EQ(l.p, b.p);
@@ -120,10 +89,10 @@ TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
     }
     EXPECT_EQ(l.r, 0);
     EXPECT_EQ(l.K, 0);
-    EXPECT_EQ(l.x, c.linhas[c.queima - 1].x);
+    EXPECT_EQ(l.x, c.linhas[c.linhas_queima - 1].x);
   }
   EXPECT_GT(bissecados, 0);
-  EXPECT_EQ(c.totais.passos_bissecados, bissecados);
+  EXPECT_EQ(c.simulacao.totais.passos_bissecados, bissecados);
 }
 
 // With one trial a step, every burning step reaches the limit and ends at
@@ -136,9 +105,9 @@ TEST(RegrasDoPasso, LimiteDeIteracoesEmCadaFase) {
   p.max_iter = 1;
   p.dt = 4e-3;  // some 900 steps to burn the web at the rate of p_atm
   const Corrida c = correr(p);
-  ASSERT_EQ(c.fim, FimQueima::queimou);
-  ASSERT_EQ(c.linhas.size(), c.queima + 1);
-  for (std::size_t k = 0; k < c.queima; ++k) {
+  ASSERT_EQ(c.simulacao.fim, FimQueima::queimou);
+  ASSERT_EQ(c.linhas.size(), c.linhas_queima + 1);
+  for (std::size_t k = 0; k < c.linhas_queima; ++k) {
     const LinhaHistorico& l = c.linhas[k];
     SCOPED_TRACE(l.i);
     EXPECT_EQ(l.p, p.p_atm);
@@ -156,11 +125,11 @@ TEST(RegrasDoPasso, LimiteDeIteracoesEmCadaFase) {
   EXPECT_EQ(ultima.iteracoes, 2);
   EXPECT_EQ(ultima.dp, 0);
   EXPECT_EQ(ultima.Fd, 0);
-  EXPECT_EQ(c.totais.passos_bissecados, 1);
+  EXPECT_EQ(c.simulacao.totais.passos_bissecados, 1);
   // No row rose above p_atm: the pressure integral and the impulse are empty.
-  EXPECT_EQ(c.totais.integral_pressao, 0);
-  EXPECT_EQ(c.totais.pressao_maxima, p.p_atm);
-  EXPECT_EQ(c.totais.impulso_total, 0);
+  EXPECT_EQ(c.simulacao.totais.integral_pressao, 0);
+  EXPECT_EQ(c.simulacao.totais.pressao_maxima, p.p_atm);
+  EXPECT_EQ(c.simulacao.totais.impulso_total, 0);
 }
 
 // The first step starts at p_atm, where the Mach number is 0 and the start
@@ -174,7 +143,7 @@ TEST(RegrasDoPasso, PrimeiroPassoParteSemFluxoNoBocal) {
   p.max_passos = 1;
   const Corrida c = correr(p);
   ASSERT_EQ(c.linhas.size(), 1u);
-  const EstadoGrao& g = c.grao;
+  const EstadoGrao& g = c.simulacao.grao;
   const double P0 = p.p_atm;
   const DadosPassoQueima passo{.dt = p.dt, .rho_p = p.rho_p, .a = p.a, .n = p.n,
                                .Ab = g.Ab, .Vc = g.Vc, .Vc_ant = g.Vc_ant,
@@ -227,9 +196,9 @@ TEST(RegrasDoPasso, MachNaNNoInicioUsaOUltimoResiduo) {
     const PropriedadesGas gas = propriedades_com_eficiencia(p.prop, P, p.Et);
     return residuo_queima(P, gas, 0.1, passo);
   };
-  const double f0 = residuo(um.grao, p.p_atm, P1);  // step 1's last trial
+  const double f0 = residuo(um.simulacao.grao, p.p_atm, P1);  // step 1's last trial
   const double P2 = P1 + p.ho;
-  const double f1 = residuo(dois.grao, P1, P2);
+  const double f1 = residuo(dois.simulacao.grao, P1, P2);
   const double h = -p.relax * f0 * (P2 - P1) / (f1 - f0);
   ASSERT_TRUE(std::isfinite(h));
   ASSERT_NE(h, 0);

@@ -42,27 +42,26 @@ Contagem contar(const std::string& exemplo) {
   if (p.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* t = p.tab_pq == 1 ? &tabela : nullptr;
   Saida console = Saida::criar("console.txt");
-  EstadoGrao grao;
-  preparar_grao(p, grao, console);
+  Simulacao s;
+  preparar_simulacao(p, t, s, console);
   Saida historico = abrir_historico("h");
   DestinoHistorico destino(historico);
-  EstadoCamara camara = estado_inicial(p);
-  TotaisSimulacao totais;
+  DestinoLinhas* const destinos[] = {&destino};
 
   Contagem c;
   alocacoes = 0;
   contando = true;
-  FimQueima fim = simular_queima(p, t, grao, camara, totais, destino, console);
+  simular_queima(p, t, s, destinos, console);
   contando = false;
   c.queima = alocacoes;
-  if (havera_despressurizacao(p, fim, camara)) {
+  if (havera_despressurizacao(p, s)) {
     alocacoes = 0;
     contando = true;
-    simular_despressurizacao(p, t, grao, camara, totais, destino);
+    simular_despressurizacao(p, t, s, destinos);
     contando = false;
     c.despressurizacao = alocacoes;
   }
-  c.passos = camara.i;
+  c.passos = s.camara.i;
   fechar_historico(historico);
   console.fechar();
   return c;

@@ -44,7 +44,7 @@ TEST(IterarPressao, RelaxUmRepeteComPeriodoSeis) {
                                         2e6, 6e6, 9e6, 8e6, 4e6, 1e6};
   EXPECT_EQ(t, esperado);
   EXPECT_EQ(r.iteracoes, 13);
-  EXPECT_TRUE(r.no_limite);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::limite);
   EXPECT_EQ(r.p, 1e6);
   EXPECT_EQ(r.dp, 3e6);  // |1e6 - 4e6|, the last step taken
   EXPECT_EQ(r.ultimo_residuo, 0.5 * (5e6 - 1e6));
@@ -64,7 +64,7 @@ TEST(IterarPressao, RelaxMeioUsaOResiduoDoPontoAnterior) {
   EXPECT_EQ(t[2], 4e6);
   EXPECT_EQ(t[3], 5.5e6);
   EXPECT_EQ(t[4], 6e6);
-  EXPECT_FALSE(r.no_limite);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
   EXPECT_LT(r.dp, 1e-3);
   EXPECT_NEAR(r.p, 5e6, 1e-2);
   EXPECT_EQ(static_cast<std::size_t>(r.iteracoes), t.size() - 1);
@@ -95,7 +95,7 @@ TEST(IterarPressao, PrimeiraTentativaLimitadaQuandoTolExcedeHo) {
     EXPECT_EQ(r.p, k.p);
     EXPECT_EQ(r.dp, k.dp);
     EXPECT_EQ(r.iteracoes, 1);
-    EXPECT_FALSE(r.no_limite);
+    EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
     EXPECT_EQ(chamadas, 1);
   }
 }
@@ -107,7 +107,7 @@ TEST(IterarPressao, TentativaNaNTerminaEmPatm) {
   EXPECT_EQ(r.p, kPatm);
   EXPECT_TRUE(std::isnan(r.dp));
   EXPECT_EQ(r.iteracoes, 2);
-  EXPECT_FALSE(r.no_limite);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::tentativa_nan);
 
   const ResultadoIteracao primeira =
       iterar_pressao(1e6, 0.0, 0.0, ControleIteracao{50, 1e-6, 1.0, kNaN, kPatm},
@@ -115,6 +115,7 @@ TEST(IterarPressao, TentativaNaNTerminaEmPatm) {
   EXPECT_EQ(primeira.p, kPatm);
   EXPECT_TRUE(std::isnan(primeira.dp));
   EXPECT_EQ(primeira.iteracoes, 1);
+  EXPECT_EQ(primeira.desfecho, DesfechoIteracao::tentativa_nan);
 }
 
 TEST(IterarPressao, SemTentativaAbaixoDeUm) {
@@ -131,9 +132,7 @@ TEST(IterarPressao, SemTentativaAbaixoDeUm) {
     EXPECT_EQ(r.dp, 42.0);
     EXPECT_EQ(r.iteracoes, 1);
     EXPECT_EQ(r.ultimo_residuo, 2.5);
-    // Only max_iter = 0 counts as reaching the limit (the burn step then
-    // takes p_atm); below 0 the pressure keeps its start value.
-    EXPECT_EQ(r.no_limite, max_iter == 0);
+    EXPECT_EQ(r.desfecho, DesfechoIteracao::sem_tentativas);
   }
 }
 
@@ -142,12 +141,12 @@ TEST(IterarPressao, LimiteMaximoSemEstouro) {
   const ResiduoLinear f{5e6, &t};
   const ControleIteracao c{std::numeric_limits<std::int32_t>::max(), 1e-3, 0.5, 1e6, kPatm};
   const ResultadoIteracao r = iterar_pressao(1e6, f(1e6), 0.0, c, f);
-  EXPECT_FALSE(r.no_limite);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
   EXPECT_NEAR(r.p, 5e6, 1e-2);
 
   const ControleIteracao um{1, 1e-9, 1.0, 1e6, kPatm};
   const ResultadoIteracao r1 = iterar_pressao(1e6, f(1e6), 0.0, um, f);
-  EXPECT_TRUE(r1.no_limite);
+  EXPECT_EQ(r1.desfecho, DesfechoIteracao::limite);
   EXPECT_EQ(r1.iteracoes, 2);
   EXPECT_EQ(r1.p, 2e6);
   EXPECT_EQ(r1.dp, 1e6);
@@ -182,21 +181,19 @@ struct Corrida {
 Corrida correr(const Parametros& entrada) {
   apoio::DiretorioTemporario dir;
   Corrida c;
-  c.parametros = entrada;
-  Saida console = Saida::criar((dir / "console.txt").string());
-  preparar_grao(c.parametros, c.grao, console);
   Saida historico = Saida::criar((dir / "h.txt").string());
   constexpr ItemRegistro kCabecalho[] = {texto("#")};
   escrever_registro(historico, kCabecalho, {});
   DestinoHistorico destino(historico);
-  c.camara = estado_inicial(c.parametros);
-  c.fim = simular_queima(c.parametros, nullptr, c.grao, c.camara, c.totais, destino, console);
-  c.despressurizou = havera_despressurizacao(c.parametros, c.fim, c.camara);
-  if (c.despressurizou) {
-    simular_despressurizacao(c.parametros, nullptr, c.grao, c.camara, c.totais, destino);
-  }
+  DestinoLinhas* const outros[] = {&destino};
+  apoio::CorridaEmMemoria m = apoio::correr_em_memoria(entrada, nullptr, outros);
+  c.parametros = m.parametros;
+  c.grao = m.simulacao.grao;
+  c.camara = m.simulacao.camara;
+  c.totais = m.simulacao.totais;
+  c.fim = m.simulacao.fim;
+  c.despressurizou = m.despressurizou;
   fechar_historico(historico);
-  console.fechar();
   std::vector<std::string> todas = apoio::linhas_crlf(apoio::ler_arquivo(dir / "h.txt"));
   EXPECT_GE(todas.size(), 2u);
   EXPECT_EQ(todas.back(), "");

@@ -152,12 +152,6 @@ INSTANTIATE_TEST_SUITE_P(Exemplos, UmCaso,
                          ::testing::Values("knsu_tubular", "knsu_tabela_pq", "bandeirante_coroas",
                                            "knsu_frente_ativacao", "knsu_cigarro"));
 
-/// The rows of the time loop, as the single run sees them.
-struct Coleta final : DestinoLinhas {
-  std::vector<LinhaHistorico> linhas;
-  void linha(const LinhaHistorico& l) override { linhas.push_back(l); }
-};
-
 bool mesmos_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(CasoEmMemoria, OsBitsDoLacoDaCorrida) {
@@ -171,23 +165,11 @@ TEST(CasoEmMemoria, OsBitsDoLacoDaCorrida) {
     if (lidos.tab_pq == 1) tabela = ler_tabela_pq();
     const TabelaPQ* t = tabela ? &*tabela : nullptr;
 
-    // The loop driven step by step as the run's order has it, frames and all.
-    Parametros p = lidos;
-    EstadoGrao grao;
-    Saida console = Saida::nula();
-    preparar_grao(p, grao, console);
-    EstadoCamara camara = estado_inicial(p);
-    TotaisSimulacao totais;
-    if (t) {
-      const ParametrosQueima q = consulta_tabela(*t, p.p_atm);
-      p.a = q.a;
-      p.n = q.n;
-    }
-    Coleta coleta;
-    const FimQueima fim = simular_queima(p, t, grao, camara, totais, coleta, console);
-    if (havera_despressurizacao(p, fim, camara))
-      simular_despressurizacao(p, t, grao, camara, totais, coleta);
-
+    // The loop as the run drives it, frames and all.
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(lidos, t);
+    const TotaisSimulacao& totais = c.simulacao.totais;
+    const FimQueima fim = c.simulacao.fim;
+    const Parametros& p = c.parametros;
     TrabalhoCaso trabalho;
     const FigurasCaso f = simular_caso(lidos, t, trabalho);
     EXPECT_TRUE(mesmos_bits(f.totais.impulso_total, totais.impulso_total));
@@ -197,16 +179,17 @@ TEST(CasoEmMemoria, OsBitsDoLacoDaCorrida) {
     EXPECT_TRUE(mesmos_bits(f.totais.pressao_maxima, totais.pressao_maxima));
     EXPECT_TRUE(mesmos_bits(f.totais.tempo_final, totais.tempo_final));
     EXPECT_EQ(f.fim, fim);
-    ASSERT_EQ(f.passos, static_cast<std::int64_t>(coleta.linhas.size()));
-    ASSERT_FALSE(coleta.linhas.empty());
-    EXPECT_EQ(f.kn_inicial, coleta.linhas.front().K);
+    ASSERT_EQ(f.passos, static_cast<std::int64_t>(c.linhas.size()));
+    ASSERT_FALSE(c.linhas.empty());
+    EXPECT_EQ(f.kn_inicial, c.linhas.front().K);
     double kn_max = 0;
-    for (const LinhaHistorico& l : coleta.linhas) kn_max = std::max(kn_max, l.K);
+    for (const LinhaHistorico& l : c.linhas) kn_max = std::max(kn_max, l.K);
     EXPECT_EQ(f.kn_max, kn_max);
     // The report's quotients, in the report's order.
-    EXPECT_TRUE(mesmos_bits(f.isp_gas, totais.impulso_total / totais.soma_fluxo_massa / p.dt /
-                                           9.80665));
-    EXPECT_TRUE(mesmos_bits(f.p_media, totais.integral_pressao / totais.tempo_final));
+    EXPECT_TRUE(mesmos_bits(f.relatorio.impulso_especifico,
+                            totais.impulso_total / totais.soma_fluxo_massa / p.dt / 9.80665));
+    EXPECT_TRUE(mesmos_bits(f.relatorio.pressao_media_pa,
+                            totais.integral_pressao / totais.tempo_final));
   }
 }
 
@@ -487,6 +470,21 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
               std::to_string(contar(unica.erro, "motor_sim: aviso: ")))
         << unica.erro;
   }
+}
+
+// A case with no step divides zero by zero in the mean pressure and the
+// specific impulse on the gas: NaN, written as the history's CSV writes it,
+// whatever the sign bit the division left.
+TEST(NumerosDoCsv, NaNSemSinal) {
+  apoio::DiretorioTemporario d;
+  apoio::copiar_exemplo("knsu_tubular", d.caminho());
+  apoio::escrever_arquivo(d / "v.txt", "max_passos = 0\n");
+  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  ASSERT_EQ(e.status, 0) << e.erro;
+  const Linhas csv = ler_csv(d / "output" / "varredura.csv");
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_EQ(csv[1].at(coluna(csv, "p_media_Pa")), "nan");
+  EXPECT_EQ(csv[1].at(coluna(csv, "isp_gas_s")), "nan");
 }
 
 // The parts of a sweep share ./output/ with one another; a single run takes

@@ -7,9 +7,8 @@
 
 #include <cmath>
 
+#include "propellant/constantes.h"
 #include "propellant/propriedades.h"
-
-inline constexpr double kGravidade = 9.80665;  ///< standard gravity, m/s2
 
 /// Gas properties at one pressure with T_chama already multiplied by Et.
 /// (Every evaluation multiplies by Et at once; nothing downstream sees the

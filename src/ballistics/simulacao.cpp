@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ballistics/historico.h"
+#include "grain/grao.h"
 
 namespace {
 
@@ -50,6 +50,30 @@ DesempenhoBocal avaliar_final(EstadoCamara& camara, double Ab) {
   return d;
 }
 
+/// The step's row, to every destination, and the totals of every row. The
+/// burn phase adds the maxima and the pressure integral of its own rows.
+void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, double K,
+                     double x, const Parametros& parametros, TotaisSimulacao& totais,
+                     DestinosLinhas destinos) {
+  totais.impulso_total += parametros.dt * d.empuxo;
+  totais.soma_fluxo_massa += d.fluxo_massa;
+  entregar_linha(destinos, {.i = camara.i,
+                            .tempo = camara.tempo,
+                            .Fd = d.empuxo,
+                            .r = camara.r,
+                            .p = camara.p,
+                            .K = K,
+                            .fmt = d.fluxo_massa,
+                            .Ve = d.velocidade_ejecao,
+                            .x = x,
+                            .Cf = d.cf,
+                            .Is = d.impulso_especifico,
+                            .dp = camara.dp,
+                            .iteracoes = camara.iteracoes,
+                            .a = parametros.a,
+                            .n = parametros.n});
+}
+
 }  // namespace
 
 EstadoCamara estado_inicial(const Parametros& parametros) {
@@ -59,9 +83,20 @@ EstadoCamara estado_inicial(const Parametros& parametros) {
   return camara;
 }
 
-FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
-                         EstadoGrao& grao, EstadoCamara& camara,
-                         TotaisSimulacao& totais, DestinoLinhas& destino, Saida& console) {
+void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                        Saida& console) {
+  preparar_grao(parametros, s.grao, console);
+  s.camara = estado_inicial(parametros);
+  s.totais = TotaisSimulacao{};
+  s.fim = FimQueima::sem_passos;
+  consultar_queima(parametros, tabela, parametros.p_atm);
+}
+
+namespace {
+
+FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, EstadoGrao& grao,
+                  EstadoCamara& camara, TotaisSimulacao& totais, DestinosLinhas destinos,
+                  Saida& console) {
   const ControleIteracao controle = controle_iteracao(parametros);
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
@@ -104,10 +139,11 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
           const AvaliacaoQueima t = avaliar_queima(bocal, P, passo.n, RegraMach::tentativa);
           return residuo_queima(t.bocal, t.potencias, passo);
         });
-    camara.p = it.no_limite ? p_atm : it.p;
-    if (it.sem_convergencia || it.tentativa_nan) {
-      // With max_iter < 0 the pressure stays at its start value, which in
-      // the burn phase is then p_atm at every step.
+    // An unconverged step is taken at p_atm (a NaN trial's p already is).
+    // With max_iter < 1 the start pressure would be the same: it is p_atm at
+    // every step, since no step ever leaves it.
+    camara.p = it.desfecho == DesfechoIteracao::convergiu ? it.p : p_atm;
+    if (it.desfecho != DesfechoIteracao::convergiu) {
       if (totais.passos_em_patm == 0) {
         totais.primeiro_passo_em_patm = camara.i;
         totais.tempo_primeiro_em_patm = camara.tempo;
@@ -116,28 +152,10 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
     }
 
     const DesempenhoBocal d = avaliar_final(camara, grao.Ab);
-
-    totais.impulso_total += dt * d.empuxo;
-    totais.soma_fluxo_massa += d.fluxo_massa;
     if (d.empuxo > totais.empuxo_maximo) totais.empuxo_maximo = d.empuxo;
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
     if (camara.p > p_atm) totais.integral_pressao += dt * camara.p;
-
-    destino.linha({.i = camara.i,
-                   .tempo = camara.tempo,
-                   .Fd = d.empuxo,
-                   .r = camara.r,
-                   .p = camara.p,
-                   .K = d.Kn,
-                   .fmt = d.fluxo_massa,
-                   .Ve = d.velocidade_ejecao,
-                   .x = grao.x,
-                   .Cf = d.cf,
-                   .Is = d.impulso_especifico,
-                   .dp = camara.dp,
-                   .iteracoes = camara.iteracoes,
-                   .a = parametros.a,
-                   .n = parametros.n});
+    registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos);
 
     if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
       return FimQueima::queimou;
@@ -147,15 +165,23 @@ FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
   return parametros.max_passos < 1 ? FimQueima::sem_passos : FimQueima::limite_passos;
 }
 
-bool havera_despressurizacao(const Parametros& parametros, FimQueima fim,
-                             const EstadoCamara& camara) {
-  return parametros.grao != 4 && fim == FimQueima::queimou &&
-         camara.i < parametros.max_passos;
+}  // namespace
+
+void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                    DestinosLinhas destinos, Saida& console) {
+  s.fim = queimar(parametros, tabela, s.grao, s.camara, s.totais, destinos, console);
 }
 
-void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
-                              const EstadoGrao& grao, EstadoCamara& camara,
-                              TotaisSimulacao& totais, DestinoLinhas& destino) {
+bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
+  return parametros.grao != 4 && s.fim == FimQueima::queimou &&
+         s.camara.i < parametros.max_passos;
+}
+
+void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                              DestinosLinhas destinos) {
+  const EstadoGrao& grao = s.grao;
+  EstadoCamara& camara = s.camara;
+  TotaisSimulacao& totais = s.totais;
   const ControleIteracao controle = controle_iteracao(parametros);
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
@@ -185,7 +211,8 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
         camara, controle, inicio.M,
         [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, dt); }, residuo);
     camara.p = it.p;
-    if (it.sem_convergencia) {
+    if (it.desfecho == DesfechoIteracao::limite ||
+        it.desfecho == DesfechoIteracao::sem_tentativas) {
       // Near p_atm the clamped trials of an unconverged iteration bounce
       // between about one and two atmospheres, and the tail-off would then
       // never fall below the thrust threshold. The step count stays the
@@ -200,27 +227,9 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
 
     // No burning area enters the tail-off.
     const DesempenhoBocal d = avaliar_final(camara, 0.0);
-
-    totais.impulso_total += dt * d.empuxo;
-    totais.soma_fluxo_massa += d.fluxo_massa;
-
-    destino.linha({.i = camara.i,
-                   .tempo = camara.tempo,
-                   .Fd = d.empuxo,
-                   .r = 0,
-                   .p = camara.p,
-                   .K = 0,
-                   .fmt = d.fluxo_massa,
-                   .Ve = d.velocidade_ejecao,
-                   .x = grao.x,
-                   .Cf = d.cf,
-                   .Is = d.impulso_especifico,
-                   .dp = camara.dp,
-                   .iteracoes = camara.iteracoes,
-                   .a = parametros.a,
-                   .n = parametros.n});
-
-    if (d.empuxo <= 0.3) return;
+    // No burning area, so no Kn: 0 as written, not 0 / At.
+    registrar_linha(camara, d, 0, grao.x, parametros, totais, destinos);
+    if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
     camara.p_anterior = camara.p;
   }
 }

@@ -1,6 +1,10 @@
-// The time-step loop: the burn phase, with the chamber pressure of every step
-// solved by a relaxed secant-type iteration on the gas-mass balance, and the
-// tail-off at constant volume until the thrust has fallen to 0.3 N.
+// The simulation of one motor, shared by the single run and every case of a
+// sweep: the set-up of the grain and of the chamber, the burn phase, with the
+// chamber pressure of every step solved by a relaxed secant-type iteration on
+// the gas-mass balance, and the tail-off at constant volume until the thrust
+// has fallen to 0.3 N. Every row goes to the destinations the caller lists;
+// all of the state lives in the caller's Simulacao and Parametros, so that
+// cases run side by side in threads.
 #pragma once
 
 #include <cmath>
@@ -9,7 +13,7 @@
 
 #include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
-#include "ballistics/historico.h"
+#include "ballistics/linhas.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
@@ -59,34 +63,42 @@ enum class FimQueima {
   limite_passos,    ///< step limit reached
 };
 
-struct Avisos;
+/// The tail-off ends at the first step whose thrust is at most this, N.
+inline constexpr double kEmpuxoFimDespressurizacao = 0.3;
 
-/// The warnings that the run's own figures call for, added to `avisos`:
-/// burning steps taken at p_atm for want of convergence, tail-off steps
-/// solved by bisection, a burn phase cut by max_passos before burn-out, and
-/// report figures that are not finite numbers. Nothing is printed.
-void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& totais,
-                         FimQueima fim, Avisos& avisos);
+/// The state of one simulation, from the set-up to the end of the tail-off.
+struct Simulacao {
+  EstadoGrao grao;
+  EstadoCamara camara;
+  TotaisSimulacao totais;
+  FimQueima fim = FimQueima::sem_passos;
+};
 
 /// Chamber start state: P and P_prev at p_atm.
 EstadoCamara estado_inicial(const Parametros& parametros);
 
-/// Burn phase, steps 1 .. max_passos. `tabela` is null unless tab_pq is 1;
-/// when it is given, every step looks up a and n at the previous pressure
-/// and writes them into parametros.
-FimQueima simular_queima(Parametros& parametros, const TabelaPQ* tabela,
-                         EstadoGrao& grao, EstadoCamara& camara,
-                         TotaisSimulacao& totais, DestinoLinhas& destino, Saida& console);
+/// The set-up before the first step: the grain (a type 4 grain prints
+/// "delta_grao = " and "ativacao = " on `console`), the chamber at p_atm, the
+/// totals at zero and, with a table, a and n looked up at p_atm.
+void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                        Saida& console);
 
-/// Whether the tail-off runs after a burn phase that ended this way.
-bool havera_despressurizacao(const Parametros& parametros, FimQueima fim,
-                             const EstadoCamara& camara);
+/// Burn phase, steps 1 .. max_passos; sets s.fim. `tabela` is null unless
+/// tab_pq is 1; when it is given, every step looks up a and n at the
+/// previous pressure and writes them into parametros. A type 4 grain writes
+/// frame files when `freq` is above 0; a type 6 grain prints its burn-out
+/// line on `console`.
+void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                    DestinosLinhas destinos, Saida& console);
+
+/// Whether the tail-off runs after the burn phase: not for grain type 4, and
+/// only after a burn-out below the step limit.
+bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s);
 
 /// Tail-off from the state of the last burning step, at the constant volume
-/// grao.Vc_ant, until F <= 0.3 N or the step limit.
-void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela,
-                              const EstadoGrao& grao, EstadoCamara& camara,
-                              TotaisSimulacao& totais, DestinoLinhas& destino);
+/// s.grao.Vc_ant, until F <= kEmpuxoFimDespressurizacao or the step limit.
+void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                              DestinosLinhas destinos);
 
 /// The parameters that steer the pressure iteration.
 struct ControleIteracao {
@@ -102,20 +114,24 @@ inline ControleIteracao controle_iteracao(const Parametros& parametros) {
           parametros.p_atm};
 }
 
+/// Trials are clamped below this pressure, Pa (halfway back from above it).
+inline constexpr double kPressaoMaximaTentativa = 1e10;
+
+/// How a pressure iteration ended.
+enum class DesfechoIteracao {
+  convergiu,         ///< a step smaller than tol
+  limite,            ///< max_iter trials without converging
+  sem_tentativas,    ///< max_iter < 1: no trial ran; p is the start pressure
+  tentativa_nan,     ///< a trial pressure was NaN; p is then p_atm
+};
+
 /// Result of one pressure iteration.
 struct ResultadoIteracao {
   double p;                ///< the last clamped trial (p_atm after a NaN trial)
   std::int32_t iteracoes;  ///< trial counter at the stop; 1 when no trial ran
   double dp;               ///< size of the last trial step
-  /// The counter ended at max_iter + 1: the limit was reached, or max_iter
-  /// is 0. The burn phase then takes p_atm for the step.
-  bool no_limite;
   double ultimo_residuo;   ///< residual of the last trial (f0 when none ran)
-  /// Ended without meeting the tolerance and without a NaN trial: the limit
-  /// was reached, or max_iter < 1 so that no trial ran.
-  bool sem_convergencia;
-  /// A trial pressure was NaN; p is then p_atm.
-  bool tentativa_nan;
+  DesfechoIteracao desfecho;
 };
 
 /// Relaxed secant-type iteration for the end-of-step pressure, from the
@@ -128,7 +144,7 @@ struct ResultadoIteracao {
 template <class Residuo>
 ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                                  const ControleIteracao& c, Residuo&& residuo) {
-  if (c.max_iter < 1) return {p0, 1, dp_anterior, c.max_iter == 0, f0, true, false};
+  if (c.max_iter < 1) return {p0, 1, dp_anterior, f0, DesfechoIteracao::sem_tentativas};
   // 64 bits: the counter reaches max_iter + 1, which does not fit in 32.
   std::int64_t j = 1;
   double h = c.ho;
@@ -146,8 +162,8 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
     double p;
     if (p_t <= c.p_atm) {
       p = std::abs(p_t) + c.p_atm;
-    } else if (p_t >= 1e10) {
-      p = (std::abs(p_t) + 1e10) * 0.5;
+    } else if (p_t >= kPressaoMaximaTentativa) {
+      p = (std::abs(p_t) + kPressaoMaximaTentativa) * 0.5;
     } else {
       p = p_t;
     }
@@ -158,10 +174,10 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
                  ? std::numeric_limits<std::int32_t>::max()
                  : static_cast<std::int32_t>(v);
     };
-    if (std::isnan(p)) return {c.p_atm, contador(j), d, false, f_t, false, true};
-    if (c.tol > d) return {p, contador(j), d, false, f_t, false, false};
+    if (std::isnan(p)) return {c.p_atm, contador(j), d, f_t, DesfechoIteracao::tentativa_nan};
+    if (c.tol > d) return {p, contador(j), d, f_t, DesfechoIteracao::convergiu};
     ++j;
-    if (j > c.max_iter) return {p, contador(j), d, true, f_t, true, false};
+    if (j > c.max_iter) return {p, contador(j), d, f_t, DesfechoIteracao::limite};
     base = p;
   }
 }

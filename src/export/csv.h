@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ballistics/historico.h"
+#include "ballistics/linhas.h"
 #include "text/saida.h"
 
 /// "./output/" + trimmed title + ".csv"
@@ -21,18 +21,12 @@ Saida abrir_csv(const std::string& titulo_aparado);
 void escrever_linha_csv(Saida& arquivo, const LinhaHistorico& linha);
 
 /// The CSV file as a destination of the rows, written as they come, so that
-/// a long run keeps no copy of its rows; `seguinte`, when given, receives
-/// every row after the file has it.
+/// a long run keeps no copy of its rows.
 class DestinoCsv final : public DestinoLinhas {
  public:
-  explicit DestinoCsv(Saida& arquivo, DestinoLinhas* seguinte = nullptr)
-      : arquivo_(arquivo), seguinte_(seguinte) {}
-  void linha(const LinhaHistorico& linha) override {
-    escrever_linha_csv(arquivo_, linha);
-    if (seguinte_) seguinte_->linha(linha);
-  }
+  explicit DestinoCsv(Saida& arquivo) : arquivo_(arquivo) {}
+  void linha(const LinhaHistorico& linha) override { escrever_linha_csv(arquivo_, linha); }
 
  private:
   Saida& arquivo_;
-  DestinoLinhas* seguinte_;
 };

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ballistics/historico.h"
+#include "ballistics/linhas.h"
 #include "grain/grao.h"
 
 /// One entry per row of the time history, in row order.
@@ -18,18 +18,18 @@ struct CurvaEmpuxo {
   std::vector<double> volume_queimado;
 };
 
-/// A row destination that copies the curve; `seguinte`, when given, receives
-/// every row after it. It reads the grain's free volume when each row comes,
-/// which the time loop has updated for that step.
+/// Empties the curve, keeping its memory for the next run.
+void esvaziar(CurvaEmpuxo& curva);
+
+/// A row destination that appends each row to `curva`. It reads the grain's
+/// free volume when each row comes, which the time loop has updated for that
+/// step.
 class DestinoCurva final : public DestinoLinhas {
  public:
-  explicit DestinoCurva(const EstadoGrao& grao, DestinoLinhas* seguinte = nullptr)
-      : grao_(grao), seguinte_(seguinte) {}
+  DestinoCurva(const EstadoGrao& grao, CurvaEmpuxo& curva) : grao_(grao), curva_(curva) {}
   void linha(const LinhaHistorico& linha) override;
-  const CurvaEmpuxo& curva() const { return curva_; }
 
  private:
   const EstadoGrao& grao_;
-  DestinoLinhas* seguinte_;
-  CurvaEmpuxo curva_;
+  CurvaEmpuxo& curva_;
 };

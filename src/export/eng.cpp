@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "export/decimal.h"
+#include "propellant/constantes.h"
 
 namespace {
 
 constexpr const char* kFimRegistro = "\r\n";
-constexpr double kGravidade = 9.80665;
 // Times print on the points' 10 us grid, thrusts to the mN: a point above
 // kEmpuxoMinimoPonto never prints as 0.
 constexpr int kCasasTempo = 5;

@@ -5,35 +5,14 @@
 #include "export/decimal.h"
 #include "export/estatisticas.h"
 #include "export/pontos.h"
-#include "report/resultados.h"
+#include "grain/grao.h"
+#include "propellant/propriedades.h"
 #include "text/versao.h"
 
 namespace {
 
 constexpr double kToleranciaImpulso = 0.005;  // of the full history's
 constexpr double kToleranciaPico = 0.01;
-
-std::string nome_propelente(std::int32_t prop) {
-  switch (prop) {
-    case 0: return "KNSu 65/35";
-    case 1: return "Polvora Bandeirante (150/50/20)";
-    case 2: return "KNSu 60/40";
-    case 3: return "KNSu 70/30";
-    default: return "numero " + std::to_string(prop);
-  }
-}
-
-std::string nome_grao(std::int32_t grao) {
-  switch (grao) {
-    case 1: return "cilindrico (queima cigarro)";
-    case 2: return "tubular (queima interna)";
-    case 3: return "tubular (queima em toda superficie)";
-    case 4: return "taxa de ativacao constante (de fora pra dentro)";
-    case 5: return "cilindrico com superficie externa e coroas desinibidas";
-    case 6: return "tubular com coroas desinibidas";
-    default: return "desconhecido";
-  }
-}
 
 std::string mm(double metros) { return decimal_significativo(metros * 1000, 6) + " mm"; }
 std::string num(double v) { return decimal_significativo(v, 6); }
@@ -98,17 +77,16 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
 Exportacao::Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
                        const EstadoGrao& grao)
     : opcoes_(opcoes), titulo_(titulo_aparado) {
-  if (opcoes_.eng) curva_.emplace(grao);
+  if (opcoes_.eng) destino_curva_.emplace(grao, curva_);
   if (opcoes_.csv) {
     csv_.emplace(abrir_csv(titulo_));
-    destino_csv_.emplace(*csv_, curva_ ? &*curva_ : nullptr);
+    destino_csv_.emplace(*csv_);
   }
 }
 
-DestinoLinhas* Exportacao::destino() {
-  if (destino_csv_) return &*destino_csv_;
-  if (curva_) return &*curva_;
-  return nullptr;
+void Exportacao::adicionar_destinos(ListaDestinos& destinos) {
+  if (destino_csv_) destinos.adicionar(*destino_csv_);
+  if (destino_curva_) destinos.adicionar(*destino_curva_);
 }
 
 void Exportacao::fechar_csv() {
@@ -116,8 +94,8 @@ void Exportacao::fechar_csv() {
 }
 
 void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avisos) {
-  if (!curva_) return;
-  const CurvaEmpuxo& curva = curva_->curva();
+  if (!destino_curva_) return;
+  const CurvaEmpuxo& curva = curva_;
   const std::string nao_escritos = ": " + caminho_eng(titulo_) + " e .rse nao foram escritos";
 
   for (double F : curva.empuxo) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ballistics/historico.h"
+#include "ballistics/linhas.h"
 #include "export/csv.h"
 #include "export/curva.h"
 #include "export/eng.h"
@@ -27,9 +27,9 @@ class Exportacao {
   Exportacao(const Exportacao&) = delete;
   Exportacao& operator=(const Exportacao&) = delete;
 
-  /// Where the history file sends each row after it (DestinoHistorico's
-  /// `seguinte`); null when no export is asked for.
-  DestinoLinhas* destino();
+  /// Adds the destinations of the rows that the exports asked for need, the
+  /// CSV before the curve; none when nothing is asked for.
+  void adicionar_destinos(ListaDestinos& destinos);
 
   /// Closes the CSV file, after the history file; throws ErroES on failure.
   void fechar_csv();
@@ -44,7 +44,8 @@ class Exportacao {
  private:
   OpcoesExportacao opcoes_;
   std::string titulo_;
-  std::optional<DestinoCurva> curva_;
+  CurvaEmpuxo curva_;
+  std::optional<DestinoCurva> destino_curva_;
   std::optional<Saida> csv_;
   std::optional<DestinoCsv> destino_csv_;
 };

@@ -10,13 +10,13 @@
 #include <stdexcept>
 
 #include "platform/memoria.h"
+#include "propellant/constantes.h"
 #include "text/erro.h"
 #include "text/registro.h"
 #include "text/saida.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 /// The cell count trunc(q) + 1, or 0 when q is not finite or the count does
 /// not fit a 32-bit integer (a zero activation rate, a vanishing time step):

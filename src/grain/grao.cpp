@@ -4,16 +4,12 @@
 #include "grain/grao.h"
 
 #include "grain/frente.h"
+#include "propellant/constantes.h"
 #include "text/registro.h"
 #include "text/saida.h"
 
-namespace {
-
 // pi/4 is taken as kPi / 4 and multiplied from the left by each factor in
 // turn: (kPi / 4) * d * d, never a folded constant or d * d first.
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
 
 void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
   grao = EstadoGrao{};
@@ -106,5 +102,26 @@ bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
       return false;
     default:
       return grao.x > grao.x_max;
+  }
+}
+
+// The two tube forms are equal in exact arithmetic but not always in the last
+// bit, and the report prints sixteen digits, so each grain type keeps its own
+// order of evaluation.
+double massa_embarcada(const Parametros& p) {
+  switch (p.grao) {
+    case 1:
+    case 5:
+      return (kPi / 4) * p.d_externo * p.d_externo * p.comprimento * p.rho_p;
+    case 2:
+    case 3:
+      return (kPi / 4) * p.comprimento * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) *
+             p.rho_p;
+    case 4:
+    case 6:
+      return (kPi / 4) * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) * p.comprimento *
+             p.rho_p;
+    default:
+      return 0;
   }
 }

@@ -53,6 +53,10 @@ enum class AvancoGrao {
 AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
                         std::int32_t i, double r);
 
+/// Mass of propellant loaded, kg, from the grain's dimensions and density;
+/// 0 for a grain type outside 1 to 6.
+double massa_embarcada(const Parametros& parametros);
+
 /// End-of-step burn-out test, after the step's row. Type 6 prints
 /// "x > (Re-Ri)" or "x > L/2" on the console when it burns out.
 bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,

@@ -108,6 +108,22 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   return p;
 }
 
+bool grao_com_alma(std::int32_t grao) {
+  return grao == 2 || grao == 3 || grao == 4 || grao == 6;
+}
+
+const char* nome_grao(std::int32_t grao) {
+  switch (grao) {
+    case 1: return "cilindrico (queima cigarro)";
+    case 2: return "tubular (queima interna)";
+    case 3: return "tubular (queima em toda superficie)";
+    case 4: return "taxa de ativacao constante (de fora pra dentro)";
+    case 5: return "cilindrico com superficie externa e coroas desinibidas";
+    case 6: return "tubular com coroas desinibidas";
+    default: return "desconhecido";
+  }
+}
+
 std::string titulo_aparado(const Parametros& parametros) {
   return std::string(aparar(parametros.titulo));
 }

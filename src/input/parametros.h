@@ -85,3 +85,10 @@ void verificar_parametros(const Parametros& parametros, Avisos& avisos);
 /// The title as it names the output files: leading blanks removed, trailing
 /// blanks cut.
 std::string titulo_aparado(const Parametros& parametros);
+
+/// Whether grain type `grao` has a core that burns (the tubular grains 2, 3,
+/// 4 and 6): for them a zero core is no grain.
+bool grao_com_alma(std::int32_t grao);
+
+/// The grain type's name in plain ASCII; "desconhecido" outside 1 to 6.
+const char* nome_grao(std::int32_t grao);

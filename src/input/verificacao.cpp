@@ -26,9 +26,6 @@ std::string local(const Parametros& p, CampoParametro campo) {
          nome + ")";
 }
 
-// Grain types whose grain has a core that burns: a zero core is no grain.
-bool tem_alma(std::int32_t grao) { return grao == 2 || grao == 3 || grao == 4 || grao == 6; }
-
 }  // namespace
 
 void verificar_parametros(const Parametros& p, Avisos& avisos) {
@@ -46,9 +43,9 @@ void verificar_parametros(const Parametros& p, Avisos& avisos) {
   positivo(kCampoDExterno, p.d_externo, "o diametro externo do grao deve ser maior que 0");
   // Types 1 and 5 are solid cylinders: their core diameter is normally 0.
   const std::string tipo = std::to_string(p.grao);
-  if (tem_alma(p.grao) && !(p.d_alma > 0))
+  if (grao_com_alma(p.grao) && !(p.d_alma > 0))
     aviso(kCampoDAlma, em_texto(p.d_alma), "o diametro da alma deve ser maior que 0 no grao tipo " + tipo);
-  else if (tem_alma(p.grao) && p.d_alma >= p.d_externo)
+  else if (grao_com_alma(p.grao) && p.d_alma >= p.d_externo)
     aviso(kCampoDAlma, em_texto(p.d_alma),
           "a alma nao e mais estreita que o grao (d_externo " + em_texto(p.d_externo) +
               "): o grao tipo " + tipo + " nao tem propelente");

@@ -98,3 +98,13 @@ PropriedadesGas propriedades_gas(std::int32_t prop, double p) {
   g.fracao_condensada = _mm_cvtsd_f64(_mm_unpackhi_pd(T_X, T_X));
   return g;
 }
+
+std::string nome_propelente(std::int32_t prop) {
+  switch (prop) {
+    case 0: return "KNSu 65/35";
+    case 1: return "Polvora Bandeirante (150/50/20)";
+    case 2: return "KNSu 60/40";
+    case 3: return "KNSu 70/30";
+    default: return "numero " + std::to_string(prop);
+  }
+}

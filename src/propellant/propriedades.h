@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 /// Properties of the products at one chamber pressure. T_chama is the
 /// adiabatic flame temperature before the efficiency factor Et.
@@ -17,3 +18,6 @@ struct PropriedadesGas {
 /// 3 "KNSu 70/30"; any other value gives all four fields 0. p in Pa; p <= 0
 /// gives non-finite fields, returned as they are.
 PropriedadesGas propriedades_gas(std::int32_t prop, double p);
+
+/// The propellant's name as above; "numero N" for any other value.
+std::string nome_propelente(std::int32_t prop);

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <variant>
 
-#include "ballistics/bocal.h"
+#include "grain/grao.h"
+#include "propellant/constantes.h"
 #include "text/registro.h"
 #include "text/saida.h"
 
 namespace {
 
 constexpr double kPascalPorBar = 100000;
-constexpr double kPiSobre4 = 0.7853981633974483;
 
 constexpr ItemRegistro kCabecalhoEntrada[] = {
     nova_linha(), texto("::: PARAMETROS DE ENTRADA DA SIMULA\xc7\xc3O :::"), nova_linha()};
@@ -125,27 +125,6 @@ void escrever_parametro(Saida& saida, std::int32_t valor, std::string_view rotul
 
 }  // namespace
 
-// The two tube forms are equal in exact arithmetic but not always in the last
-// bit, and the report prints sixteen digits, so each grain type keeps its own
-// order of evaluation.
-double massa_embarcada(const Parametros& p) {
-  switch (p.grao) {
-    case 1:
-    case 5:
-      return kPiSobre4 * p.d_externo * p.d_externo * p.comprimento * p.rho_p;
-    case 2:
-    case 3:
-      return kPiSobre4 * p.comprimento * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) *
-             p.rho_p;
-    case 4:
-    case 6:
-      return kPiSobre4 * (p.d_externo * p.d_externo - p.d_alma * p.d_alma) * p.comprimento *
-             p.rho_p;
-    default:
-      return 0;
-  }
-}
-
 std::string classe_impulso(double impulso_total, double empuxo_medio) {
   std::string buffer = formatar_texto(kComprimentoClasse, kEmpuxoClasse, {empuxo_medio});
   const std::string empuxo(aparar(buffer));
@@ -178,7 +157,8 @@ FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao&
   f.empuxo_medio = I / t_f;
   f.empuxo_maximo = totais.empuxo_maximo;
   f.impulso_total = I;
-  f.pressao_media = totais.integral_pressao / t_f / kPascalPorBar;
+  f.pressao_media_pa = totais.integral_pressao / t_f;
+  f.pressao_media = f.pressao_media_pa / kPascalPorBar;
   f.pressao_maxima = totais.pressao_maxima / kPascalPorBar;
   f.impulso_especifico = I / S / p.dt / kGravidade;
   f.velocidade_ejecao = I / S / p.dt;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ballistics/simulacao.h"
+#include "grain/grao.h"
 #include "input/parametros.h"
 
 /// The figures of the report, computed once for the report and for the
@@ -18,6 +19,7 @@ struct FigurasResultados {
   double empuxo_medio;            ///< N
   double empuxo_maximo;           ///< N
   double impulso_total;           ///< N s
+  double pressao_media_pa;        ///< Pa, the pressure integral over t
   double pressao_media;           ///< bar
   double pressao_maxima;          ///< bar
   double impulso_especifico;      ///< s, on the ejected mass
@@ -31,10 +33,6 @@ FigurasResultados figuras_resultados(const Parametros& parametros,
 
 /// Creates, writes and closes the report.
 void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais);
-
-/// Mass of propellant loaded, kg, from the grain's dimensions and density;
-/// 0 for a grain type outside 1 to 6.
-double massa_embarcada(const Parametros& parametros);
 
 /// Class text such as "D - 0.15D+02", "1/4 A - 0.50D+00" or, above 10200 N s
 /// or for a NaN impulse, the mean thrust alone ("0.12D+04").

@@ -3,7 +3,7 @@
 // and passed by reference to every phase.
 #pragma once
 
-#include "run/opcoes.h"
+#include "export/opcoes_exportacao.h"
 #include "text/avisos.h"
 #include "text/saida.h"
 

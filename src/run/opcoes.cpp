@@ -23,7 +23,7 @@ enum Codigo : int {
   kComprimentoMotor,
   kPontos,
   kVarrer,
-  kProcessos,
+  kThreads,
   kParte,
 };
 
@@ -41,7 +41,9 @@ constexpr option kOpcoes[] = {
     {"comprimento-motor", required_argument, nullptr, kComprimentoMotor},
     {"pontos", required_argument, nullptr, kPontos},
     {"varrer", required_argument, nullptr, kVarrer},
-    {"processos", required_argument, nullptr, kProcessos},
+    {"threads", required_argument, nullptr, kThreads},
+    // The name the option had first, kept for the scripts that use it.
+    {"processos", required_argument, nullptr, kThreads},
     {"parte", required_argument, nullptr, kParte},
     {nullptr, 0, nullptr, 0},
 };
@@ -52,8 +54,8 @@ const char* nome_opcao(int codigo) {
   return "?";
 }
 
-std::string valor_invalido(int codigo, std::string_view valor, const char* esperado) {
-  return std::string("--") + nome_opcao(codigo) + ": valor invalido \"" +
+std::string valor_invalido(const char* opcao, std::string_view valor, const char* esperado) {
+  return std::string("--") + opcao + ": valor invalido \"" +
          texto_legivel(std::string(valor)) + "\" (" + esperado + ")";
 }
 
@@ -119,6 +121,8 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     const int c = getopt_long(argc, argv, "+:h", kOpcoes, &indice);
     if (c == -1) break;
     const std::string_view valor = optarg ? optarg : "";
+    // As typed: --processos and --threads are one option.
+    const char* nome = indice >= 0 ? kOpcoes[indice].name : nome_opcao(c);
     OpcoesExportacao& e = opcoes.exportacao;
     OpcoesVarredura& v = opcoes.varredura;
     switch (c) {
@@ -128,42 +132,42 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
       case kCsv: e.csv = true; break;
       case kFabricante:
         if (!token_ascii(valor))
-          return erro = valor_invalido(c, valor, "uma palavra de ASCII, sem brancos"), false;
+          return erro = valor_invalido(nome, valor, "uma palavra de ASCII, sem brancos"), false;
         e.fabricante = std::string(valor);
         break;
       case kMassaVazia:
         if (!real_finito(valor, e.massa_vazia) || e.massa_vazia < 0)
-          return erro = valor_invalido(c, valor, "massa em kg, 0 ou mais"), false;
+          return erro = valor_invalido(nome, valor, "massa em kg, 0 ou mais"), false;
         break;
       case kAtrasos:
         if (!lista_atrasos(valor))
-          return erro = valor_invalido(c, valor, "segundos separados por '-', ou P"), false;
+          return erro = valor_invalido(nome, valor, "segundos separados por '-', ou P"), false;
         e.atrasos = std::string(valor);
         break;
       case kDiametroMotor:
         if (!real_finito(valor, e.diametro_motor) || !(e.diametro_motor > 0))
-          return erro = valor_invalido(c, valor, "mm, maior que 0"), false;
+          return erro = valor_invalido(nome, valor, "mm, maior que 0"), false;
         break;
       case kComprimentoMotor:
         if (!real_finito(valor, e.comprimento_motor) || !(e.comprimento_motor > 0))
-          return erro = valor_invalido(c, valor, "mm, maior que 0"), false;
+          return erro = valor_invalido(nome, valor, "mm, maior que 0"), false;
         break;
       case kPontos:
         // The first point, the peak and the final zero.
         if (!inteiro(valor, e.pontos) || e.pontos < 3)
-          return erro = valor_invalido(c, valor, "um inteiro, 3 ou mais"), false;
+          return erro = valor_invalido(nome, valor, "um inteiro, 3 ou mais"), false;
         break;
       case kVarrer:
-        if (valor.empty()) return erro = valor_invalido(c, valor, "o arquivo da varredura"), false;
+        if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo da varredura"), false;
         v.arquivo = std::string(valor);
         break;
-      case kProcessos:
-        if (!inteiro(valor, v.processos) || v.processos < 1)
-          return erro = valor_invalido(c, valor, "um inteiro, 1 ou mais"), false;
+      case kThreads:
+        if (!inteiro(valor, v.threads) || v.threads < 1)
+          return erro = valor_invalido(nome, valor, "um inteiro, 1 ou mais"), false;
         break;
       case kParte:
         if (!parte_de(valor, v.parte, v.partes))
-          return erro = valor_invalido(c, valor, "K/N, com 1 <= K <= N"), false;
+          return erro = valor_invalido(nome, valor, "K/N, com 1 <= K <= N"), false;
         v.em_partes = true;
         break;
       case ':':
@@ -177,11 +181,11 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     }
     if (c >= kFabricante && c <= kPontos) {
       dados_motor = true;
-      opcao_do_motor = nome_opcao(c);
+      opcao_do_motor = nome;
     }
-    if (c == kProcessos || c == kParte) {
+    if (c == kThreads || c == kParte) {
       so_varredura = true;
-      opcao_da_varredura = nome_opcao(c);
+      opcao_da_varredura = nome;
     }
   }
   if (optind < argc) {
@@ -251,7 +255,8 @@ Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e
                         escreve ./output/varredura.csv
-  --processos N         N processos de trabalho (padrao: todos os nucleos)
+  --threads N           os casos em N threads (padrao: uma por nucleo);
+                        --processos N e o mesmo
   --parte K/N           so a parte K de N dos casos, em
                         ./output/varredura_parteK-de-N.csv
 

@@ -3,21 +3,10 @@
 // a bad argument never touches the working directory.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "export/opcoes_exportacao.h"
-
-/// A design sweep over copies of entrada.txt.
-struct OpcoesVarredura {
-  std::string arquivo;           ///< the sweep file; empty: no sweep
-  std::int32_t processos = 0;    ///< worker threads; 0 every core
-  /// Part K of N: only the cases whose number modulo N is K - 1. 1/1 is the
-  /// whole sweep; `em_partes` says whether --parte was given.
-  std::int32_t parte = 1;
-  std::int32_t partes = 1;
-  bool em_partes = false;
-};
+#include "sweep/opcoes_varredura.h"
 
 struct Opcoes {
   enum class Acao { corrida, varredura, ajuda, versao };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "export/decimal.h"
+
 namespace {
 
 // In the order of entrada.txt.
@@ -45,15 +47,9 @@ void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor)
   }
 }
 
-void anexar_real(std::string& destino, double valor) {
-  char texto[32];
-  const auto r = std::to_chars(texto, texto + sizeof texto, valor);
-  destino.append(texto, r.ptr);
-}
-
 void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor) {
   if (campo.real) {
-    anexar_real(destino, valor);
+    acrescentar_decimal_curto(destino, valor);
     return;
   }
   char texto[16];

@@ -22,9 +22,5 @@ const CampoVarredura* campo_por_nome(std::string_view nome);
 void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor);
 
 /// The value as the sweep's CSV shows it: the integer, or the real in its
-/// shortest form that reads back to the same bits.
+/// shortest form that reads back to the same bits (acrescentar_decimal_curto).
 void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor);
-
-/// The shortest decimal that reads back to the same double ("0.01", "1e-05",
-/// "inf", "nan").
-void anexar_real(std::string& destino, double valor);

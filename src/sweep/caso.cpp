@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "report/resultados.h"
-#include "run/simulacao_motor.h"
+#include "propellant/constantes.h"
+#include "report/avisos_simulacao.h"
 #include "text/avisos.h"
 #include "text/saida.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 /// The target is met within 0.1 % of its value.
 constexpr double kToleranciaAlvo = 0.001;
 /// The halvings stop when the throats left differ by less than 1e-5 of
@@ -17,25 +15,17 @@ constexpr double kToleranciaAlvo = 0.001;
 /// an interval that closed that far without meeting the target misses it.
 constexpr double kLarguraFinal = 1 + 1e-5;
 
-/// The rows of a case: only what its figures need.
-class DestinoCaso final : public DestinoLinhas, public AberturaLinhas {
+/// The figures of a case that come from its rows: their count, Kn and the
+/// mass flux through the core.
+class DestinoFigurasCaso final : public DestinoLinhas {
  public:
-  DestinoCaso(const EstadoGrao& grao, std::int32_t tipo, TrabalhoCaso& trabalho,
-              FigurasCaso& figuras)
-      : grao_(grao), tipo_(tipo), com_alma_(grao_com_alma(tipo)), trabalho_(trabalho),
-        figuras_(figuras) {
-    trabalho_.tempo.clear();
-    trabalho_.empuxo.clear();
-  }
-
-  DestinoLinhas& abrir_linhas() override { return *this; }
+  DestinoFigurasCaso(const EstadoGrao& grao, std::int32_t tipo, FigurasCaso& figuras)
+      : grao_(grao), tipo_(tipo), com_alma_(grao_com_alma(tipo)), figuras_(figuras) {}
 
   void linha(const LinhaHistorico& l) override {
     if (figuras_.passos == 0) figuras_.kn_inicial = l.K;
     if (l.K > figuras_.kn_max) figuras_.kn_max = l.K;
     ++figuras_.passos;
-    trabalho_.tempo.push_back(l.tempo);
-    trabalho_.empuxo.push_back(l.Fd);
     if (com_alma_) {
       // The core is narrowest at the nozzle end: for type 4 that is the last
       // cell, ignited last.
@@ -53,7 +43,6 @@ class DestinoCaso final : public DestinoLinhas, public AberturaLinhas {
   const EstadoGrao& grao_;
   std::int32_t tipo_;
   bool com_alma_;
-  TrabalhoCaso& trabalho_;
   FigurasCaso& figuras_;
 };
 
@@ -118,32 +107,33 @@ bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
 
 }  // namespace
 
-bool grao_com_alma(std::int32_t grao) {
-  return grao == 2 || grao == 3 || grao == 4 || grao == 6;
-}
-
 FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
                          TrabalhoCaso& trabalho) {
   FigurasCaso f;
   f.d_garganta = parametros.d_garganta;
-  f.massa_propelente = massa_embarcada(parametros);
 
+  // The single run's phases, with no file and no console line: a type 4
+  // front writes no frame file for a case.
   Parametros p = parametros;
-  p.freq = 0;  // a type 4 front writes no frame file for a case
+  p.freq = 0;
   Simulacao s;
-  DestinoCaso destino(s.grao, p.grao, trabalho, f);
   Saida console = Saida::nula();
-  simular_motor(p, tabela, s, destino, console);
+  preparar_simulacao(p, tabela, s, console);
+  esvaziar(trabalho.curva);
+  DestinoFigurasCaso destino_figuras(s.grao, p.grao, f);
+  DestinoCurva destino_curva(s.grao, trabalho.curva);
+  ListaDestinos destinos;
+  destinos.adicionar(destino_figuras);
+  destinos.adicionar(destino_curva);
+  simular_queima(p, tabela, s, destinos, console);
+  if (havera_despressurizacao(p, s)) simular_despressurizacao(p, tabela, s, destinos);
 
   f.totais = s.totais;
   f.fim = s.fim;
-  const double I = f.totais.impulso_total;
-  const double S = f.totais.soma_fluxo_massa;
-  f.p_media = f.totais.integral_pressao / f.totais.tempo_final;
-  f.isp_gas = I / S / parametros.dt / kGravidade;
-  f.isp_embarcado = I / f.massa_propelente / kGravidade;
-  f.curva = estatisticas_empuxo(trabalho.tempo.data(), trabalho.empuxo.data(),
-                                trabalho.tempo.size());
+  // The report's parameters are those read, before any table lookup.
+  f.relatorio = figuras_resultados(parametros, s.totais);
+  const CurvaEmpuxo& curva = trabalho.curva;
+  f.curva = estatisticas_empuxo(curva.tempo.data(), curva.empuxo.data(), curva.tempo.size());
   // The warnings a single run of these parameters would print, beyond those
   // of reading entrada.txt (the sweep prints them once).
   Avisos avisos;
@@ -153,16 +143,23 @@ FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
   return f;
 }
 
+double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t eixo) {
+  // The axes after this one vary faster: their sizes multiplied give the run
+  // of cases over which this axis keeps one value. The reader caps the
+  // product of all sizes, so it fits.
+  std::int64_t passo = 1;
+  for (std::size_t e = eixo + 1; e < varredura.eixos.size(); ++e)
+    passo *= static_cast<std::int64_t>(varredura.eixos[e].valores.size());
+  const std::vector<double>& valores = varredura.eixos[eixo].valores;
+  const std::int64_t tamanho = static_cast<std::int64_t>(valores.size());
+  return valores[static_cast<std::size_t>((caso - 1) / passo % tamanho)];
+}
+
 Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
                               std::int64_t caso) {
   Parametros p = base;
-  std::int64_t resto = caso - 1;
-  for (std::size_t e = varredura.eixos.size(); e-- > 0;) {
-    const EixoVarredura& eixo = varredura.eixos[e];
-    const std::int64_t tamanho = static_cast<std::int64_t>(eixo.valores.size());
-    atribuir(*eixo.campo, p, eixo.valores[static_cast<std::size_t>(resto % tamanho)]);
-    resto /= tamanho;
-  }
+  for (std::size_t e = 0; e < varredura.eixos.size(); ++e)
+    atribuir(*varredura.eixos[e].campo, p, valor_no_eixo(varredura, caso, e));
   return p;
 }
 

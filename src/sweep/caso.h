@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "ballistics/simulacao.h"
+#include "export/curva.h"
 #include "export/estatisticas.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
+#include "report/resultados.h"
 #include "sweep/arquivo_varredura.h"
 
 /// The figures of one simulation, as its single run would give them.
@@ -28,11 +30,9 @@ struct FigurasCaso {
   /// pi (Ri + x)^2 for grain types 2, 3 and 6, the last cell of the front for
   /// type 4; 0 for the grains with no core (and with no row).
   double fluxo_massa_max = 0;
-  double massa_propelente = 0;  ///< kg, loaded (as the report)
-  // The report's quotients, in its order of evaluation.
-  double p_media = 0;        ///< Pa, pressure integral / tempo_final
-  double isp_gas = 0;        ///< s, on the gas ejected
-  double isp_embarcado = 0;  ///< s, on the propellant loaded
+  /// The report's own figures: the loaded mass, the mean pressure, the two
+  /// specific impulses.
+  FigurasResultados relatorio{};
   std::int32_t avisos = 0;      ///< warnings the single run would print
 };
 
@@ -44,20 +44,20 @@ struct ResultadoCaso {
 
 /// Scratch space a worker reuses from case to case (the thrust curve).
 struct TrabalhoCaso {
-  std::vector<double> tempo;
-  std::vector<double> empuxo;
+  CurvaEmpuxo curva;
 };
-
-/// Whether the grain type has a core (tubular grains: 2, 3, 4 and 6).
-bool grao_com_alma(std::int32_t grao);
 
 /// One simulation of `parametros` in memory. `tabela` is null unless
 /// parametros.tab_pq is 1.
 FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
                          TrabalhoCaso& trabalho);
 
+/// The value of axis `eixo` in case `caso` (1 .. casos): the cases are every
+/// combination in the order of the lines, the last axis varying fastest.
+double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t eixo);
+
 /// The parameters of case `caso` (1 .. casos): `base` with the case's value
-/// of every axis.
+/// of every axis (valor_no_eixo).
 Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
                               std::int64_t caso);
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "export/decimal.h"
+
 namespace {
 
 constexpr const char* kColunas =
@@ -16,7 +18,7 @@ void anexar_inteiro(std::string& destino, std::int64_t v) {
 }
 
 void anexar_numero(std::string& destino, double v) {
-  anexar_real(destino, v);
+  acrescentar_decimal_curto(destino, v);
   destino += ',';
 }
 
@@ -48,19 +50,8 @@ void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t c
   const FigurasCaso& f = r.figuras;
   anexar_inteiro(d, caso);
   d += ',';
-  // Each field varies on one line at most, so there are at most 21 axes;
-  // their indices are found from the last axis (the fastest) back.
-  std::size_t indices[32];
-  const std::size_t n_eixos = varredura.eixos.size() < 32 ? varredura.eixos.size() : 32;
-  std::int64_t resto = caso - 1;
-  for (std::size_t e = n_eixos; e-- > 0;) {
-    const std::int64_t tamanho = static_cast<std::int64_t>(varredura.eixos[e].valores.size());
-    indices[e] = static_cast<std::size_t>(resto % tamanho);
-    resto /= tamanho;
-  }
-  for (std::size_t e = 0; e < n_eixos; ++e) {
-    const EixoVarredura& eixo = varredura.eixos[e];
-    anexar_valor(d, *eixo.campo, eixo.valores[indices[e]]);
+  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+    anexar_valor(d, *varredura.eixos[e].campo, valor_no_eixo(varredura, caso, e));
     d += ',';
   }
   anexar_numero(d, f.d_garganta);
@@ -71,12 +62,12 @@ void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t c
   anexar_numero(d, f.curva.empuxo_medio);
   anexar_numero(d, f.totais.empuxo_maximo);
   anexar_numero(d, f.totais.pressao_maxima);
-  anexar_numero(d, f.p_media);
-  anexar_numero(d, f.isp_gas);
-  anexar_numero(d, f.isp_embarcado);
+  anexar_numero(d, f.relatorio.pressao_media_pa);
+  anexar_numero(d, f.relatorio.impulso_especifico);
+  anexar_numero(d, f.relatorio.impulso_especifico_real);
   anexar_numero(d, f.kn_inicial);
   anexar_numero(d, f.kn_max);
-  anexar_numero(d, f.massa_propelente);
+  anexar_numero(d, f.relatorio.massa_embarcada);
   anexar_inteiro(d, f.passos);
   d += ',';
   d += texto_fim(f.fim);

@@ -23,7 +23,7 @@ using Relogio = std::chrono::steady_clock;
 
 /// Rows finished ahead of the next one to be written, per thread: enough
 /// that a slow case never idles the others, little enough to bound memory.
-constexpr std::int64_t kJanelaPorProcesso = 64;
+constexpr std::int64_t kJanelaPorThread = 64;
 
 void escrever_progresso(std::int64_t feitos, std::int64_t total, double segundos) {
   const double taxa = segundos > 0 ? static_cast<double>(feitos) / segundos : 0;
@@ -150,10 +150,10 @@ class Fila {
 };
 
 /// Stops and joins the threads however the writing ends.
-struct Processos {
+struct Threads {
   Fila& fila;
   std::vector<std::thread> threads;
-  ~Processos() {
+  ~Threads() {
     fila.parar();
     for (std::thread& t : threads) t.join();
   }
@@ -177,16 +177,16 @@ CasosDaParte casos_da_parte(std::int64_t casos, std::int32_t parte, std::int32_t
 
 void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                      const Varredura& varredura, const CasosDaParte& casos,
-                     int processos, Saida& csv, bool progresso) {
+                     int threads, Saida& csv, bool progresso) {
   csv.buffer() += cabecalho_csv(varredura);
   csv.registro_concluido();
   if (casos.quantos == 0) return;
-  std::int64_t n = processos < 1 ? 1 : processos;
+  std::int64_t n = threads < 1 ? 1 : threads;
   if (n > casos.quantos) n = casos.quantos;
 
-  Fila fila(base, tabela, varredura, casos, n * kJanelaPorProcesso);
+  Fila fila(base, tabela, varredura, casos, n * kJanelaPorThread);
   {
-    Processos p{fila, {}};
+    Threads p{fila, {}};
     p.threads.reserve(static_cast<std::size_t>(n));
     for (std::int64_t k = 0; k < n; ++k) {
       try {
@@ -216,14 +216,14 @@ void executar_varredura(const OpcoesVarredura& opcoes) {
   if (usa_tabela) tabela = ler_tabela_pq();
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
-  const int processos = opcoes.processos > 0 ? opcoes.processos : nucleos_disponiveis();
+  const int threads = opcoes.threads > 0 ? opcoes.threads : nucleos_disponiveis();
   // Shared, so that the parts of one sweep run side by side in one folder,
   // each into its own file, while a single run, which writes files named by
   // its title, waits for none of them and is refused.
   Avisos avisos;
   TravaPasta trava = travar_pasta("./output/", avisos, UsoPasta::compartilhado);
   Saida csv = Saida::criar(caminho_csv(opcoes));
-  rodar_varredura(base, tabela ? &*tabela : nullptr, varredura, casos, processos, csv,
+  rodar_varredura(base, tabela ? &*tabela : nullptr, varredura, casos, threads, csv,
                   erro_padrao_e_terminal());
   csv.fechar();
   escrever_avisos(avisos);

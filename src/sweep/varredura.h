@@ -10,8 +10,8 @@
 
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
-#include "run/opcoes.h"
 #include "sweep/arquivo_varredura.h"
+#include "sweep/opcoes_varredura.h"
 #include "text/saida.h"
 
 /// Reads the sweep file, entrada.txt and (when a case needs it)
@@ -31,11 +31,11 @@ struct CasosDaParte {
 };
 CasosDaParte casos_da_parte(std::int64_t casos, std::int32_t parte, std::int32_t partes);
 
-/// Runs the cases on `processos` threads (at least 1, at most one a case)
+/// Runs the cases on `threads` threads (at least 1, at most one a case)
 /// and appends the header and their rows to `csv`, in case order. A progress
 /// line goes to standard error when `progresso` is set and the sweep has run
 /// for more than a second. `tabela` serves the cases whose tab_pq is 1.
 /// Rethrows the first failure of a case after every thread has stopped.
 void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                      const Varredura& varredura, const CasosDaParte& casos,
-                     int processos, Saida& csv, bool progresso);
+                     int threads, Saida& csv, bool progresso);

@@ -1,14 +1,12 @@
-// The warnings of a run that ended normally but whose figures a user should
-// doubt. They read only the counters the time loop kept and the figures of
-// the report, computed by the report's own function so that the check sees
-// the numbers the report prints.
+// The warnings read only the counters the time loop kept and the figures of
+// the report.
+#include "report/avisos_simulacao.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "ballistics/simulacao.h"
 #include "report/resultados.h"
-#include "text/avisos.h"
 
 namespace {
 
