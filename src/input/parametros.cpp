@@ -108,6 +108,10 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   return p;
 }
 
+const char* nome_modelo(ModeloCamara modelo) {
+  return modelo == ModeloCamara::mistura ? "mistura" : "gas";
+}
+
 bool grao_com_alma(std::int32_t grao) {
   return grao == 2 || grao == 3 || grao == 4 || grao == 6;
 }

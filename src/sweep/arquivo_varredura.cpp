@@ -70,16 +70,22 @@ std::string_view nome(std::string_view& s) {
 }
 
 /// The values after '=', up to a slash, the end of the line or the first
-/// item that does not start like a number.
-std::vector<std::string_view> itens(std::string_view s) {
+/// item that does not start like a number; for a choice field (`escolha`),
+/// the first item that is not one of its names.
+std::vector<std::string_view> itens(std::string_view s, const CampoVarredura* escolha) {
   std::vector<std::string_view> r;
   std::size_t i = 0;
   for (;;) {
     while (i < s.size() && (branco(s[i]) || s[i] == ',')) ++i;
-    if (i >= s.size() || s[i] == '/' || !comeca_valor(s[i])) return r;
+    if (i >= s.size() || s[i] == '/') return r;
+    if (!escolha && !comeca_valor(s[i])) return r;
     const std::size_t inicio = i;
     while (i < s.size() && !fim_de_item(s[i])) ++i;
-    r.push_back(s.substr(inicio, i - inicio));
+    const std::string_view item = s.substr(inicio, i - inicio);
+    // A word that is not a name starts the comment, but a value that starts
+    // like a number is a wrong value, not a comment.
+    if (escolha && valor_do_nome(*escolha, item) < 0 && !comeca_valor(item[0])) return r;
+    r.push_back(item);
   }
 }
 
@@ -99,6 +105,12 @@ std::vector<std::string_view> partes(std::string_view item) {
 void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_view item,
                      std::vector<double>& valores) {
   const std::string_view nome_campo = campo.nome;
+  if (campo.modelo) {
+    const int v = valor_do_nome(campo, item);
+    if (v < 0) l.falhar(nome_campo, "modelo desconhecido (gas ou mistura)", item);
+    valores.push_back(v);
+    return;
+  }
   if (item.find(':') == std::string_view::npos) {
     valores.push_back(campo.real ? l.real(nome_campo, item)
                                  : static_cast<double>(l.inteiro(nome_campo, item)));
@@ -271,7 +283,9 @@ Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteu
     }
     if (s.empty() || s[0] != '=')
       l.falhar(diretiva ? qual : palavra, "falta o '=' depois do nome", s);
-    const std::vector<std::string_view> v = itens(s.substr(1));
+    const CampoVarredura* escolha = diretiva ? nullptr : campo_por_nome(palavra);
+    if (escolha && !escolha->modelo) escolha = nullptr;
+    const std::vector<std::string_view> v = itens(s.substr(1), escolha);
     if (palavra == "alvo") {
       ler_alvo(l, var, qual, v, linha_alvo);
     } else if (palavra == "limite") {
