@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 
 namespace {
 
