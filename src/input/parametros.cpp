@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "input/leitor.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 #include "text/registro.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 #include "text/versao.h"
 
 namespace {

@@ -1,17 +1,12 @@
 #include "sweep/arquivo_varredura.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/arquivo_texto.h"
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 
 namespace {
 
-bool branco(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool branco(char c) { return c == ' ' || c == '\t'; }
 bool fim_de_item(char c) { return branco(c) || c == ',' || c == '/'; }
 bool letra_de_nome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -225,53 +220,27 @@ void ler_eixo(const Leitura& l, Varredura& var, std::string_view nome_campo,
   var.eixos.push_back(std::move(eixo));
 }
 
-std::string ler_conteudo(const std::string& caminho) {
-  auto falhar = [&](const char* motivo, int erro) {
-    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
-                 std::string(motivo) + (erro ? std::string(": ") + std::strerror(erro) : ""));
-  };
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) falhar("nao foi possivel abrir o arquivo da varredura", errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    falhar("e um diretorio, nao um arquivo", 0);
-  }
-  std::string conteudo;
-  char bloco[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, bloco, sizeof bloco);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int erro = errno;
-      ::close(fd);
-      falhar("erro de leitura", erro);
-    }
-    if (n == 0) break;
-    conteudo.append(bloco, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return conteudo;
-}
+/// The sweep file is named on the command line, so a missing one is an
+/// error, never created.
+constexpr AberturaTexto kAberturaVarredura{false, "nao foi possivel abrir o arquivo da varredura",
+                                           "e um diretorio, nao um arquivo"};
 
 }  // namespace
 
 Varredura ler_varredura(const std::string& caminho) {
-  return ler_varredura(caminho, ler_conteudo(caminho));
+  return ler_varredura(caminho, ler_arquivo_texto(caminho, kAberturaVarredura).conteudo);
 }
 
 Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteudo) {
   Varredura var;
   int linha_alvo = 0;
-  std::size_t pos = 0;
-  for (int numero = 1; pos < conteudo.size(); ++numero) {
-    std::size_t fim = conteudo.find('\n', pos);
-    if (fim == std::string_view::npos) fim = conteudo.size();
-    std::string_view s = sem_brancos(conteudo.substr(pos, fim - pos));
-    pos = fim + 1;
+  LinhasTexto linhas(nome_arquivo, conteudo);
+  std::string_view linha;
+  while (linhas.proxima(linha)) {
+    std::string_view s = sem_brancos(linha);
     if (s.empty() || s[0] == '#') continue;
 
-    const Leitura l(nome_arquivo, numero);
+    const Leitura l(nome_arquivo, linhas.numero());
     const std::string_view original = s;
     const std::string_view palavra = nome(s);
     if (palavra.empty()) l.falhar("", "campo ou diretiva desconhecida", original);
