@@ -5,14 +5,19 @@
 # renderer the format tests compare with), gnuplot (the plotter), clang
 # (the fuzzers), expat for both builds (the XML parser the tests read the
 # exported .rse with) and GNU parallel (the test that spreads a sweep over
-# processes the way it is spread over machines). Needs root, or sudo, only
+# processes the way it is spread over machines), and yaml-cpp (the reader of
+# openMotor's .ric files): its development package for the 64-bit build, whose
+# headers serve both, and the i386 runtime library for the 32-bit one, since
+# Debian's development package cannot be installed for both at once. Needs
+# root, or sudo, only
 # when something is missing.
 set -euo pipefail
 
 pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
          libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
-         libexpat1-dev libexpat1-dev:i386 parallel)
+         libexpat1-dev libexpat1-dev:i386 parallel
+         libyaml-cpp-dev libyaml-cpp0.7:i386)
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -35,7 +35,7 @@ constexpr double kN = 0.32;
 
 // A small KNSu motor.
 CondicoesBocal condicoes(double At = 7e-5) {
-  return {.prop = 0, .Et = 0.95, .p_atm = kPatm, .Cd = 0.95, .At = At};
+  return {.prop = 0, .Et = 0.95, .p_atm = kPatm, .Cd = 0.95, .At = At, .gas_fixo = false, .gas = {}};
 }
 
 // What the nozzle at p is, one power at a time.

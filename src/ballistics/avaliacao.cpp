@@ -15,7 +15,19 @@ bool mesmos_bits(double a, double b) {
 
 bool mesmas_condicoes(const CondicoesBocal& a, const CondicoesBocal& b) {
   return a.prop == b.prop && mesmos_bits(a.Et, b.Et) && mesmos_bits(a.p_atm, b.p_atm) &&
-         mesmos_bits(a.Cd, b.Cd) && mesmos_bits(a.At, b.At);
+         mesmos_bits(a.Cd, b.Cd) && mesmos_bits(a.At, b.At) && a.gas_fixo == b.gas_fixo &&
+         mesmos_bits(a.gas.k, b.gas.k) && mesmos_bits(a.gas.R, b.gas.R) &&
+         mesmos_bits(a.gas.T_chama, b.gas.T_chama) &&
+         mesmos_bits(a.gas.fracao_condensada, b.gas.fracao_condensada);
+}
+
+template <bool kGasFixo>
+PropriedadesGas gas_em(const CondicoesBocal& c, double p) {
+  if constexpr (kGasFixo) {
+    return c.gas;
+  } else {
+    return propriedades_com_eficiencia(c.prop, p, c.Et);
+  }
 }
 
 // The kept nozzle at p, if there is one that serves the rule: a trial takes
@@ -44,12 +56,15 @@ void preparar_memoria(MemoriaBocal& memoria, const CondicoesBocal& condicoes) {
   memoria.guardado = false;
 }
 
-EstadoBocal avaliar_bocal(MemoriaBocal& memoria, double p, RegraMach regra) {
+namespace {
+
+template <bool kGasFixo>
+EstadoBocal avaliar_bocal_com(MemoriaBocal& memoria, double p, RegraMach regra) {
   if (const EstadoBocal* b = lembrado(memoria, p, regra)) return *b;
   const CondicoesBocal& c = memoria.condicoes;
   EstadoBocal b;
   b.p = p;
-  b.gas = propriedades_com_eficiencia(c.prop, p, c.Et);
+  b.gas = gas_em<kGasFixo>(c, p);
   const double k = b.gas.k;
   const double e = expoente_fluxo(k);
   const ParPotencias w = potencias(p / c.p_atm, expoente_mach(k), base_fluxo_bloqueado(k), e);
@@ -62,7 +77,8 @@ EstadoBocal avaliar_bocal(MemoriaBocal& memoria, double p, RegraMach regra) {
   return b;
 }
 
-AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraMach regra) {
+template <bool kGasFixo>
+AvaliacaoQueima avaliar_queima_com(MemoriaBocal& memoria, double p, double n, RegraMach regra) {
   AvaliacaoQueima a;
   if (const EstadoBocal* b = lembrado(memoria, p, regra)) {
     a.bocal = *b;
@@ -73,7 +89,7 @@ AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraM
   const CondicoesBocal& c = memoria.condicoes;
   EstadoBocal& b = a.bocal;
   b.p = p;
-  b.gas = propriedades_com_eficiencia(c.prop, p, c.Et);
+  b.gas = gas_em<kGasFixo>(c, p);
   const double k = b.gas.k;
   const ParPotencias w1 = potencias(p / c.p_atm, expoente_mach(k), p, n);
   const double M = mach_da_potencia(w1.primeira, k);
@@ -84,4 +100,23 @@ AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraM
   a.potencias = {.Pn = w1.segunda, .Pn1 = w2.segunda};
   guardar(memoria, b, regra == RegraMach::tentativa && mach_substituido(M));
   return a;
+}
+
+}  // namespace
+
+EstadoBocal avaliar_bocal(MemoriaBocal& memoria, double p, RegraMach regra) {
+  return avaliar_bocal_com<false>(memoria, p, regra);
+}
+
+AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraMach regra) {
+  return avaliar_queima_com<false>(memoria, p, n, regra);
+}
+
+EstadoBocal avaliar_bocal_gas_fixo(MemoriaBocal& memoria, double p, RegraMach regra) {
+  return avaliar_bocal_com<true>(memoria, p, regra);
+}
+
+AvaliacaoQueima avaliar_queima_gas_fixo(MemoriaBocal& memoria, double p, double n,
+                                        RegraMach regra) {
+  return avaliar_queima_com<true>(memoria, p, n, regra);
 }

@@ -16,6 +16,10 @@ struct CondicoesBocal {
   double p_atm = 0;  ///< Pa
   double Cd = 0;
   double At = 0;     ///< throat area, m2
+  /// A described motor's own propellant: the gas of the step's band, fixed
+  /// over the step, in place of the fits of `prop`.
+  bool gas_fixo = false;
+  PropriedadesGas gas;  ///< T with Et, when gas_fixo
 };
 
 /// Which Mach number the flow is computed with: the expansion's own (start
@@ -50,3 +54,8 @@ struct AvaliacaoQueima {
 /// the two powers take one call; otherwise the Mach power goes with P^n and
 /// the flow power with P^(n+1).
 AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraMach regra);
+
+/// The same two with the gas of the conditions (gas_fixo) in place of the fits.
+EstadoBocal avaliar_bocal_gas_fixo(MemoriaBocal& memoria, double p, RegraMach regra);
+AvaliacaoQueima avaliar_queima_gas_fixo(MemoriaBocal& memoria, double p, double n,
+                                        RegraMach regra);

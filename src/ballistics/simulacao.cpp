@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "grain/grao.h"
+#include "grain/segmentos.h"
+#include "input/motor.h"
+#include "propellant/propelente_motor.h"
 
 namespace {
 
@@ -13,12 +16,19 @@ void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) 
   parametros.n = q.n;
 }
 
-CondicoesBocal condicoes_bocal(const Parametros& parametros, double At) {
+/// The nozzle's conditions of a phase; the gas of a described motor's own
+/// propellant is the step's, set as each step looks up its band, and stays
+/// from `anteriores` until then.
+CondicoesBocal condicoes_bocal(const Parametros& parametros, double At,
+                               const CondicoesBocal& anteriores) {
+  const bool gas_fixo = parametros.motor != nullptr && parametros.motor->propelente.embutido < 0;
   return {.prop = parametros.prop,
           .Et = parametros.Et,
           .p_atm = parametros.p_atm,
           .Cd = parametros.Cd,
-          .At = At};
+          .At = At,
+          .gas_fixo = gas_fixo,
+          .gas = gas_fixo ? anteriores.gas : PropriedadesGas{}};
 }
 
 /// The step's residual at its start pressure, then the iteration from it. A
@@ -85,40 +95,138 @@ EstadoCamara estado_inicial(const Parametros& parametros) {
 
 void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                         Saida& console) {
-  preparar_grao(parametros, s.grao, console);
   s.camara = estado_inicial(parametros);
   s.totais = TotaisSimulacao{};
   s.fim = FimQueima::sem_passos;
+  if (parametros.motor != nullptr) {
+    const DescricaoMotor& motor = *parametros.motor;
+    preparar_segmentos(motor, s.grao);
+    s.saida = saida_bocal(motor.bocal, parametros.p_atm);
+    s.memoria_saida = MemoriaSaida{};
+    if (motor.propelente.embutido < 0) {
+      bool fora = false;
+      const FaixaPropelente& f = faixa_na_pressao(motor.propelente, parametros.p_atm, fora);
+      parametros.a = f.a;
+      parametros.n = f.n;
+    }
+    return;
+  }
+  preparar_grao(parametros, s.grao, console);
   consultar_queima(parametros, tabela, parametros.p_atm);
 }
 
 namespace {
 
-FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, EstadoGrao& grao,
-                  EstadoCamara& camara, TotaisSimulacao& totais, DestinosLinhas destinos,
-                  Saida& console) {
+/// How a phase's steps take the motor: the run of entrada.txt, or a described
+/// motor (its segments, its nozzle exit and losses) whose gas comes from the
+/// fits of a built-in propellant or from the bands of the user's own. Each
+/// kind is its own instantiation of the loops, so that the run of
+/// entrada.txt keeps its instructions and no step asks which kind it is.
+template <bool kDescrito, bool kGasFixo>
+struct Modo {
+  static constexpr bool descrito = kDescrito;
+  static constexpr bool gas_fixo = kGasFixo;
+};
+using ModoEspecificado = Modo<false, false>;
+
+template <class M>
+EstadoBocal bocal_em(MemoriaBocal& bocal, double p, RegraMach regra) {
+  if constexpr (M::gas_fixo) {
+    return avaliar_bocal_gas_fixo(bocal, p, regra);
+  } else {
+    return avaliar_bocal(bocal, p, regra);
+  }
+}
+
+template <class M>
+AvaliacaoQueima queima_em(MemoriaBocal& bocal, double p, double n, RegraMach regra) {
+  if constexpr (M::gas_fixo) {
+    return avaliar_queima_gas_fixo(bocal, p, n, regra);
+  } else {
+    return avaliar_queima(bocal, p, n, regra);
+  }
+}
+
+/// The step's a and n (and, for the user's propellant, its gas) at the
+/// pressure the step starts from: the table's, or the band's.
+template <class M>
+void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, MemoriaBocal& bocal,
+                     TotaisSimulacao& totais, double p) {
+  if constexpr (M::gas_fixo) {
+    bool fora = false;
+    const FaixaPropelente& f = faixa_na_pressao(parametros.motor->propelente, p, fora);
+    if (fora) {
+      if (totais.passos_fora_faixas == 0) totais.pressao_primeira_fora = p;
+      ++totais.passos_fora_faixas;
+    }
+    parametros.a = f.a;
+    parametros.n = f.n;
+    CondicoesBocal c = bocal.condicoes;
+    c.gas = propriedades_faixa(f, parametros.Et);
+    preparar_memoria(bocal, c);
+  } else {
+    consultar_queima(parametros, tabela, p);
+  }
+}
+
+/// The final performance of a step: the specified nozzle's, or the described
+/// motor's with its exit and losses, which also counts the steps whose flow
+/// separates in the nozzle.
+template <class M>
+DesempenhoBocal final_do_passo(EstadoCamara& camara, double Ab, Simulacao& s, bool queimando) {
+  if constexpr (M::descrito) {
+    const EstadoBocal b = bocal_em<M>(camara.bocal, camara.p, RegraMach::como_vem);
+    double pe = 0;
+    const DesempenhoBocal d = desempenho_com_saida(b, Ab, camara.bocal.condicoes.At,
+                                                   camara.fluxo_massa, s.saida,
+                                                   s.memoria_saida, pe);
+    camara.fluxo_massa = d.fluxo_massa;
+    if (queimando && pe < 0.4 * s.saida.p_atm) {
+      TotaisSimulacao& t = s.totais;
+      if (t.passos_separados == 0) t.tempo_primeiro_separado = camara.tempo;
+      ++t.passos_separados;
+      if (d.empuxo > t.empuxo_maximo_separado) t.empuxo_maximo_separado = d.empuxo;
+    }
+    return d;
+  } else {
+    return avaliar_final(camara, Ab);
+  }
+}
+
+template <class M>
+FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                  DestinosLinhas destinos, Saida& console) {
+  EstadoGrao& grao = s.grao;
+  EstadoCamara& camara = s.camara;
+  TotaisSimulacao& totais = s.totais;
   const ControleIteracao controle = controle_iteracao(parametros);
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At));
+  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
   // 64 bits, so that the step after max_passos = 2^31 - 1 can be counted.
   for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
     camara.p = camara.p_anterior;
-    consultar_queima(parametros, tabela, camara.p_anterior);
+    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior);
     // The start pressure's P^n is the burn rate's as well as the start
     // residual's; the grain does not enter the nozzle or the powers, so they
     // are all taken before it burns back.
     const AvaliacaoQueima inicio =
-        avaliar_queima(bocal, camara.p_anterior, parametros.n, RegraMach::como_vem);
+        queima_em<M>(bocal, camara.p_anterior, parametros.n, RegraMach::como_vem);
     camara.r = parametros.a * inicio.potencias.Pn;
     camara.tempo = static_cast<double>(i) * dt;
     totais.tempo_final = camara.tempo;
     totais.tempo_fim_queima = camara.tempo;
 
-    if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
-      return FimQueima::frente_esgotada;
+    if constexpr (M::descrito) {
+      avancar_segmentos(grao, *parametros.motor, camara.r * dt);
+      const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
+      if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
+    } else {
+      if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
+        return FimQueima::frente_esgotada;
+      }
     }
 
     const DadosPassoQueima passo{.dt = dt,
@@ -133,18 +241,35 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, EstadoGrao& gr
                                  .At = grao.At,
                                  .mistura = parametros.modelo == ModeloCamara::mistura};
 
+    const auto residuo = [&](double P) {
+      const AvaliacaoQueima t = queima_em<M>(bocal, P, passo.n, RegraMach::tentativa);
+      return residuo_queima(t.bocal, t.potencias, passo);
+    };
     const ResultadoIteracao it = iterar_passo(
         camara, controle, inicio.bocal.M,
         [&] { return residuo_queima_inicial(inicio.bocal, inicio.potencias, passo); },
-        [&](double P) {
-          const AvaliacaoQueima t = avaliar_queima(bocal, P, passo.n, RegraMach::tentativa);
-          return residuo_queima(t.bocal, t.potencias, passo);
-        });
+        residuo);
     // An unconverged step is taken at p_atm (a NaN trial's p already is).
     // With max_iter < 1 the start pressure would be the same: it is p_atm at
     // every step, since no step ever leaves it.
     camara.p = it.desfecho == DesfechoIteracao::convergiu ? it.p : p_atm;
-    if (it.desfecho != DesfechoIteracao::convergiu) {
+    if constexpr (M::descrito) {
+      // A described motor's step takes instead the root of its residual by
+      // bisection, as a tail-off step does. An end burner starts with no
+      // free volume, where the secant trials from p_atm leave the range of
+      // the relations for hundreds of steps. At p_atm the surface produces
+      // while little flows out (residual > 0); the upper end of the bracket
+      // doubles until the outflow wins.
+      if (it.desfecho != DesfechoIteracao::convergiu) {
+        double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
+        while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
+        const ResultadoBissecao b = bissecar_despressurizacao(p_atm, alto, controle.tol, residuo);
+        camara.p = b.p;
+        camara.dp = b.dp;
+        if (b.avaliou) camara.residuo = b.ultimo_residuo;
+        ++totais.passos_queima_bissecados;
+      }
+    } else if (it.desfecho != DesfechoIteracao::convergiu) {
       if (totais.passos_em_patm == 0) {
         totais.primeiro_passo_em_patm = camara.i;
         totais.tempo_primeiro_em_patm = camara.tempo;
@@ -152,34 +277,28 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, EstadoGrao& gr
       ++totais.passos_em_patm;
     }
 
-    const DesempenhoBocal d = avaliar_final(camara, grao.Ab);
+    const DesempenhoBocal d = final_do_passo<M>(camara, grao.Ab, s, true);
     if (d.empuxo > totais.empuxo_maximo) totais.empuxo_maximo = d.empuxo;
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
     if (camara.p > p_atm) totais.integral_pressao += dt * camara.p;
     registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos);
 
-    if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
-      return FimQueima::queimou;
+    if constexpr (M::descrito) {
+      // Every segment has burnt out: no burning area is left.
+      if (grao.Ab <= 0) return FimQueima::queimou;
+    } else {
+      if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
+        return FimQueima::queimou;
+      }
     }
     camara.p_anterior = camara.p;
   }
   return parametros.max_passos < 1 ? FimQueima::sem_passos : FimQueima::limite_passos;
 }
 
-}  // namespace
-
-void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
-                    DestinosLinhas destinos, Saida& console) {
-  s.fim = queimar(parametros, tabela, s.grao, s.camara, s.totais, destinos, console);
-}
-
-bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
-  return parametros.grao != 4 && s.fim == FimQueima::queimou &&
-         s.camara.i < parametros.max_passos;
-}
-
-void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
-                              DestinosLinhas destinos) {
+template <class M>
+void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                    DestinosLinhas destinos) {
   const EstadoGrao& grao = s.grao;
   EstadoCamara& camara = s.camara;
   TotaisSimulacao& totais = s.totais;
@@ -190,22 +309,22 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Si
   // step's update.
   const double V_t = grao.Vc_ant;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At));
+  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
 
   camara.p_anterior = camara.p;
   camara.dp = 0;
   camara.r = 0;
   for (std::int64_t i = std::int64_t{camara.i} + 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
-    consultar_queima(parametros, tabela, camara.p_anterior);
+    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior);
     camara.tempo = static_cast<double>(i) * dt;
     totais.tempo_final = camara.tempo;
     camara.p = camara.p_anterior;
     const double p_anterior = camara.p_anterior;
 
-    const EstadoBocal inicio = avaliar_bocal(bocal, p_anterior, RegraMach::como_vem);
+    const EstadoBocal inicio = bocal_em<M>(bocal, p_anterior, RegraMach::como_vem);
     const auto residuo = [&](double P) {
-      const EstadoBocal t = avaliar_bocal(bocal, P, RegraMach::tentativa);
+      const EstadoBocal t = bocal_em<M>(bocal, P, RegraMach::tentativa);
       return residuo_despressurizacao(t, p_anterior, V_t, dt);
     };
     const ResultadoIteracao it = iterar_passo(
@@ -227,10 +346,39 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Si
     }
 
     // No burning area enters the tail-off.
-    const DesempenhoBocal d = avaliar_final(camara, 0.0);
+    const DesempenhoBocal d = final_do_passo<M>(camara, 0.0, s, false);
     // No burning area, so no Kn: 0 as written, not 0 / At.
     registrar_linha(camara, d, 0, grao.x, parametros, totais, destinos);
     if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
     camara.p_anterior = camara.p;
+  }
+}
+
+}  // namespace
+
+void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                    DestinosLinhas destinos, Saida& console) {
+  if (parametros.motor == nullptr) {
+    s.fim = queimar<ModoEspecificado>(parametros, tabela, s, destinos, console);
+  } else if (parametros.motor->propelente.embutido < 0) {
+    s.fim = queimar<Modo<true, true>>(parametros, tabela, s, destinos, console);
+  } else {
+    s.fim = queimar<Modo<true, false>>(parametros, tabela, s, destinos, console);
+  }
+}
+
+bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
+  return parametros.grao != 4 && s.fim == FimQueima::queimou &&
+         s.camara.i < parametros.max_passos;
+}
+
+void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                              DestinosLinhas destinos) {
+  if (parametros.motor == nullptr) {
+    despressurizar<ModoEspecificado>(parametros, tabela, s, destinos);
+  } else if (parametros.motor->propelente.embutido < 0) {
+    despressurizar<Modo<true, true>>(parametros, tabela, s, destinos);
+  } else {
+    despressurizar<Modo<true, false>>(parametros, tabela, s, destinos);
   }
 }

@@ -14,6 +14,7 @@
 #include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
 #include "ballistics/linhas.h"
+#include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
@@ -54,6 +55,21 @@ struct TotaisSimulacao {
   /// Tail-off steps whose pressure came from the bisection (their iteration
   /// ended without converging).
   std::int32_t passos_bissecados = 0;
+
+  // Described motors only.
+  /// Burning steps whose iteration did not converge, solved by bisection.
+  std::int32_t passos_queima_bissecados = 0;
+  /// Burning steps whose exit pressure fell below 0.4 p_atm (the flow
+  /// separates in the nozzle), the first of them and their largest thrust.
+  std::int32_t passos_separados = 0;
+  double tempo_primeiro_separado = 0;  ///< s
+  double empuxo_maximo_separado = 0;   ///< N
+  /// Steps whose pressure lay outside every band of the propellant, and the
+  /// first such pressure.
+  std::int32_t passos_fora_faixas = 0;
+  double pressao_primeira_fora = 0;  ///< Pa
+  /// Largest mass flux through a core, kg/(m2 s), at a burning step's start.
+  double fluxo_massa_maximo = 0;
 };
 
 enum class FimQueima {
@@ -72,6 +88,9 @@ struct Simulacao {
   EstadoCamara camara;
   TotaisSimulacao totais;
   FimQueima fim = FimQueima::sem_passos;
+  /// A described motor's nozzle exit and losses, and its last exit Mach number.
+  SaidaBocal saida;
+  MemoriaSaida memoria_saida;
 };
 
 /// Chamber start state: P and P_prev at p_atm.

@@ -131,6 +131,8 @@ std::string texto_rse(const MotorExportado& motor, const std::vector<PontoEng>& 
   atributo(s, "peakThrust", sig(e.empuxo_maximo));
   atributo(s, "massFrac", sig(fracao));
   atributo(s, "Isp", sig(isp));
+  if (motor.garganta > 0) atributo(s, "throatDia", sig(motor.garganta));
+  if (motor.saida > 0) atributo(s, "exitDia", sig(motor.saida));
   atributo(s, "auto-calc-mass", "0");
   atributo(s, "auto-calc-cg", "0");
   s += '>';

@@ -19,6 +19,10 @@ struct MotorExportado {
   double massa_vazia = 0;       ///< kg, the hardware
   double rho_p = 0;             ///< kg/m3, turns the burnt volume into mass
   std::string fabricante;
+  /// Throat and exit diameters of a described motor, mm, for the .rse's
+  /// throatDia and exitDia; 0: not written (the exit also when it has none).
+  double garganta = 0;
+  double saida = 0;
   std::vector<std::string> comentarios;  ///< printable ASCII lines, without the ';'
   EstatisticasEmpuxo estatisticas;       ///< of the full history's curve
 };

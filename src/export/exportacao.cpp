@@ -6,6 +6,7 @@
 #include "export/estatisticas.h"
 #include "export/pontos.h"
 #include "grain/grao.h"
+#include "input/motor.h"
 #include "propellant/propriedades.h"
 #include "text/versao.h"
 
@@ -56,6 +57,34 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
   m.fabricante = opcoes.fabricante;
 
   const std::string titulo = texto_ascii(titulo_aparado);
+  if (p.motor != nullptr) {
+    const DescricaoMotor& d = *p.motor;
+    m.garganta = d.bocal.d_garganta * 1000;
+    m.saida = d.bocal.d_saida * 1000;
+    m.comentarios = {titulo.empty() ? "(sem titulo)" : titulo,
+                     std::string("curva simulada por motor_sim ") + kVersaoPrograma +
+                         ", motor descrito em " + texto_ascii(d.arquivo)};
+    m.comentarios.push_back("propelente " + texto_ascii(d.propelente.nome) +
+                            ", massa especifica " + num(d.propelente.rho) + " kg/m3");
+    for (std::size_t i = 0; i < d.segmentos.size(); ++i) {
+      const Segmento& s = d.segmentos[i];
+      std::string linha = "grao " + std::to_string(i + 1) + ": " + nome_tipo_segmento(s.tipo) +
+                          ", diametro externo " + mm(s.d_externo);
+      if (s.tipo == TipoSegmento::bates)
+        linha += ", alma " + mm(s.d_alma);
+      linha += ", comprimento " + mm(s.comprimento);
+      if (s.tipo == TipoSegmento::bates)
+        linha += std::string(", faces inibidas: ") + nome_faces_inibidas(s.inibidas);
+      m.comentarios.push_back(linha);
+    }
+    m.comentarios.push_back("garganta " + mm(d.bocal.d_garganta) + ", saida " +
+                            (d.bocal.d_saida > 0 ? mm(d.bocal.d_saida) : "nenhuma (expansao ideal)") +
+                            ", passo de tempo " + num(p.dt) + " s");
+    m.comentarios.push_back("NFPA 1125: impulso total " + num(e.impulso_total) +
+                            " N.s, tempo de queima " + num(e.tempo_queima) + " s, empuxo medio " +
+                            num(e.empuxo_medio) + " N, empuxo maximo " + num(e.empuxo_maximo) +
+                            " N");
+  } else {
   m.comentarios = {
       titulo.empty() ? "(sem titulo)" : titulo,
       std::string("curva simulada por motor_sim ") + kVersaoPrograma,
@@ -67,6 +96,7 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
           num(e.tempo_queima) + " s, empuxo medio " + num(e.empuxo_medio) + " N, empuxo maximo " +
           num(e.empuxo_maximo) + " N",
   };
+  }
   if (p.modelo == ModeloCamara::mistura)
     m.comentarios.push_back("modelo mistura: toda a massa queimada entra no balanco da camara");
   const double inicio = inicio_da_curva(curva);

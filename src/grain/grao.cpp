@@ -4,6 +4,8 @@
 #include "grain/grao.h"
 
 #include "grain/frente.h"
+#include "grain/segmentos.h"
+#include "input/motor.h"
 #include "propellant/constantes.h"
 #include "text/registro.h"
 #include "text/saida.h"
@@ -109,6 +111,7 @@ bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
 // bit, and the report prints sixteen digits, so each grain type keeps its own
 // order of evaluation.
 double massa_embarcada(const Parametros& p) {
+  if (p.motor != nullptr) return massa_segmentos(*p.motor);
   switch (p.grao) {
     case 1:
     case 5:

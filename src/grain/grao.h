@@ -23,6 +23,12 @@ struct EstadoGrao {
   double Ab = 0;      ///< burning surface area, m2
   double Vc = 0;      ///< free volume after the current step's update, m3
   double Vc_ant = 0;  ///< free volume at the start of the current step, m3
+  /// Described motors: the propellant volume loaded, m3.
+  double volume_carregado = 0;
+  /// Described motors: the largest ratio, over the cores, of the burning
+  /// area from the head end to that core's end over the core's port area;
+  /// rho r times it is the largest mass flux through a core.
+  double razao_fluxo = 0;
 
   // Activation front, grain type 4 only.
   std::int32_t ativacao = 0;   ///< number of cells N along the length

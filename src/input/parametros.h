@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct Avisos;
+struct DescricaoMotor;
 
 /// The fields in the order of the file; an index into Parametros::linhas and
 /// kNomesCampos.
@@ -68,6 +69,9 @@ struct Parametros {
   std::int32_t prop = 0;    ///< propellant 0 to 3
   /// From the command line (--modelo) or a sweep, never from entrada.txt.
   ModeloCamara modelo = ModeloCamara::gas;
+  /// The motor of --motor, whose grains, propellant and nozzle replace the
+  /// values above that they cover; null for the run of entrada.txt.
+  const DescricaoMotor* motor = nullptr;
   /// The line of entrada.txt each field was read from, by CampoParametro;
   /// 0 for a field not read from a file.
   std::array<std::int32_t, kNumeroCampos> linhas{};

@@ -31,3 +31,7 @@ inline ParPotencias potencias(double base0, double expoente0, double base1,
 inline double log_decimal(double x) {
   return _mm_cvtsd_f64(Sleef_log10d2_u10sse2(_mm_set1_pd(x)));
 }
+
+inline double cosseno(double x) {
+  return _mm_cvtsd_f64(Sleef_cosd2_u10sse2(_mm_set1_pd(x)));
+}

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "input/motor.h"
+#include "propellant/constantes.h"
 #include "report/resultados.h"
 
 namespace {
@@ -19,6 +21,59 @@ std::string numero(double v) {
   char texto[32];
   std::snprintf(texto, sizeof texto, "%.6g", v);
   return texto;
+}
+
+/// What only a described motor can tell: the flow separating in its nozzle
+/// while it pushes, pressures outside every band of its propellant, and the
+/// limits a .ric sets.
+void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& avisos) {
+  // The filling and the tail-off of any nozzle with an exit separate, the
+  // first steps already at a good part of the thrust; a separation above half
+  // the peak thrust is the nozzle's own, over-expanded in the burn.
+  if (t.passos_separados > 0 && t.empuxo_maximo_separado > 0.5 * t.empuxo_maximo) {
+    avisar(avisos, std::to_string(t.passos_separados) +
+                       " passo(s) da queima com pressao na saida do bocal abaixo de 0.4 p_atm"
+                       " (o escoamento se descola no bocal; o empuxo nesses passos nao e"
+                       " confiavel); o primeiro em t = " +
+                       numero(t.tempo_primeiro_separado) + " s, empuxo ate " +
+                       numero(t.empuxo_maximo_separado) + " N");
+  }
+  if (t.passos_queima_bissecados > 0) {
+    avisar(avisos, std::to_string(t.passos_queima_bissecados) +
+                       " passo(s) da queima sem convergencia da pressao resolvido(s) por"
+                       " bissecao entre p_atm e uma pressao em que a vazao do bocal vence a"
+                       " producao");
+  }
+  if (t.passos_fora_faixas > 0) {
+    avisar(avisos, std::to_string(t.passos_fora_faixas) +
+                       " passo(s) com pressao fora de todas as faixas do propelente, tomados"
+                       " com a faixa mais proxima; a primeira: " +
+                       numero(t.pressao_primeira_fora) + " Pa");
+  }
+  const LimitesMotor& l = m.limites;
+  if (l.p_max > 0 && t.pressao_maxima > l.p_max) {
+    avisar(avisos, "a pressao maxima, " + numero(t.pressao_maxima) +
+                       " Pa, passa do limite do arquivo do motor, " + numero(l.p_max) + " Pa");
+  }
+  if (l.fluxo_massa_max > 0 && t.fluxo_massa_maximo > l.fluxo_massa_max) {
+    avisar(avisos, "o fluxo de massa maximo numa alma, " + numero(t.fluxo_massa_maximo) +
+                       " kg/(m2 s), passa do limite do arquivo do motor, " +
+                       numero(l.fluxo_massa_max) + " kg/(m2 s)");
+  }
+  if (l.porta_garganta_min > 0) {
+    const double At = 0.25 * kPi * m.bocal.d_garganta * m.bocal.d_garganta;
+    for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+      const Segmento& s = m.segmentos[i];
+      if (s.tipo != TipoSegmento::bates) continue;
+      const double razao = 0.25 * kPi * s.d_alma * s.d_alma / At;
+      if (razao < l.porta_garganta_min) {
+        avisar(avisos, "a razao porta/garganta do grao " + std::to_string(i + 1) + ", " +
+                           numero(razao) + ", fica abaixo do minimo do arquivo do motor, " +
+                           numero(l.porta_garganta_min));
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -45,6 +100,8 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
                        " incompletos; aumente max_passos");
   }
 
+  if (parametros.motor != nullptr) avisos_do_motor(*parametros.motor, totais, avisos);
+
   const FigurasResultados f = figuras_resultados(parametros, totais);
   struct Figura {
     const char* nome;
@@ -66,7 +123,8 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
       {"Velocidade de ejecao efetiva media, massa embarcada (m/s)", f.velocidade_ejecao_real},
   };
   // The masses are printed only for grain types 1 to 6.
-  const bool com_massas = parametros.grao >= 1 && parametros.grao <= 6;
+  const bool com_massas =
+      (parametros.grao >= 1 && parametros.grao <= 6) || parametros.motor != nullptr;
   std::string lista;
   for (const Figura& figura : figuras) {
     if (!com_massas && (&figura == &figuras[0] || &figura == &figuras[1])) continue;

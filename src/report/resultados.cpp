@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "grain/grao.h"
+#include "report/eco_motor.h"
 #include "propellant/constantes.h"
 #include "text/registro.h"
 #include "text/saida.h"
@@ -174,13 +175,17 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
   const std::string titulo = titulo_aparado(p);
   Saida saida = Saida::criar("./output/" + titulo + "_resultados.txt");
 
-  escrever_registro(saida, kCabecalhoEntrada, {});
-  const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
-  escrever_registro(saida, kTexto, {linha_titulo});
+  if (p.motor != nullptr) {
+    escrever_eco_motor(saida, *p.motor, p);
+  } else {
+    escrever_registro(saida, kCabecalhoEntrada, {});
+    const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
+    escrever_registro(saida, kTexto, {linha_titulo});
 
-  for (const LinhaParametro& linha : kParametros) {
-    std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
-               linha.campo);
+    for (const LinhaParametro& linha : kParametros) {
+      std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
+                 linha.campo);
+    }
   }
 
   // The model of the run, echoed only when it is not the usual one, so that
@@ -191,7 +196,7 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
   escrever_registro(saida, kCabecalhoResultados, {});
 
   const FigurasResultados f = figuras_resultados(p, totais);
-  if (p.grao >= 1 && p.grao <= 6) {
+  if ((p.grao >= 1 && p.grao <= 6) || p.motor != nullptr) {
     escrever_registro(saida, kMassas,
                       {f.massa_ejetada, " = Massa de g\xe1s ejetada ", f.massa_embarcada,
                        " = Massa total embarcada de propelente no motor "});

@@ -5,7 +5,10 @@
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "export/exportacao.h"
+#include "input/motor.h"
+#include "input/motor_arquivo.h"
 #include "input/parametros.h"
+#include "input/ric.h"
 #include "input/tabela_pq.h"
 #include "platform/trava.h"
 #include "report/animacao.h"
@@ -15,13 +18,30 @@
 #include "text/avisos.h"
 #include "text/registro.h"
 
+namespace {
+
+/// The motor of --motor: a .ric by its extension, else a motor file.
+DescricaoMotor ler_motor(const std::string& caminho) {
+  return e_arquivo_ric(caminho) ? ler_ric_arquivo(caminho) : ler_motor_arquivo(caminho);
+}
+
+}  // namespace
+
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
-                      ModeloCamara modelo) {
+                      ModeloCamara modelo, const std::string& arquivo_motor) {
   // Read.
   Avisos avisos_entrada;
-  Parametros parametros = ler_parametros(kArquivoParametros, avisos_entrada);
-  parametros.modelo = modelo;
-  verificar_parametros(parametros, avisos_entrada);
+  std::optional<DescricaoMotor> motor;
+  Parametros parametros;
+  if (arquivo_motor.empty()) {
+    parametros = ler_parametros(kArquivoParametros, avisos_entrada);
+    parametros.modelo = modelo;
+    verificar_parametros(parametros, avisos_entrada);
+  } else {
+    motor.emplace(ler_motor(arquivo_motor));
+    parametros = parametros_do_motor(*motor);
+    parametros.modelo = modelo;
+  }
   escrever_avisos(avisos_entrada);
   std::optional<TabelaPQ> tabela;
   if (parametros.tab_pq == 1) tabela = ler_tabela_pq();

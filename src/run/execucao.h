@@ -3,6 +3,8 @@
 // and passed by reference to every phase.
 #pragma once
 
+#include <string>
+
 #include "export/opcoes_exportacao.h"
 #include "input/parametros.h"
 #include "text/avisos.h"
@@ -12,5 +14,7 @@
 /// the exports that `exportacao` asks for. Throws ErroES on an input or output failure, at the
 /// statement that failed; files written before it stay complete. Warnings
 /// are written on standard error as the run goes.
+/// With `arquivo_motor` not empty the motor is the one that file describes
+/// (a .ric by its extension, else a motor file), and entrada.txt is not read.
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
-                      ModeloCamara modelo);
+                      ModeloCamara modelo, const std::string& arquivo_motor = "");

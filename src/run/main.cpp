@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         executar_varredura(opcoes.varredura, opcoes.modelo);
         break;
       case Opcoes::Acao::corrida:
-        executar_corrida(console, opcoes.exportacao, opcoes.modelo);
+        executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor);
         break;
     }
     console.fechar();

@@ -26,6 +26,7 @@ enum Codigo : int {
   kThreads,
   kParte,
   kModelo,
+  kMotor,
 };
 
 constexpr option kOpcoes[] = {
@@ -47,6 +48,7 @@ constexpr option kOpcoes[] = {
     {"processos", required_argument, nullptr, kThreads},
     {"parte", required_argument, nullptr, kParte},
     {"modelo", required_argument, nullptr, kModelo},
+    {"motor", required_argument, nullptr, kMotor},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -181,6 +183,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
           return erro = valor_invalido(nome, valor, "gas ou mistura"), false;
         }
         break;
+      case kMotor:
+        if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo do motor"), false;
+        opcoes.motor = std::string(valor);
+        break;
       case ':':
         erro = std::string("a opcao ") + texto_legivel(argv[optind - 1]) +
                " precisa de um valor; veja motor_sim --ajuda";
@@ -224,6 +230,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   }
   if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
     erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+    return false;
+  }
+  if (varrer && !opcoes.motor.empty()) {
+    erro = "--varrer ainda nao se combina com --motor; veja motor_sim --ajuda";
     return false;
   }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
@@ -270,6 +280,11 @@ Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
   --comprimento-motor MM  comprimento do motor, mm (padrao: comprimento do grao)
   --pontos N            no maximo N pontos na curva do .eng, 3 ou mais
                         (padrao: 100)
+
+Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
+  --motor ARQUIVO       roda o motor de ARQUIVO em vez de entrada.txt: um
+                        arquivo de motor (chave = valor) ou um .ric do
+                        openMotor; os arquivos de saida levam o nome dele
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e

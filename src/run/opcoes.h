@@ -14,7 +14,10 @@ struct Opcoes {
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
-  ModeloCamara modelo = ModeloCamara::gas;  ///< --modelo, for the run and the sweep
+  ModeloCamara modelo = ModeloCamara::gas;
+  /// --motor: the motor file or .ric to run in place of entrada.txt; empty
+  /// for the run of entrada.txt.
+  std::string motor;  ///< --modelo, for the run and the sweep
 };
 
 /// Reads argv. Returns false with one line in `erro` (without the program

@@ -1,0 +1,49 @@
+// The nozzle of a described motor: an exit of fixed area, whose flow leaves
+// at the exit Mach number of the area ratio (the supersonic root of the
+// isentropic area relation) and the exit pressure that goes with it, and the
+// losses motor builders apply to the ideal thrust coefficient: divergence
+// (1 + cos a)/2, throat length 0.99 - 0.0333 Lt/Dt (0.95 past Lt/Dt = 0.45),
+// the efficiency, and the skin factor 0.99 Cf + 0.01.
+#pragma once
+
+#include <cstdint>
+
+#include "ballistics/bocal.h"
+#include "input/motor.h"
+
+/// What the thrust of a described motor depends on besides the step.
+struct SaidaBocal {
+  bool com_saida = false;   ///< an exit area; otherwise the ideal expansion to p_atm
+  double Ae = 0;            ///< exit area, m2
+  double razao_areas = 1;   ///< Ae / At
+  bool com_perdas = false;
+  double fator_perdas = 1;  ///< divergence x throat length x efficiency
+  double p_atm = 0;         ///< Pa
+};
+
+SaidaBocal saida_bocal(const BocalMotor& bocal, double p_atm);
+
+/// The throat-length loss factor of a nozzle whose throat is Lt long and Dt
+/// wide.
+double perda_garganta(double Lt, double Dt);
+
+/// The supersonic Mach number whose isentropic area ratio A/A* is
+/// `razao_areas` (1 or more); 1 for a ratio of 1.
+double mach_da_razao_areas(double razao_areas, double k);
+
+/// The isentropic area ratio A/A* at Mach M.
+double razao_areas_do_mach(double M, double k);
+
+/// The last exit Mach number solved, kept for the next step with the same k.
+struct MemoriaSaida {
+  std::uint64_t k_bits = 0;
+  bool guardado = false;
+  double Me = 0;
+};
+
+/// Thrust and what follows from it at a step's final pressure, from the
+/// nozzle evaluated there. `pe` gets the exit pressure (p_atm when the flow
+/// is not choked).
+DesempenhoBocal desempenho_com_saida(const EstadoBocal& bocal, double Ab, double At,
+                                     double fluxo_anterior, const SaidaBocal& saida,
+                                     MemoriaSaida& memoria, double& pe);

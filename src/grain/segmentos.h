@@ -1,0 +1,34 @@
+// The grain of a described motor: a stack of segments (BATES tubes with their
+// ends inhibited or not, end burners), all burning back by the same distance
+// x, since one chamber pressure drives one burn rate. The burning area is
+// the sum of the segments'; the free volume is the chamber's empty volume at
+// ignition plus every bit of propellant burnt so far, end faces included.
+#pragma once
+
+#include "grain/grao.h"
+#include "input/motor.h"
+
+/// Set-up: throat area, the free volume at ignition (V0, Vc), the burning
+/// area at x = 0 and the burn-out distance of the last segment to burn out.
+void preparar_segmentos(const DescricaoMotor& motor, EstadoGrao& grao);
+
+/// Start of a burning step: Vc_ant := Vc, x += ds, new Ab and Vc.
+void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& motor, double ds);
+
+/// Burning area (m2) and propellant volume left (m3) of one segment after it
+/// has burnt back by x.
+struct GeometriaSegmento {
+  double Ab = 0;
+  double volume = 0;
+};
+GeometriaSegmento geometria_segmento(const Segmento& s, double x);
+
+/// Burn-out distance of one segment, m.
+double queima_total_segmento(const Segmento& s);
+
+/// The propellant loaded, kg.
+double massa_segmentos(const DescricaoMotor& motor);
+
+/// The widest segment's outer diameter and the stack's length, m.
+double diametro_maximo(const DescricaoMotor& motor);
+double comprimento_graos(const DescricaoMotor& motor);

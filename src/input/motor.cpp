@@ -1,0 +1,170 @@
+#include "input/motor.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "text/erro.h"
+
+namespace {
+
+std::string em_texto(double v) {
+  char b[32];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}
+
+struct Verificacao {
+  const DescricaoMotor& m;
+
+  [[noreturn]] void erro(int linha, const std::string& campo, const std::string& motivo,
+                         double valor) const {
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, linha, campo, motivo, em_texto(valor));
+  }
+  void positivo(int linha, const std::string& campo, double v) const {
+    if (!(v > 0) || !std::isfinite(v)) erro(linha, campo, "precisa ser maior que 0", v);
+  }
+};
+
+}  // namespace
+
+void verificar_motor(const DescricaoMotor& m) {
+  const Verificacao v{m};
+  for (char ch : m.titulo) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f)
+      throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "",
+                   "o nome do arquivo nomeia os arquivos de saida e nao pode ter caracteres de "
+                   "controle");
+  }
+  if (m.titulo.empty())
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "",
+                 "o nome do arquivo, sem a extensao, nomeia os arquivos de saida e esta vazio");
+  if (m.segmentos.empty())
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "grao", "o motor nao tem nenhum grao");
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& s = m.segmentos[i];
+    const std::string g = "grao " + std::to_string(i + 1) + ": ";
+    v.positivo(s.linha, g + "d_externo", s.d_externo);
+    v.positivo(s.linha, g + "comprimento", s.comprimento);
+    if (s.tipo == TipoSegmento::bates) {
+      v.positivo(s.linha, g + "d_alma", s.d_alma);
+      if (!(s.d_alma < s.d_externo))
+        v.erro(s.linha, g + "d_alma", "a alma precisa ser mais estreita que o grao", s.d_alma);
+    }
+  }
+  const PropelenteMotor& p = m.propelente;
+  v.positivo(0, "massa_especifica", p.rho);
+  if (p.embutido >= 0) {
+    v.positivo(0, "a", p.a);
+    if (!std::isfinite(p.n)) v.erro(0, "n", "precisa ser um numero finito", p.n);
+    v.positivo(0, "Et", p.Et);
+  } else {
+    if (p.faixas.empty())
+      throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "faixa",
+                   "o propelente nao tem nenhuma faixa de pressao");
+    for (std::size_t i = 0; i < p.faixas.size(); ++i) {
+      const FaixaPropelente& f = p.faixas[i];
+      const std::string c = "faixa " + std::to_string(i + 1) + ": ";
+      if (!(f.p_min >= 0) || !std::isfinite(f.p_min))
+        v.erro(0, c + "p_min", "precisa ser 0 ou mais", f.p_min);
+      if (!(f.p_max > f.p_min) || !std::isfinite(f.p_max))
+        v.erro(0, c + "p_max", "precisa ser maior que p_min", f.p_max);
+      v.positivo(0, c + "a", f.a);
+      if (!std::isfinite(f.n)) v.erro(0, c + "n", "precisa ser um numero finito", f.n);
+      if (!(f.k > 1) || !std::isfinite(f.k)) v.erro(0, c + "k", "precisa ser maior que 1", f.k);
+      v.positivo(0, c + "M", f.M);
+      v.positivo(0, c + "T", f.T);
+      for (std::size_t j = 0; j < i; ++j) {
+        const FaixaPropelente& o = p.faixas[j];
+        if (f.p_min < o.p_max && o.p_min < f.p_max)
+          v.erro(0, c + "p_min", "a faixa se sobrepoe a faixa " + std::to_string(j + 1),
+                 f.p_min);
+      }
+    }
+  }
+  const BocalMotor& b = m.bocal;
+  v.positivo(0, "garganta", b.d_garganta);
+  if (b.d_saida != 0 && !(b.d_saida >= b.d_garganta))
+    v.erro(0, "saida", "a saida nao pode ser mais estreita que a garganta", b.d_saida);
+  if (!(b.semiangulo >= 0 && b.semiangulo < 90))
+    v.erro(0, "semiangulo", "de 0 a menos de 90 graus", b.semiangulo);
+  if (!(b.comprimento_garganta >= 0) || !std::isfinite(b.comprimento_garganta))
+    v.erro(0, "comprimento_garganta", "precisa ser 0 ou mais", b.comprimento_garganta);
+  if (!(b.eficiencia > 0 && b.eficiencia <= 1))
+    v.erro(0, "eficiencia", "de mais de 0 ate 1", b.eficiencia);
+  v.positivo(0, "Cd", b.Cd);
+  if (m.com_volume_livre && (!(m.volume_livre >= 0) || !std::isfinite(m.volume_livre)))
+    v.erro(0, "volume_livre", "precisa ser 0 ou mais", m.volume_livre);
+  if (m.com_comprimento_camara) {
+    double soma = 0;
+    for (const Segmento& s : m.segmentos) soma += s.comprimento;
+    if (!(m.comprimento_camara >= soma))
+      v.erro(0, "comprimento", "a camara e mais curta que os graos (" + em_texto(soma) + " m)",
+             m.comprimento_camara);
+  }
+  v.positivo(0, "dt", m.dt);
+  if (m.max_passos < 1) v.erro(0, "max_passos", "precisa ser 1 ou mais", m.max_passos);
+  if (m.max_iter < 1) v.erro(0, "max_iter", "precisa ser 1 ou mais", m.max_iter);
+  v.positivo(0, "tol", m.tol);
+  if (!(m.relax > 0 && m.relax <= 1)) v.erro(0, "relax", "de mais de 0 ate 1", m.relax);
+  v.positivo(0, "ho", m.ho);
+  v.positivo(0, "p_atm", m.p_atm);
+}
+
+Parametros parametros_do_motor(const DescricaoMotor& m) {
+  Parametros p;
+  p.titulo = m.titulo;
+  p.d_garganta = m.bocal.d_garganta;
+  double d = 0, l = 0;
+  for (const Segmento& s : m.segmentos) {
+    if (s.d_externo > d) d = s.d_externo;
+    l += s.comprimento;
+  }
+  p.d_externo = d;
+  p.d_alma = m.segmentos.empty() ? 0 : m.segmentos.front().d_alma;
+  p.comprimento = l;
+  p.grao = 0;
+  p.rho_p = m.propelente.rho;
+  p.a = m.propelente.a;
+  p.n = m.propelente.n;
+  p.p_atm = m.p_atm;
+  p.dt = m.dt;
+  p.max_passos = m.max_passos;
+  p.max_iter = m.max_iter;
+  p.tol = m.tol;
+  p.relax = m.relax;
+  p.ho = m.ho;
+  p.Cd = m.bocal.Cd;
+  p.Et = m.propelente.embutido >= 0 ? m.propelente.Et : 1;
+  p.tab_pq = 0;
+  p.prop = m.propelente.embutido;
+  p.motor = &m;
+  return p;
+}
+
+std::string titulo_do_arquivo(const std::string& caminho) {
+  std::string nome = caminho;
+  const std::size_t barra = nome.find_last_of('/');
+  if (barra != std::string::npos) nome = nome.substr(barra + 1);
+  const std::size_t ponto = nome.find_last_of('.');
+  if (ponto != std::string::npos && ponto > 0) nome = nome.substr(0, ponto);
+  return nome;
+}
+
+const char* nome_tipo_segmento(TipoSegmento tipo) {
+  switch (tipo) {
+    case TipoSegmento::bates: return "BATES";
+    case TipoSegmento::queima_topo: return "queima de topo";
+  }
+  return "?";
+}
+
+const char* nome_faces_inibidas(FacesInibidas faces) {
+  switch (faces) {
+    case FacesInibidas::nenhuma: return "nenhuma";
+    case FacesInibidas::cabeca: return "cabeca";
+    case FacesInibidas::bocal: return "bocal";
+    case FacesInibidas::ambas: return "ambas";
+  }
+  return "?";
+}

@@ -1,0 +1,132 @@
+// A motor as its builder describes it: a stack of grain segments, a
+// propellant (one of the four built-in ones or the builder's own, by pressure
+// bands), a nozzle with or without an exit, the chamber and the numerics. It
+// comes from a motor file (motor_arquivo.h) or an openMotor .ric file
+// (ric.h); both fill this one description, checked by verificar_motor, so
+// that they give the same run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input/parametros.h"
+
+/// The kind of a segment.
+enum class TipoSegmento : std::int32_t {
+  bates,        ///< a tube burning on its core, and on the ends not inhibited
+  queima_topo,  ///< an end burner: a solid cylinder burning on its nozzle face
+};
+
+/// Which end faces of a BATES segment are inhibited (do not burn). The head
+/// end is the one away from the nozzle.
+enum class FacesInibidas : std::int32_t { nenhuma, cabeca, bocal, ambas };
+
+/// One grain segment, SI units.
+struct Segmento {
+  TipoSegmento tipo = TipoSegmento::bates;
+  double d_externo = 0;  ///< m
+  double d_alma = 0;     ///< m; 0 for an end burner
+  double comprimento = 0;  ///< m
+  FacesInibidas inibidas = FacesInibidas::nenhuma;
+  int linha = 0;  ///< where the segment was described, for the messages
+};
+
+/// One pressure band of a propellant of the user's.
+struct FaixaPropelente {
+  double p_min = 0;  ///< Pa
+  double p_max = 0;  ///< Pa
+  double a = 0;      ///< m/(s Pa^n)
+  double n = 0;
+  double k = 0;      ///< ratio of specific heats
+  double M = 0;      ///< molar mass of the products, condensed phase included, kg/kmol
+  double T = 0;      ///< flame temperature, K
+};
+
+struct PropelenteMotor {
+  /// -1 for a propellant of the user's; 0 to 3 for a built-in one, whose gas
+  /// properties come from its fits and its burn rate from a and n below.
+  std::int32_t embutido = -1;
+  std::string nome;
+  double rho = 0;  ///< kg/m3
+  double a = 0;    ///< built-in only, m/(s Pa^n)
+  double n = 0;    ///< built-in only
+  double Et = 1;   ///< built-in only: flame-temperature efficiency
+  std::vector<FaixaPropelente> faixas;  ///< user's only, in the order given
+};
+
+struct BocalMotor {
+  double d_garganta = 0;  ///< m
+  double d_saida = 0;     ///< m; 0: no exit, the ideal expansion to p_atm
+  double semiangulo = 0;  ///< divergence half-angle, degrees
+  double comprimento_garganta = 0;  ///< m
+  double eficiencia = 1;
+  double Cd = 1;
+  /// Whether the losses apply: the file gives the exit or any loss field (a
+  /// .ric always does).
+  bool com_perdas = false;
+};
+
+/// Limits of the peer's motor files, told as warnings when passed.
+struct LimitesMotor {
+  double p_max = 0;           ///< Pa; 0: none
+  double fluxo_massa_max = 0; ///< kg/(m2 s) through a core; 0: none
+  double porta_garganta_min = 0;  ///< core area over throat area; 0: none
+};
+
+struct DescricaoMotor {
+  std::string arquivo;  ///< the path as given
+  std::string titulo;   ///< the file's name without its folders and its extension
+  bool de_ric = false;  ///< read from a .ric
+  std::string versao_ric;  ///< the .ric's version, when de_ric
+  std::vector<Segmento> segmentos;  ///< head end first
+  PropelenteMotor propelente;
+  BocalMotor bocal;
+  /// The chamber's empty volume at ignition: the stated one, or the case
+  /// (of the widest grain's diameter) beyond the grains, plus their cores.
+  bool com_volume_livre = false;
+  double volume_livre = 0;        ///< m3, when com_volume_livre
+  bool com_comprimento_camara = false;
+  double comprimento_camara = 0;  ///< m, the case's inner length, when stated
+  LimitesMotor limites;
+  // Numerics and ambient.
+  double dt = 0;
+  std::int32_t max_passos = 0;
+  std::int32_t max_iter = 0;
+  double tol = 0;
+  double relax = 0;
+  double ho = 0;
+  double p_atm = 0;
+};
+
+/// The defaults of the numerics and the ambient, for a file that leaves
+/// them out.
+inline constexpr double kDtMotor = 5e-4;
+inline constexpr std::int32_t kMaxPassosMotor = 1000000;
+inline constexpr std::int32_t kMaxIterMotor = 200;
+inline constexpr double kTolMotor = 1.0;
+inline constexpr double kRelaxMotor = 0.3;
+inline constexpr double kHoMotor = 1000.0;
+inline constexpr double kPAtmMotor = 101325.0;
+
+/// Checks what no motor can have (a dimension not above 0, a core as wide as
+/// its grain, no grain, no band or overlapping bands, a band with a value not
+/// above 0, an exit narrower than the throat, numerics out of range) and
+/// throws ErroES naming the file, the line (where it is known), the field and
+/// the value.
+void verificar_motor(const DescricaoMotor& motor);
+
+/// The title from a path: the name without its folders and its last
+/// extension.
+std::string titulo_do_arquivo(const std::string& caminho);
+
+/// The run's parameters for a described motor: the numerics and the ambient,
+/// the throat, Cd, the density and, for a built-in propellant, a, n, Et and
+/// its number (-1 for the user's). d_externo is the widest segment's,
+/// comprimento the stack's, d_alma the first segment's core; grao is 0, the
+/// segments being the motor's grain. `motor` points at the description,
+/// which must outlive the run.
+Parametros parametros_do_motor(const DescricaoMotor& motor);
+
+const char* nome_tipo_segmento(TipoSegmento tipo);
+const char* nome_faces_inibidas(FacesInibidas faces);

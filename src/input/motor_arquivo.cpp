@@ -1,0 +1,338 @@
+#include "input/motor_arquivo.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "platform/arquivo_texto.h"
+#include "text/erro.h"
+#include "text/numeros.h"
+
+namespace {
+
+/// What a key measures, and so which units it takes; the first unit of each
+/// list is the one a bare number is in.
+enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
+                      angulo, tempo, volume };
+
+struct Unidade {
+  Grandeza grandeza;
+  std::string_view nome;
+  double fator;  ///< to SI
+};
+
+constexpr Unidade kUnidades[] = {
+    {Grandeza::comprimento, "m", 1},        {Grandeza::comprimento, "cm", 0.01},
+    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", 0.0254},
+    {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
+    {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
+    {Grandeza::pressao, "psi", 6894.757293168361},
+    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "g/cm3", 1000},
+    {Grandeza::massa_molar, "kg/kmol", 1},  {Grandeza::massa_molar, "g/mol", 1},
+    {Grandeza::temperatura, "K", 1},
+    {Grandeza::angulo, "graus", 1},         {Grandeza::angulo, "grau", 1},
+    {Grandeza::tempo, "s", 1},              {Grandeza::tempo, "ms", 1e-3},
+    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "cm3", 1e-6},
+    {Grandeza::volume, "L", 1e-3},
+};
+
+std::string unidades_de(Grandeza g) {
+  std::string r;
+  for (const Unidade& u : kUnidades) {
+    if (u.grandeza != g) continue;
+    if (!r.empty()) r += ", ";
+    r += u.nome;
+  }
+  return r.empty() ? "nenhuma" : r;
+}
+
+std::string_view aparado(std::string_view s) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
+
+struct Leitor {
+  explicit Leitor(const std::string& n) : nome(n) {}
+  const std::string& nome;
+  int linha = 0;
+  Secao secao = Secao::nenhuma;
+  int linha_secao = 0;
+  std::set<std::string, std::less<>> chaves;  ///< of the current section
+  DescricaoMotor motor;
+  std::int32_t quantidade = 1;  ///< copies of the current grain
+
+  [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
+                         std::string_view valor = {}) const {
+    throw ErroES(ErroES::Tipo::entrada, nome, linha, std::string(chave), motivo,
+                 std::string(valor));
+  }
+
+  double real(std::string_view chave, std::string_view valor, Grandeza g) {
+    std::string_view numero = valor;
+    std::string_view unidade;
+    const std::size_t espaco = valor.find_first_of(" \t");
+    if (espaco != std::string_view::npos) {
+      numero = valor.substr(0, espaco);
+      unidade = aparado(valor.substr(espaco));
+    }
+    double v = 0;
+    bool fora = false;
+    if (!analisar_real(numero, v, fora))
+      erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
+           valor);
+    if (unidade.empty()) return v;
+    for (const Unidade& u : kUnidades)
+      if (u.grandeza == g && u.nome == unidade) return v * u.fator;
+    erro(chave, "unidade desconhecida para esta chave (aceitas: " + unidades_de(g) + ")",
+         valor);
+  }
+
+  std::int32_t inteiro(std::string_view chave, std::string_view valor) {
+    std::int32_t v = 0;
+    bool fora = false;
+    if (!analisar_inteiro(valor, v, fora)) erro(chave, "inteiro ilegivel", valor);
+    return v;
+  }
+
+  void fechar_secao() {
+    if (secao == Secao::grao) {
+      for (const char* c : {"tipo", "d_externo", "comprimento"})
+        if (!chaves.count(c)) falta(c);
+      Segmento s = motor.segmentos.back();
+      if (s.tipo == TipoSegmento::bates && !chaves.count("d_alma")) falta("d_alma");
+      if (quantidade < 1) {
+        linha = linha_secao;
+        erro("quantidade", "um grao se repete 1 ou mais vezes", std::to_string(quantidade));
+      }
+      for (std::int32_t i = 1; i < quantidade; ++i) motor.segmentos.push_back(s);
+    } else if (secao == Secao::faixa) {
+      for (const char* c : {"p_min", "p_max", "a", "n", "k", "M", "T"})
+        if (!chaves.count(c)) falta(c);
+    } else if (secao == Secao::bocal) {
+      if (!chaves.count("garganta")) falta("garganta");
+    }
+  }
+
+  [[noreturn]] void falta(const char* chave) {
+    linha = linha_secao;
+    erro(chave, "chave obrigatoria ausente nesta secao");
+  }
+
+  void abrir_secao(std::string_view nome_secao) {
+    fechar_secao();
+    chaves.clear();
+    linha_secao = linha;
+    quantidade = 1;
+    if (nome_secao == "grao") {
+      secao = Secao::grao;
+      motor.segmentos.emplace_back();
+      motor.segmentos.back().linha = linha;
+    } else if (nome_secao == "propelente") {
+      if (vistas.count(Secao::propelente)) erro("", "secao repetida", "[propelente]");
+      secao = Secao::propelente;
+    } else if (nome_secao == "faixa") {
+      if (!vistas.count(Secao::propelente))
+        erro("", "uma [faixa] vem depois da secao [propelente]", "[faixa]");
+      secao = Secao::faixa;
+      motor.propelente.faixas.emplace_back();
+    } else if (nome_secao == "bocal") {
+      secao = Secao::bocal;
+    } else if (nome_secao == "camara") {
+      secao = Secao::camara;
+    } else if (nome_secao == "simulacao") {
+      secao = Secao::simulacao;
+    } else {
+      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao)",
+           std::string("[") + std::string(nome_secao) + "]");
+    }
+    if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao) &&
+        vistas.count(secao))
+      erro("", "secao repetida", std::string("[") + std::string(nome_secao) + "]");
+    vistas.insert(secao);
+  }
+
+  std::set<Secao> vistas;
+
+  void valor(std::string_view chave, std::string_view v) {
+    if (secao == Secao::nenhuma) erro(chave, "chave fora de uma secao", v);
+    if (!chaves.emplace(chave).second) erro(chave, "chave repetida nesta secao", v);
+    switch (secao) {
+      case Secao::grao: return do_grao(chave, v);
+      case Secao::propelente: return do_propelente(chave, v);
+      case Secao::faixa: return da_faixa(chave, v);
+      case Secao::bocal: return do_bocal(chave, v);
+      case Secao::camara: return da_camara(chave, v);
+      case Secao::simulacao: return da_simulacao(chave, v);
+      case Secao::nenhuma: break;
+    }
+  }
+
+  [[noreturn]] void desconhecida(std::string_view chave, std::string_view v,
+                                 const char* aceitas) {
+    erro(chave, std::string("chave desconhecida nesta secao (aceitas: ") + aceitas + ")", v);
+  }
+
+  void do_grao(std::string_view c, std::string_view v) {
+    Segmento& s = motor.segmentos.back();
+    if (c == "tipo") {
+      if (v == "BATES" || v == "bates") s.tipo = TipoSegmento::bates;
+      else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
+      else erro(c, "tipo de grao desconhecido (BATES, queima_topo)", v);
+    } else if (c == "d_externo") {
+      s.d_externo = real(c, v, Grandeza::comprimento);
+    } else if (c == "d_alma") {
+      s.d_alma = real(c, v, Grandeza::comprimento);
+    } else if (c == "comprimento") {
+      s.comprimento = real(c, v, Grandeza::comprimento);
+    } else if (c == "inibidas") {
+      if (v == "nenhuma") s.inibidas = FacesInibidas::nenhuma;
+      else if (v == "cabeca") s.inibidas = FacesInibidas::cabeca;
+      else if (v == "bocal") s.inibidas = FacesInibidas::bocal;
+      else if (v == "ambas") s.inibidas = FacesInibidas::ambas;
+      else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas", v);
+    } else if (c == "quantidade") {
+      quantidade = inteiro(c, v);
+    } else {
+      desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade");
+    }
+  }
+
+  void do_propelente(std::string_view c, std::string_view v) {
+    PropelenteMotor& p = motor.propelente;
+    if (c == "nome") {
+      p.nome = std::string(v);
+    } else if (c == "embutido") {
+      p.embutido = inteiro(c, v);
+      if (p.embutido < 0 || p.embutido > 3)
+        erro(c, "propelente embutido de 0 a 3 (0 KNSu 65/35, 1 Polvora Bandeirante, "
+                "2 KNSu 60/40, 3 KNSu 70/30)", v);
+    } else if (c == "massa_especifica") {
+      p.rho = real(c, v, Grandeza::densidade);
+    } else if (c == "a") {
+      p.a = real(c, v, Grandeza::nenhuma);
+    } else if (c == "n") {
+      p.n = real(c, v, Grandeza::nenhuma);
+    } else if (c == "Et") {
+      p.Et = real(c, v, Grandeza::nenhuma);
+    } else {
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et");
+    }
+  }
+
+  void da_faixa(std::string_view c, std::string_view v) {
+    FaixaPropelente& f = motor.propelente.faixas.back();
+    if (c == "p_min") f.p_min = real(c, v, Grandeza::pressao);
+    else if (c == "p_max") f.p_max = real(c, v, Grandeza::pressao);
+    else if (c == "a") f.a = real(c, v, Grandeza::nenhuma);
+    else if (c == "n") f.n = real(c, v, Grandeza::nenhuma);
+    else if (c == "k") f.k = real(c, v, Grandeza::nenhuma);
+    else if (c == "M") f.M = real(c, v, Grandeza::massa_molar);
+    else if (c == "T") f.T = real(c, v, Grandeza::temperatura);
+    else desconhecida(c, v, "p_min, p_max, a, n, k, M, T");
+  }
+
+  void do_bocal(std::string_view c, std::string_view v) {
+    BocalMotor& b = motor.bocal;
+    if (c == "garganta") {
+      b.d_garganta = real(c, v, Grandeza::comprimento);
+      return;
+    }
+    if (c == "Cd") {
+      b.Cd = real(c, v, Grandeza::nenhuma);
+      return;
+    }
+    // Every other field states the nozzle's geometry, and with it the losses.
+    b.com_perdas = true;
+    if (c == "saida") b.d_saida = real(c, v, Grandeza::comprimento);
+    else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
+    else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
+    else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::nenhuma);
+    else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd");
+  }
+
+  void da_camara(std::string_view c, std::string_view v) {
+    if (c == "volume_livre") {
+      motor.volume_livre = real(c, v, Grandeza::volume);
+      motor.com_volume_livre = true;
+    } else if (c == "comprimento") {
+      motor.comprimento_camara = real(c, v, Grandeza::comprimento);
+      motor.com_comprimento_camara = true;
+    } else desconhecida(c, v, "volume_livre, comprimento");
+    if (chaves.count("volume_livre") && chaves.count("comprimento"))
+      erro(c, "de a camara pelo volume_livre ou pelo comprimento, nao pelos dois", v);
+  }
+
+  void da_simulacao(std::string_view c, std::string_view v) {
+    DescricaoMotor& m = motor;
+    if (c == "dt") m.dt = real(c, v, Grandeza::tempo);
+    else if (c == "max_passos") m.max_passos = inteiro(c, v);
+    else if (c == "max_iter") m.max_iter = inteiro(c, v);
+    else if (c == "tol") m.tol = real(c, v, Grandeza::pressao);
+    else if (c == "relax") m.relax = real(c, v, Grandeza::nenhuma);
+    else if (c == "ho") m.ho = real(c, v, Grandeza::pressao);
+    else if (c == "p_atm") m.p_atm = real(c, v, Grandeza::pressao);
+    else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm");
+  }
+};
+
+}  // namespace
+
+DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo) {
+  Leitor l(nome);
+  l.motor.arquivo = nome;
+  l.motor.titulo = titulo_do_arquivo(nome);
+  l.motor.dt = kDtMotor;
+  l.motor.max_passos = kMaxPassosMotor;
+  l.motor.max_iter = kMaxIterMotor;
+  l.motor.tol = kTolMotor;
+  l.motor.relax = kRelaxMotor;
+  l.motor.ho = kHoMotor;
+  l.motor.p_atm = kPAtmMotor;
+
+  LinhasTexto linhas(nome, conteudo);
+  std::string_view linha;
+  while (linhas.proxima(linha)) {
+    l.linha = linhas.numero();
+    const std::size_t comentario = linha.find('#');
+    if (comentario != std::string_view::npos) linha = linha.substr(0, comentario);
+    linha = aparado(linha);
+    if (linha.empty()) continue;
+    if (linha.front() == '[') {
+      if (linha.back() != ']') l.erro("", "secao sem ']'", linha);
+      l.abrir_secao(aparado(linha.substr(1, linha.size() - 2)));
+      continue;
+    }
+    const std::size_t igual = linha.find('=');
+    if (igual == std::string_view::npos) l.erro("", "linha sem '=' (chave = valor)", linha);
+    const std::string_view chave = aparado(linha.substr(0, igual));
+    const std::string_view valor = aparado(linha.substr(igual + 1));
+    if (chave.empty()) l.erro("", "chave vazia", linha);
+    if (valor.empty()) l.erro(chave, "valor ausente");
+    l.valor(chave, valor);
+  }
+  l.linha = linhas.numero();
+  l.fechar_secao();
+  l.linha = 0;
+  DescricaoMotor& m = l.motor;
+  if (m.segmentos.empty()) l.erro("grao", "o motor nao tem nenhuma secao [grao]");
+  if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
+  if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
+  PropelenteMotor& p = m.propelente;
+  if (p.embutido >= 0 && !p.faixas.empty())
+    l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
+  if (p.embutido < 0 && p.faixas.empty())
+    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N)");
+  verificar_motor(m);
+  return m;
+}
+
+DescricaoMotor ler_motor_arquivo(const std::string& caminho) {
+  const AberturaTexto abertura{false, "nao foi possivel abrir o arquivo do motor", nullptr};
+  const ArquivoTexto arquivo = ler_arquivo_texto(caminho, abertura);
+  return ler_motor_texto(caminho, arquivo.conteudo);
+}

@@ -1,0 +1,14 @@
+// The motor file: a text of sections ([grao], [propelente], [faixa],
+// [bocal], [camara], [simulacao]) holding one "chave = valor" a line, each
+// value with its unit or in the key's stated unit; '#' starts a comment.
+// Every failure is an ErroES naming the file, the line, the key and the value.
+#pragma once
+
+#include <string>
+
+#include "input/motor.h"
+
+/// Reads and checks the motor file at `caminho`.
+DescricaoMotor ler_motor_arquivo(const std::string& caminho);
+/// The same from text in memory, named `nome` in the messages.
+DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo);

@@ -1,0 +1,209 @@
+#include "input/ric.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <cmath>
+
+#include "platform/arquivo_texto.h"
+#include "text/erro.h"
+
+namespace {
+
+// The peer steps its quasi-steady model at config.timestep, often 0.03 s.
+// This program also follows the filling and the tail-off, whose time
+// constant is a few milliseconds, so it takes its own step unless the file's
+// is finer.
+double passo_para_ric(double passo_do_arquivo) {
+  return passo_do_arquivo > 0 && passo_do_arquivo < kDtMotor ? passo_do_arquivo : kDtMotor;
+}
+
+struct LeitorRic {
+  const std::string& nome;
+
+  [[noreturn]] void erro(const YAML::Node& no, const std::string& chave,
+                         const std::string& motivo, const std::string& valor = "") const {
+    const int linha = no.IsDefined() ? no.Mark().line + 1 : 0;
+    throw ErroES(ErroES::Tipo::entrada, nome, linha, chave, motivo, valor);
+  }
+
+  YAML::Node filho(const YAML::Node& pai, const char* chave, const std::string& caminho) const {
+    if (!pai.IsMap()) erro(pai, caminho, "esperava um mapa de chaves");
+    const YAML::Node no = pai[chave];
+    if (!no.IsDefined() || no.IsNull()) erro(pai, caminho + "." + chave, "chave ausente");
+    return no;
+  }
+
+  double real(const YAML::Node& pai, const char* chave, const std::string& caminho) const {
+    const YAML::Node no = filho(pai, chave, caminho);
+    const std::string c = caminho + "." + chave;
+    if (!no.IsScalar()) erro(no, c, "esperava um numero");
+    try {
+      return no.as<double>();
+    } catch (const YAML::Exception&) {
+      erro(no, c, "numero ilegivel", no.Scalar());
+    }
+  }
+
+  double real_ou(const YAML::Node& pai, const char* chave, const std::string& caminho,
+                 double padrao) const {
+    if (!pai.IsMap() || !pai[chave].IsDefined() || pai[chave].IsNull()) return padrao;
+    return real(pai, chave, caminho);
+  }
+
+  std::string texto(const YAML::Node& pai, const char* chave, const std::string& caminho) const {
+    const YAML::Node no = filho(pai, chave, caminho);
+    if (!no.IsScalar()) erro(no, caminho + "." + chave, "esperava um texto");
+    return no.Scalar();
+  }
+
+  /// (major, minor) of the top-level version, a sequence of integers.
+  void versao(const YAML::Node& raiz, DescricaoMotor& m) const {
+    const YAML::Node v = filho(raiz, "version", "");
+    if (!v.IsSequence() || v.size() < 2) erro(v, "version", "esperava uma lista de inteiros");
+    int partes[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < v.size() && i < 3; ++i) {
+      try {
+        partes[i] = v[i].as<int>();
+      } catch (const YAML::Exception&) {
+        erro(v[i], "version", "inteiro ilegivel", v[i].IsScalar() ? v[i].Scalar() : "");
+      }
+    }
+    m.versao_ric = std::to_string(partes[0]) + "." + std::to_string(partes[1]) + "." +
+                   std::to_string(partes[2]);
+    if (partes[0] != 0 || partes[1] < 3 || partes[1] > 6)
+      erro(v, "version", "versao de arquivo nao suportada (de 0.3 a 0.6)", m.versao_ric);
+  }
+
+  void grao(const YAML::Node& no, std::size_t i, DescricaoMotor& m) const {
+    const std::string c = "data.grains[" + std::to_string(i + 1) + "]";
+    const std::string tipo = texto(no, "type", c);
+    const YAML::Node p = filho(no, "properties", c);
+    const std::string cp = c + ".properties";
+    Segmento s;
+    s.linha = no.Mark().line + 1;
+    if (tipo == "BATES") {
+      s.tipo = TipoSegmento::bates;
+      s.d_externo = real(p, "diameter", cp);
+      s.d_alma = real(p, "coreDiameter", cp);
+      s.comprimento = real(p, "length", cp);
+      const std::string ends = texto(p, "inhibitedEnds", cp);
+      if (ends == "Neither") s.inibidas = FacesInibidas::nenhuma;
+      else if (ends == "Top") s.inibidas = FacesInibidas::cabeca;
+      else if (ends == "Bottom") s.inibidas = FacesInibidas::bocal;
+      else if (ends == "Both") s.inibidas = FacesInibidas::ambas;
+      else erro(p["inhibitedEnds"], cp + ".inhibitedEnds",
+                "faces inibidas desconhecidas (Neither, Top, Bottom, Both)", ends);
+    } else if (tipo == "End Burner") {
+      s.tipo = TipoSegmento::queima_topo;
+      s.d_externo = real(p, "diameter", cp);
+      s.comprimento = real(p, "length", cp);
+    } else {
+      erro(no, c + ".type",
+           "grao " + std::to_string(i + 1) + " de tipo nao suportado (so BATES e End Burner)",
+           tipo);
+    }
+    m.segmentos.push_back(s);
+  }
+
+  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes) const {
+    FaixaPropelente f;
+    f.p_min = com_pressoes ? real(no, "minPressure", c) : 0;
+    f.p_max = com_pressoes ? real(no, "maxPressure", c) : 1e12;
+    f.a = real(no, "a", c);
+    f.n = real(no, "n", c);
+    f.k = real(no, "k", c);
+    f.M = real(no, "m", c);  // g/mol, which is kg/kmol
+    f.T = real(no, "t", c);
+    return f;
+  }
+
+  void propelente(const YAML::Node& p, DescricaoMotor& m) const {
+    const std::string c = "data.propellant";
+    PropelenteMotor& r = m.propelente;
+    r.embutido = -1;
+    r.nome = texto(p, "name", c);
+    r.rho = real(p, "density", c);
+    const YAML::Node tabs = p["tabs"];
+    if (tabs.IsDefined() && !tabs.IsNull()) {
+      if (!tabs.IsSequence()) erro(tabs, c + ".tabs", "esperava uma lista de faixas");
+      if (tabs.size() == 0) erro(tabs, c + ".tabs", "a lista de faixas esta vazia");
+      for (std::size_t i = 0; i < tabs.size(); ++i)
+        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true));
+    } else {
+      // Before 0.4 the one set of properties sits under the propellant.
+      r.faixas.push_back(faixa(p, c, false));
+    }
+  }
+
+  void bocal(const YAML::Node& n, DescricaoMotor& m) const {
+    const std::string c = "data.nozzle";
+    BocalMotor& b = m.bocal;
+    b.d_garganta = real(n, "throat", c);
+    b.d_saida = real(n, "exit", c);
+    b.eficiencia = real(n, "efficiency", c);
+    b.semiangulo = real(n, "divAngle", c);
+    b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
+    b.Cd = 1;
+    b.com_perdas = true;
+  }
+
+  void configuracao(const YAML::Node& raiz, DescricaoMotor& m) const {
+    const YAML::Node dados = raiz["data"];
+    const YAML::Node cfg = dados["config"];
+    const std::string c = "data.config";
+    m.p_atm = real_ou(cfg, "ambPressure", c, kPAtmMotor);
+    m.limites.p_max = real_ou(cfg, "maxPressure", c, 0);
+    m.limites.fluxo_massa_max = real_ou(cfg, "maxMassFlux", c, 0);
+    m.limites.porta_garganta_min = real_ou(cfg, "minPortThroat", c, 0);
+    m.dt = passo_para_ric(real_ou(cfg, "timestep", c, 0));
+  }
+};
+
+}  // namespace
+
+bool e_arquivo_ric(const std::string& caminho) {
+  return caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".ric") == 0;
+}
+
+DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
+  const LeitorRic l{nome};
+  YAML::Node raiz;
+  try {
+    raiz = YAML::Load(conteudo);
+  } catch (const YAML::Exception& e) {
+    throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
+                 "o arquivo nao e YAML legivel: " + e.msg);
+  }
+  if (!raiz.IsMap()) l.erro(raiz, "", "o arquivo nao e um motor do openMotor (sem data)");
+  DescricaoMotor m;
+  m.arquivo = nome;
+  m.titulo = titulo_do_arquivo(nome);
+  m.de_ric = true;
+  m.max_passos = kMaxPassosMotor;
+  m.max_iter = kMaxIterMotor;
+  m.tol = kTolMotor;
+  m.relax = kRelaxMotor;
+  m.ho = kHoMotor;
+  try {
+    l.versao(raiz, m);
+    const YAML::Node dados = l.filho(raiz, "data", "");
+    const YAML::Node graos = l.filho(dados, "grains", "data");
+    if (!graos.IsSequence()) l.erro(graos, "data.grains", "esperava uma lista de graos");
+    if (graos.size() == 0) l.erro(graos, "data.grains", "a lista de graos esta vazia");
+    for (std::size_t i = 0; i < graos.size(); ++i) l.grao(graos[i], i, m);
+    l.propelente(l.filho(dados, "propellant", "data"), m);
+    l.bocal(l.filho(dados, "nozzle", "data"), m);
+    l.configuracao(raiz, m);
+  } catch (const YAML::Exception& e) {
+    throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
+                 "estrutura inesperada no arquivo: " + e.msg);
+  }
+  verificar_motor(m);
+  return m;
+}
+
+DescricaoMotor ler_ric_arquivo(const std::string& caminho) {
+  const AberturaTexto abertura{false, "nao foi possivel abrir o arquivo do motor", nullptr};
+  const ArquivoTexto arquivo = ler_arquivo_texto(caminho, abertura);
+  return ler_ric_texto(caminho, arquivo.conteudo);
+}

@@ -1,0 +1,82 @@
+#include "report/eco_motor.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "propellant/propriedades.h"
+#include "text/registro.h"
+
+namespace {
+
+constexpr ItemRegistro kCabecalho[] = {
+    nova_linha(), texto("::: MOTOR DESCRITO :::"), nova_linha()};
+constexpr ItemRegistro kTexto[] = {texto()};
+
+std::string g(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.8g", v);
+  return b;
+}
+
+std::string mm(double m) { return g(m * 1000) + " mm"; }
+
+void linha(Saida& s, const std::string& texto_linha) {
+  escrever_registro(s, kTexto, {std::string_view(texto_linha)});
+}
+
+}  // namespace
+
+void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) {
+  escrever_registro(s, kCabecalho, {});
+  linha(s, "Arquivo: " + m.arquivo +
+               (m.de_ric ? " (openMotor .ric, versao " + m.versao_ric + ")" : ""));
+  linha(s, "Graos (da cabeca ao bocal): " + std::to_string(m.segmentos.size()));
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& g_ = m.segmentos[i];
+    std::string t = "  " + std::to_string(i + 1) + ": " + nome_tipo_segmento(g_.tipo) +
+                    ", diametro externo " + mm(g_.d_externo);
+    if (g_.tipo == TipoSegmento::bates) t += ", alma " + mm(g_.d_alma);
+    t += ", comprimento " + mm(g_.comprimento);
+    if (g_.tipo == TipoSegmento::bates)
+      t += std::string(", faces inibidas: ") + nome_faces_inibidas(g_.inibidas);
+    linha(s, t);
+  }
+  const PropelenteMotor& pr = m.propelente;
+  if (pr.embutido >= 0) {
+    linha(s, "Propelente: embutido " + std::to_string(pr.embutido) + " (" +
+                 nome_propelente(pr.embutido) + "), massa especifica " + g(pr.rho) +
+                 " kg/m3, a = " + g(pr.a) + " m/(s Pa^n), n = " + g(pr.n) + ", Et = " + g(pr.Et));
+  } else {
+    linha(s, "Propelente: " + pr.nome + ", massa especifica " + g(pr.rho) + " kg/m3, " +
+                 std::to_string(pr.faixas.size()) + " faixa(s) de pressao");
+    for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
+      const FaixaPropelente& f = pr.faixas[i];
+      linha(s, "  " + std::to_string(i + 1) + ": " + g(f.p_min / 1e6) + " a " +
+                   g(f.p_max / 1e6) + " MPa, a = " + g(f.a) + " m/(s Pa^n), n = " + g(f.n) +
+                   ", k = " + g(f.k) + ", M = " + g(f.M) + " kg/kmol, T = " + g(f.T) + " K");
+    }
+  }
+  const BocalMotor& b = m.bocal;
+  linha(s, "Bocal: garganta " + mm(b.d_garganta) + ", saida " +
+               (b.d_saida > 0 ? mm(b.d_saida) : std::string("nenhuma (expansao ideal a p_atm)")) +
+               ", Cd = " + g(b.Cd));
+  if (b.com_perdas)
+    linha(s, "  perdas: semiangulo de divergencia " + g(b.semiangulo) +
+                 " graus, comprimento da garganta " + mm(b.comprimento_garganta) +
+                 ", eficiencia " + g(b.eficiencia));
+  else
+    linha(s, "  sem perdas (nenhuma geometria do bocal dada)");
+  std::string camara = "Camara: ";
+  if (m.com_volume_livre)
+    camara += "volume livre inicial " + g(m.volume_livre) + " m3";
+  else if (m.com_comprimento_camara)
+    camara += "comprimento " + mm(m.comprimento_camara) + " (volume livre alem dos graos e almas)";
+  else
+    camara += "do comprimento dos graos (volume livre inicial: as almas)";
+  linha(s, camara);
+  linha(s, "Simulacao: dt = " + g(p.dt) + " s, max_passos = " + std::to_string(p.max_passos) +
+               ", max_iter = " + std::to_string(p.max_iter) + ", tol = " + g(p.tol) +
+               " Pa, relax = " + g(p.relax) + ", ho = " + g(p.ho) + " Pa, p_atm = " + g(p.p_atm) +
+               " Pa");
+}

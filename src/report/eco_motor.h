@@ -1,0 +1,10 @@
+// The echo of a described motor at the head of its report, in place of the
+// 22 values of entrada.txt: the file, the grains, the propellant and its
+// bands, the nozzle, the chamber and the numerics, as the run took them.
+#pragma once
+
+#include "input/motor.h"
+#include "input/parametros.h"
+#include "text/saida.h"
+
+void escrever_eco_motor(Saida& saida, const DescricaoMotor& motor, const Parametros& parametros);
