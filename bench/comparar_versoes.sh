@@ -60,7 +60,7 @@ caso() {  # name dir: prepares the case in dir
   esac
 }
 casos=(passos_1e6 passos_1e5 frente_3e-5 frente_freq1 plotador)
-exemplos=$(cd examples && ls)
+exemplos=$(cd examples && ls | grep -vx motores)
 
 # Runs one executable on a prepared directory; prints "seconds peak_KiB".
 rodar() {  # exe dir

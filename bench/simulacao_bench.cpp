@@ -16,6 +16,8 @@
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "grain/grao.h"
+#include "input/motor.h"
+#include "input/motor_arquivo.h"
 #include "input/parametros.h"
 
 namespace {
@@ -79,6 +81,42 @@ void BM_CorridaCompleta(benchmark::State& state) {
       static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// A described motor of N BATES segments of the same total length (the
+/// simple motor of the peer's test set split in N), its propellant the
+/// user's, its nozzle with an exit; the rows go nowhere, so that the cost is
+/// the step's own.
+std::string motor_em_segmentos(int n) {
+  std::string t;
+  for (int i = 0; i < n; ++i)
+    t += "[grao]\ntipo = BATES\nd_externo = 83.058 mm\nd_alma = 31.75 mm\ncomprimento = " +
+         std::to_string(279.4 / n) + " mm\n";
+  t += "[propelente]\nnome = teste\nmassa_especifica = 1680\n"
+       "[faixa]\np_min = 0\np_max = 1e9\na = 3.517054e-5\nn = 0.3273\nk = 1.21\nM = 23.67\n"
+       "T = 3500\n[bocal]\ngarganta = 13.97 mm\nsaida = 34.925 mm\nsemiangulo = 15\n"
+       "eficiencia = 0.9\n[simulacao]\ndt = 1e-4\n";
+  return t;
+}
+
+void BM_MotorDescrito(benchmark::State& state) {
+  Saida console = Saida::console();
+  const DescricaoMotor motor =
+      ler_motor_texto("bench", motor_em_segmentos(static_cast<int>(state.range(0))));
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    Parametros parametros = parametros_do_motor(motor);
+    Simulacao s;
+    preparar_simulacao(parametros, nullptr, s, console);
+    simular_queima(parametros, nullptr, s, {}, console);
+    if (havera_despressurizacao(parametros, s))
+      simular_despressurizacao(parametros, nullptr, s, {});
+    passos += s.camara.i;
+    benchmark::DoNotOptimize(s.totais.impulso_total);
+  }
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MotorDescrito)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};

@@ -10,13 +10,25 @@ shift 2
 raiz=$(mktemp -d)
 trap 'rm -rf "$raiz"' EXIT
 falhas=0
-for ex in examples/*/; do
+# The described motors of examples/motores/ (each folder holds one motor file
+# or .ric, run with --motor) are compared too when both executables know the
+# option; an older commit's does not.
+motores=()
+if "$a" --ajuda | grep -q -- '--motor' && "$b" --ajuda | grep -q -- '--motor'; then
+  motores=(examples/motores/*/)
+fi
+for ex in examples/*/ "${motores[@]}"; do
   nome=$(basename "$ex")
+  [ "$nome" = motores ] && continue
+  argumentos=()
+  case "$ex" in
+    examples/motores/*) argumentos=(--motor "$(cd "$ex" && ls | grep -E '[.](ric|txt)$' | head -n 1)") ;;
+  esac
   for lado in a b; do
     d="$raiz/$nome-$lado"
     cp -r "$ex" "$d"; mkdir -p "$d/output" "$d/temp"
     exe=$a; [ $lado = b ] && exe=$b
-    (cd "$d" && PATH=/nonexistent "$exe" "$@" >console.txt 2>/dev/null) || { echo "$nome: $exe failed"; falhas=1; }
+    (cd "$d" && PATH=/nonexistent "$exe" "${argumentos[@]}" "$@" >console.txt 2>/dev/null) || { echo "$nome: $exe failed"; falhas=1; }
   done
   if diff -r "$raiz/$nome-a" "$raiz/$nome-b" >/dev/null; then
     echo "$nome: identical ($(ls "$raiz/$nome-a/output" | wc -l) files)"

@@ -12,6 +12,7 @@ ctest --preset asan
 raiz=$(mktemp -d)
 trap 'rm -rf "$raiz"' EXIT
 for ex in examples/*/; do
+  [ "$(basename "$ex")" = motores ] && continue
   d="$raiz/$(basename "$ex")"
   cp -r "$ex" "$d"; mkdir -p "$d/output" "$d/temp"
   (cd "$d" && "$OLDPWD/build/asan/motor_sim" >/dev/null) || { echo "$(basename "$ex"): failed under the sanitizers"; exit 1; }

@@ -208,7 +208,9 @@ Parametros parametros_knsu_tubular() {
 std::vector<std::string> exemplos() {
   std::vector<std::string> r;
   for (const auto& e : std::filesystem::directory_iterator(fonte() / "examples"))
-    if (e.is_directory()) r.push_back(e.path().filename().string());
+    // examples/motores/ holds the described motors, run with --motor.
+    if (e.is_directory() && e.path().filename() != "motores")
+      r.push_back(e.path().filename().string());
   std::sort(r.begin(), r.end());
   return r;
 }

@@ -115,7 +115,8 @@ CorridaEmMemoria correr_em_memoria(const Parametros& parametros,
                                    const TabelaPQ* tabela = nullptr,
                                    DestinosLinhas outros = {}, Saida* console = nullptr);
 
-/// The names of the shipped example motors (the folders of examples/), sorted.
+/// The names of the shipped example motors (the folders of examples/ but
+/// motores/, the described motors), sorted.
 std::vector<std::string> exemplos();
 
 /// Impulse of a thrust curve of (t, F) points by the trapezoid rule, from an

@@ -1,0 +1,312 @@
+// Described motors (--motor): the three motors of the peer's test set against
+// its published figures, the .ric and the motor file of each giving the same
+// run, the mass balance, the time step, the exit nozzle against hand values,
+// and every bad input with its message and nothing written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "apoio.h"
+#include "ballistics/bocal.h"
+#include "ballistics/saida_bocal.h"
+#include "grain/segmentos.h"
+#include "input/motor.h"
+#include "input/motor_arquivo.h"
+#include "input/ric.h"
+#include "propellant/constantes.h"
+#include "propellant/propelente_motor.h"
+#include "report/resultados.h"
+#include "text/erro.h"
+
+namespace {
+
+std::string dados(const std::string& nome) {
+  return (apoio::fonte() / "tests" / "dados" / "motores" / nome).string();
+}
+
+/// The peer's published figures of a motor of its test set.
+struct FigurasPeer {
+  const char* motor;
+  double empuxo_medio;  ///< N
+  double isp;           ///< s, on the propellant loaded
+  double tempo_queima;  ///< s
+  double massa;         ///< kg
+};
+
+// openMotor's own results for the three motors (issue table): simple
+// 1065 N, 231 s, 4.59 s, 2.1718 kg; tabular 387 N, 119.3 s, 1.71 s,
+// 0.5756 kg; endburner 217 N, 205.1 s, 7.29 s, 0.7925 kg.
+constexpr FigurasPeer kPeer[] = {
+    {"simples", 1065, 231, 4.59, 2.1718},
+    {"tabular", 387, 119.3, 1.71, 0.5756},
+    {"queima_topo", 217, 205.1, 7.29, 0.7925},
+};
+
+apoio::CorridaEmMemoria correr(const DescricaoMotor& motor) {
+  return apoio::correr_em_memoria(parametros_do_motor(motor));
+}
+
+double relativo(double a, double b) { return std::abs(a - b) / std::abs(b); }
+
+TEST(MotorDescrito, FigurasDoPeerDentroDe8PorCentoEMassaDe0v2) {
+  for (const FigurasPeer& peer : kPeer) {
+    SCOPED_TRACE(peer.motor);
+    const DescricaoMotor motor = ler_ric_arquivo(dados(std::string(peer.motor) + ".ric"));
+    const apoio::CorridaEmMemoria c = correr(motor);
+    const FigurasResultados f = figuras_resultados(c.parametros, c.simulacao.totais);
+    // The mass is geometry alone.
+    EXPECT_LT(relativo(f.massa_embarcada, peer.massa), 0.002) << f.massa_embarcada;
+    // The peer has no filling and no tail-off, and its own loss factors.
+    EXPECT_LT(relativo(f.empuxo_medio, peer.empuxo_medio), 0.08) << f.empuxo_medio;
+    EXPECT_LT(relativo(f.impulso_especifico_real, peer.isp), 0.08) << f.impulso_especifico_real;
+    EXPECT_LT(relativo(f.tempo_queima, peer.tempo_queima), 0.08) << f.tempo_queima;
+  }
+}
+
+TEST(MotorDescrito, RicEArquivoDeMotorDaoAMesmaCorrida) {
+  for (const FigurasPeer& peer : kPeer) {
+    SCOPED_TRACE(peer.motor);
+    const DescricaoMotor ric = ler_ric_arquivo(dados(std::string(peer.motor) + ".ric"));
+    const DescricaoMotor txt = ler_motor_arquivo(dados(std::string(peer.motor) + ".txt"));
+    const apoio::CorridaEmMemoria a = correr(ric);
+    const apoio::CorridaEmMemoria b = correr(txt);
+    // The motor file's millimetres and megapascals become metres and
+    // pascals by a product, which may differ from the .ric's decimal in its
+    // last bit.
+    ASSERT_EQ(a.linhas.size(), b.linhas.size());
+    EXPECT_LT(relativo(a.simulacao.totais.impulso_total, b.simulacao.totais.impulso_total), 1e-9);
+    EXPECT_LT(relativo(a.simulacao.totais.pressao_maxima, b.simulacao.totais.pressao_maxima), 1e-9);
+    EXPECT_LT(relativo(a.simulacao.totais.soma_fluxo_massa, b.simulacao.totais.soma_fluxo_massa),
+              1e-9);
+  }
+}
+
+// The gas that left plus the gas the chamber still holds is the propellant
+// loaded. A step produces gas at the burn rate of its end pressure and burns
+// the grain back at that of its start pressure; where the bands change the
+// rate steeply (KNSB's five) the two part by up to 1 %, 0.85 % on the
+// tabular motor, 0.3 % on the others.
+TEST(MotorDescrito, BalancoDeMassa) {
+  for (const FigurasPeer& peer : kPeer) {
+    SCOPED_TRACE(peer.motor);
+    const DescricaoMotor motor = ler_ric_arquivo(dados(std::string(peer.motor) + ".ric"));
+    const apoio::CorridaEmMemoria c = correr(motor);
+    const TotaisSimulacao& t = c.simulacao.totais;
+    const FaixaPropelente& f = motor.propelente.faixas.front();
+    const double RT = kConstanteUniversalGases / f.M * f.T;
+    const double na_camara = c.simulacao.camara.p * c.simulacao.grao.Vc_ant / RT;
+    const double ejetada = c.parametros.dt * t.soma_fluxo_massa;
+    const double carregada = massa_segmentos(motor);
+    EXPECT_LT(relativo(ejetada + na_camara, carregada), 0.01)
+        << ejetada << " + " << na_camara << " against " << carregada;
+  }
+}
+
+// The step a .ric run takes: halving it moves impulse and peak pressure by
+// less than 0.5 %.
+TEST(MotorDescrito, PassoDeTempoDoRic) {
+  for (const FigurasPeer& peer : kPeer) {
+    SCOPED_TRACE(peer.motor);
+    DescricaoMotor motor = ler_ric_arquivo(dados(std::string(peer.motor) + ".ric"));
+    EXPECT_EQ(motor.dt, kDtMotor);
+    const apoio::CorridaEmMemoria a = correr(motor);
+    motor.dt = 0.5 * kDtMotor;
+    const apoio::CorridaEmMemoria b = correr(motor);
+    EXPECT_LT(relativo(b.simulacao.totais.impulso_total, a.simulacao.totais.impulso_total), 0.005);
+    EXPECT_LT(relativo(b.simulacao.totais.pressao_maxima, a.simulacao.totais.pressao_maxima),
+              0.005);
+  }
+}
+
+// A 10 mm throat.
+const double kAt = kPi / 4 * 0.01 * 0.01;
+
+// A choked nozzle at p with k = 1.2.
+EstadoBocal bocal_a(double p) {
+  EstadoBocal b;
+  b.p = p;
+  b.gas = {.k = 1.2, .R = 350, .T_chama = 3000, .fracao_condensada = 0};
+  b.M = mach_expansao(p, 101325, b.gas.k);
+  b.fluxo_massa = fluxo_massa_bocal(p, b.M, 1.2, 350, 3000, 1, kAt);
+  return b;
+}
+
+TEST(SaidaBocal, RazaoDeAreasUmDaOCfBloqueado) {
+  const double k = 1.2, p = 5e6, pa = 101325, At = kAt;
+  BocalMotor bm;
+  bm.d_garganta = 0.01;
+  bm.d_saida = 0.01;
+  SaidaBocal s = saida_bocal(bm, pa);
+  EXPECT_EQ(s.razao_areas, 1);
+  MemoriaSaida m;
+  double pe = 0;
+  const DesempenhoBocal d = desempenho_com_saida(bocal_a(p), 0, At, 0, s, m, pe);
+  // By hand: Cf = k sqrt(2/(k+1))^((k+1)/(k-1)) ... at the throat:
+  // Gamma sqrt(2k/(k+1)) + (p*/p - pa/p), with p*/p = (2/(k+1))^(k/(k-1)).
+  const double gama = std::sqrt(k) * std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
+  const double pe_mao = p * std::pow(2 / (k + 1), k / (k - 1));
+  const double cf_mao = gama * std::sqrt(2 * k / (k + 1)) + (pe_mao - pa) / p;
+  EXPECT_NEAR(pe, pe_mao, 1e-9 * p);
+  EXPECT_NEAR(d.cf, cf_mao, 1e-9);
+}
+
+TEST(SaidaBocal, SaidaDeExpansaoIdealDevolveOEmpuxoDeHoje) {
+  const double p = 5e6, pa = 101325, At = kAt;
+  const EstadoBocal b = bocal_a(p);
+  const DesempenhoBocal hoje = desempenho_bocal(b, 0, At, 0);
+  BocalMotor bm;
+  bm.d_garganta = 0.01;
+  bm.d_saida = 0.01 * std::sqrt(razao_areas_do_mach(b.M, b.gas.k));
+  SaidaBocal s = saida_bocal(bm, pa);
+  MemoriaSaida m;
+  double pe = 0;
+  const DesempenhoBocal d = desempenho_com_saida(b, 0, At, 0, s, m, pe);
+  EXPECT_NEAR(pe, pa, 1e-6 * pa);
+  EXPECT_NEAR(d.empuxo, hoje.empuxo, 1e-9 * hoje.empuxo);
+  // Without an exit and without losses, the thrust is today's to the bit.
+  BocalMotor sem;
+  sem.d_garganta = 0.01;
+  const DesempenhoBocal igual = desempenho_com_saida(b, 0, At, 0, saida_bocal(sem, pa), m, pe);
+  EXPECT_EQ(igual.empuxo, hoje.empuxo);
+}
+
+TEST(SaidaBocal, PerdasComoOsConstrutoresAsConhecem) {
+  EXPECT_DOUBLE_EQ(perda_garganta(0, 0.01), 0.99);
+  EXPECT_DOUBLE_EQ(perda_garganta(0.003, 0.01), 0.99 - 0.0333 * 0.3);
+  EXPECT_DOUBLE_EQ(perda_garganta(0.005, 0.01), 0.95);
+  BocalMotor b;
+  b.d_garganta = 0.01;
+  b.d_saida = 0.025;
+  b.semiangulo = 15;
+  b.eficiencia = 0.9;
+  b.com_perdas = true;
+  EXPECT_NEAR(saida_bocal(b, 101325).fator_perdas,
+              0.5 * (1 + std::cos(15 * kPi / 180)) * 0.99 * 0.9, 1e-15);
+  // The supersonic root: Mach 2 at k = 1.4 has A/A* = 1.6875.
+  EXPECT_NEAR(mach_da_razao_areas(1.6875, 1.4), 2.0, 1e-12);
+}
+
+// A motor file with its two grains, each dimension stated.
+std::string motor_valido() {
+  return "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 20 mm\ncomprimento = 100 mm\n"
+         "[propelente]\nnome = p\nmassa_especifica = 1800\n"
+         "[faixa]\np_min = 0\np_max = 1e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n"
+         "[bocal]\ngarganta = 10 mm\n";
+}
+
+std::string trocar(std::string texto, const std::string& de, const std::string& para) {
+  const std::size_t i = texto.find(de);
+  EXPECT_NE(i, std::string::npos) << de;
+  if (i != std::string::npos) texto.replace(i, de.size(), para);
+  return texto;
+}
+
+TEST(ArquivoMotor, ValidoEUnidades) {
+  const DescricaoMotor m = ler_motor_texto("m.txt", motor_valido());
+  ASSERT_EQ(m.segmentos.size(), 1u);
+  EXPECT_DOUBLE_EQ(m.segmentos[0].d_externo, 0.05);
+  EXPECT_EQ(m.titulo, "m");
+  EXPECT_FALSE(m.bocal.com_perdas);
+  EXPECT_DOUBLE_EQ(ler_motor_texto("m.txt", trocar(motor_valido(), "p_max = 1e8", "p_max = 100 MPa"))
+                       .propelente.faixas[0].p_max, 1e8);
+}
+
+struct CasoRuim {
+  const char* nome;
+  std::string texto;
+  const char* trecho;  ///< part of the message
+};
+
+TEST(ArquivoMotor, EntradasRuinsDaoErroClaro) {
+  const std::string v = motor_valido();
+  const CasoRuim casos[] = {
+      {"chave ausente", trocar(v, "comprimento = 100 mm\n", ""), "linha 1 (comprimento): chave obrigatoria"},
+      {"diametro negativo", trocar(v, "d_externo = 50 mm", "d_externo = -50 mm"), "d_externo): precisa ser maior que 0"},
+      {"alma mais larga", trocar(v, "d_alma = 20 mm", "d_alma = 60 mm"), "a alma precisa ser mais estreita"},
+      {"sem faixas", trocar(v, "[faixa]\np_min = 0\np_max = 1e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n", ""), "ao menos uma [faixa]"},
+      {"faixas sobrepostas", trocar(v, "[bocal]", "[faixa]\np_min = 5e7\np_max = 2e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n[bocal]"), "se sobrepoe a faixa 1"},
+      {"tipo desconhecido", trocar(v, "tipo = BATES", "tipo = Finocyl"), "linha 2 (tipo): tipo de grao desconhecido"},
+      {"unidade errada", trocar(v, "d_alma = 20 mm", "d_alma = 20 kPa"), "linha 4 (d_alma): unidade desconhecida"},
+      {"numero ilegivel", trocar(v, "d_alma = 20 mm", "d_alma = vinte"), "numero ilegivel: \"vinte\""},
+      {"chave desconhecida", trocar(v, "d_alma", "d_almaa"), "chave desconhecida"},
+      {"sem igual", trocar(v, "d_alma = 20 mm", "d_alma 20 mm"), "linha sem '='"},
+      {"secao desconhecida", trocar(v, "[bocal]", "[tubeira]"), "secao desconhecida"},
+      {"saida estreita", v + "saida = 5 mm\n", "a saida nao pode ser mais estreita"},
+  };
+  for (const CasoRuim& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      ler_motor_texto("m.txt", c.texto);
+      ADD_FAILURE() << "sem erro";
+    } catch (const ErroES& e) {
+      EXPECT_NE(std::string(e.what()).find(c.trecho), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("m.txt"), std::string::npos) << e.what();
+      EXPECT_EQ(e.codigo_saida(), 2);
+    }
+  }
+}
+
+TEST(ArquivoRic, EntradasRuinsDaoErroClaro) {
+  const std::string v = apoio::ler_arquivo(dados("simples.ric"));
+  const CasoRuim casos[] = {
+      {"chave ausente", trocar(v, "      coreDiameter: 0.03175\n", ""), "data.grains[1].properties.coreDiameter): chave ausente"},
+      {"diametro negativo", trocar(v, "diameter: 0.083058", "diameter: -0.083058"), "grao 1: d_externo): precisa ser maior que 0"},
+      {"alma mais larga", trocar(v, "coreDiameter: 0.03175", "coreDiameter: 0.09"), "a alma precisa ser mais estreita"},
+      {"lista de faixas vazia", trocar(v, "    tabs:\n", "    tabs: []\n    antigas:\n"), "a lista de faixas esta vazia"},
+      {"faixas sobrepostas", trocar(v, "    tabs:\n", "    tabs:\n    - {minPressure: 0, maxPressure: 2.0e+7, a: 1.0e-5, n: 0.3, k: 1.2, m: 23, t: 3000}\n"), "se sobrepoe a faixa 1"},
+      {"grao nao suportado", trocar(v, "    type: BATES\n  nozzle", "    type: Finocyl\n  nozzle"), "grao 2 de tipo nao suportado (so BATES e End Burner): \"Finocyl\""},
+      {"nao e YAML", "data: [1, 2\n  : :\n", "nao e YAML legivel"},
+      {"versao antiga", trocar(v, "- 0\n- 5\n- 0\n", "- 0\n- 2\n- 0\n"), "versao de arquivo nao suportada"},
+  };
+  for (const CasoRuim& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      ler_ric_texto("m.ric", c.texto);
+      ADD_FAILURE() << "sem erro";
+    } catch (const ErroES& e) {
+      EXPECT_NE(std::string(e.what()).find(c.trecho), std::string::npos) << e.what();
+      EXPECT_EQ(e.codigo_saida(), 2);
+    }
+  }
+}
+
+// Before 0.4 the one set of properties sits under the propellant.
+TEST(ArquivoRic, VersaoAntigaComPropriedadesNoPropelente) {
+  std::string v = apoio::ler_arquivo(dados("simples.ric"));
+  v = trocar(v, "    tabs:\n    - a: 3.517054e-05\n      k: 1.21\n      m: 23.67\n      maxPressure: 10342500.0\n      minPressure: 0.0\n      n: 0.3273\n      t: 3500.0\n",
+             "    a: 3.517054e-05\n    k: 1.21\n    m: 23.67\n    n: 0.3273\n    t: 3500.0\n");
+  v = trocar(v, "- 0\n- 5\n- 0\n", "- 0\n- 3\n- 0\n");
+  const DescricaoMotor m = ler_ric_texto("antigo.ric", v);
+  ASSERT_EQ(m.propelente.faixas.size(), 1u);
+  EXPECT_EQ(m.propelente.faixas[0].a, 3.517054e-05);
+  EXPECT_EQ(m.versao_ric, "0.3.0");
+}
+
+// The whole program: a run named after the file, and a bad file that stops
+// it with exit status 2 and nothing written.
+TEST(MotorDescritoExecutavel, CorridaEErro) {
+  apoio::DiretorioTemporario d;
+  std::filesystem::create_directory(d / "output");
+  std::filesystem::copy_file(dados("tabular.ric"), d / "tabular.ric");
+  const apoio::Execucao e =
+      apoio::executar_motor_sim_com(d.caminho(), {"--motor", "tabular.ric", "--eng", "--csv"});
+  EXPECT_EQ(e.status, 0) << e.erro;
+  for (const char* f : {"tabular.txt", "tabular_resultados.txt", "tabular.eng", "tabular.rse",
+                        "tabular.csv"})
+    EXPECT_TRUE(std::filesystem::exists(d / "output" / f)) << f;
+  const std::string rse = apoio::ler_arquivo(d / "output" / "tabular.rse");
+  EXPECT_NE(rse.find("throatDia=\"9.144\""), std::string::npos);
+  EXPECT_NE(rse.find("exitDia=\"25.4\""), std::string::npos);
+
+  apoio::DiretorioTemporario r;
+  std::filesystem::create_directory(r / "output");
+  apoio::escrever_arquivo(r / "ruim.txt", trocar(motor_valido(), "d_alma = 20 mm", "d_alma = 60 mm"));
+  const apoio::Execucao f = apoio::executar_motor_sim_com(r.caminho(), {"--motor", "ruim.txt"});
+  EXPECT_EQ(f.status, 2);
+  EXPECT_NE(f.erro.find("ruim.txt"), std::string::npos) << f.erro;
+  EXPECT_TRUE(std::filesystem::is_empty(r / "output"));
+}
+
+}  // namespace
