@@ -263,10 +263,11 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       if (it.desfecho != DesfechoIteracao::convergiu) {
         double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
         while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
-        const ResultadoBissecao b = bissecar_despressurizacao(p_atm, alto, controle.tol, residuo);
-        camara.p = b.p;
-        camara.dp = b.dp;
-        if (b.avaliou) camara.residuo = b.ultimo_residuo;
+        const ResultadoBissecao raiz =
+            bissecar_despressurizacao(p_atm, alto, controle.tol, residuo);
+        camara.p = raiz.p;
+        camara.dp = raiz.dp;
+        if (raiz.avaliou) camara.residuo = raiz.ultimo_residuo;
         ++totais.passos_queima_bissecados;
       }
     } else if (it.desfecho != DesfechoIteracao::convergiu) {
