@@ -11,9 +11,11 @@
 #include "apoio.h"
 #include "ballistics/bocal.h"
 #include "ballistics/saida_bocal.h"
+#include "grain/grao.h"
 #include "grain/segmentos.h"
 #include "input/motor.h"
 #include "input/motor_arquivo.h"
+#include "input/parametros.h"
 #include "input/ric.h"
 #include "propellant/constantes.h"
 #include "propellant/propelente_motor.h"
@@ -118,6 +120,120 @@ TEST(MotorDescrito, PassoDeTempoDoRic) {
     EXPECT_LT(relativo(b.simulacao.totais.pressao_maxima, a.simulacao.totais.pressao_maxima),
               0.005);
   }
+}
+
+// The motor of examples/knsu_tubular as a motor file: a BATES segment with
+// both faces inhibited is grain type 2, and with no exit and no loss fields
+// the nozzle is the specified one, so the run is the entrada.txt run but for
+// the last bits of the free volume, formed in another order.
+TEST(MotorDescrito, SemSaidaNemPerdasEAMesmaCorridaDoEntrada) {
+  const Parametros especificado = ler_parametros(
+      (apoio::fonte() / "examples" / "knsu_tubular" / "entrada.txt").string());
+  const std::string texto =
+      "[grao]\ntipo = BATES\nd_externo = 0.050\nd_alma = 0.020\ncomprimento = 0.100\n"
+      "inibidas = ambas\n[propelente]\nembutido = 0\nmassa_especifica = 1750\na = 1.0E-4\n"
+      "n = 0.32\nEt = 0.95\n[bocal]\ngarganta = 0.010\nCd = 0.95\n"
+      "[simulacao]\ndt = 1.0E-3\nmax_passos = 20000\nmax_iter = 200\ntol = 1.0\nrelax = 0.3\n"
+      "ho = 1000.0\np_atm = 101325.0\n";
+  const DescricaoMotor motor = ler_motor_texto("tubular.txt", texto);
+  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(especificado);
+  const apoio::CorridaEmMemoria b = correr(motor);
+  EXPECT_LT(relativo(massa_segmentos(motor), massa_embarcada(especificado)), 1e-12);
+  // Both burn out on the step where x passes Re - Ri; type 2 takes for that
+  // step the area of a core wider than the grain, a spent segment none, so
+  // the last burning row and the tail-off differ. Every burning row before
+  // is the same.
+  ASSERT_GT(a.linhas_queima, 100u);
+  ASSERT_EQ(b.linhas_queima, a.linhas_queima);
+  const std::size_t n = b.linhas_queima - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    ASSERT_NEAR(b.linhas[i].Fd, a.linhas[i].Fd, 1e-9 * (1 + a.linhas[i].Fd)) << "row " << i;
+    ASSERT_NEAR(b.linhas[i].p, a.linhas[i].p, 1e-9 * a.linhas[i].p) << "row " << i;
+  }
+}
+
+// --modelo: a built-in propellant follows it, the user's (condensed fraction
+// 0) gives the same run under both.
+TEST(MotorDescrito, ModeloNoPropelenteEmbutidoENoDoUsuario) {
+  const std::string embutido =
+      "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 20 mm\ncomprimento = 100 mm\n"
+      "[propelente]\nembutido = 0\nmassa_especifica = 1750\na = 1e-4\nn = 0.32\n"
+      "[bocal]\ngarganta = 10 mm\nsaida = 25 mm\n";
+  const DescricaoMotor e = ler_motor_texto("e.txt", embutido);
+  Parametros gas = parametros_do_motor(e);
+  Parametros mistura = gas;
+  mistura.modelo = ModeloCamara::mistura;
+  const double I_gas = apoio::correr_em_memoria(gas).simulacao.totais.impulso_total;
+  const double I_mistura = apoio::correr_em_memoria(mistura).simulacao.totais.impulso_total;
+  // The whole burnt mass in the chamber: for KNSu, some 40 % more gas.
+  EXPECT_GT(I_mistura, 1.2 * I_gas);
+
+  const DescricaoMotor u = ler_ric_arquivo(dados("simples.ric"));
+  Parametros u_gas = parametros_do_motor(u);
+  Parametros u_mistura = u_gas;
+  u_mistura.modelo = ModeloCamara::mistura;
+  EXPECT_EQ(apoio::correr_em_memoria(u_gas).simulacao.totais.impulso_total,
+            apoio::correr_em_memoria(u_mistura).simulacao.totais.impulso_total);
+}
+
+// The nearest band outside every band, and the steps counted once.
+TEST(MotorDescrito, FaixaMaisProximaForaDeTodas) {
+  PropelenteMotor p;
+  p.faixas = {{.p_min = 1e6, .p_max = 2e6, .a = 1, .n = 0, .k = 1.2, .M = 20, .T = 2000},
+              {.p_min = 3e6, .p_max = 4e6, .a = 2, .n = 0, .k = 1.2, .M = 20, .T = 2000}};
+  bool fora = false;
+  EXPECT_EQ(faixa_na_pressao(p, 1.5e6, fora).a, 1);
+  EXPECT_FALSE(fora);
+  EXPECT_EQ(faixa_na_pressao(p, 2e6, fora).a, 1);  // bounds included, the first band
+  EXPECT_EQ(faixa_na_pressao(p, 1e5, fora).a, 1);
+  EXPECT_TRUE(fora);
+  EXPECT_EQ(faixa_na_pressao(p, 2.6e6, fora).a, 2);
+  EXPECT_TRUE(fora);
+  EXPECT_EQ(faixa_na_pressao(p, 9e6, fora).a, 2);
+  EXPECT_TRUE(fora);
+}
+
+// The segments' area and free volume against hand values at one distance.
+TEST(MotorDescrito, GeometriaDosSegmentos) {
+  const double x = 0.002;
+  struct Caso {
+    FacesInibidas faces;
+    double Ab;
+  };
+  const double Re = 0.025, ri = 0.01 + x;
+  const Caso casos[] = {
+      {FacesInibidas::nenhuma, 2 * kPi * ri * (0.1 - 2 * x) + 2 * kPi * (Re * Re - ri * ri)},
+      {FacesInibidas::cabeca, 2 * kPi * ri * (0.1 - x) + kPi * (Re * Re - ri * ri)},
+      {FacesInibidas::bocal, 2 * kPi * ri * (0.1 - x) + kPi * (Re * Re - ri * ri)},
+      {FacesInibidas::ambas, 2 * kPi * ri * 0.1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(nome_faces_inibidas(c.faces));
+    Segmento s{.tipo = TipoSegmento::bates, .d_externo = 0.05, .d_alma = 0.02,
+               .comprimento = 0.1, .inibidas = c.faces, .linha = 0};
+    EXPECT_NEAR(geometria_segmento(s, x).Ab, c.Ab, 1e-15);
+  }
+  Segmento topo{.tipo = TipoSegmento::queima_topo, .d_externo = 0.05, .d_alma = 0,
+                .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0};
+  EXPECT_NEAR(geometria_segmento(topo, x).volume, kPi * Re * Re * (0.1 - x), 1e-15);
+  EXPECT_EQ(geometria_segmento(topo, 0.1).Ab, 0);
+  // Two segments in a case 50 mm longer: the free volume is the gap, the
+  // cores and what has burnt.
+  DescricaoMotor m;
+  Segmento s{.tipo = TipoSegmento::bates, .d_externo = 0.05, .d_alma = 0.02,
+             .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0};
+  m.segmentos = {s, s};
+  m.bocal.d_garganta = 0.01;
+  m.com_comprimento_camara = true;
+  m.comprimento_camara = 0.25;
+  EstadoGrao g;
+  preparar_segmentos(m, g);
+  const double V0 = kPi * Re * Re * 0.05 + 2 * kPi * 0.01 * 0.01 * 0.1;
+  EXPECT_NEAR(g.V0, V0, 1e-15);
+  avancar_segmentos(g, m, x);
+  const double queimado = 2 * (kPi * (Re * Re - 0.01 * 0.01) * 0.1 -
+                               kPi * (Re * Re - ri * ri) * (0.1 - 2 * x));
+  EXPECT_NEAR(g.Vc, V0 + queimado, 1e-15);
 }
 
 // A 10 mm throat.
