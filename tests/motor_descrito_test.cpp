@@ -20,6 +20,8 @@
 #include "propellant/constantes.h"
 #include "propellant/propelente_motor.h"
 #include "report/resultados.h"
+#include "sweep/arquivo_varredura.h"
+#include "sweep/caso.h"
 #include "text/erro.h"
 
 namespace {
@@ -227,7 +229,7 @@ TEST(MotorDescrito, GeometriaDosSegmentos) {
   m.com_comprimento_camara = true;
   m.comprimento_camara = 0.25;
   EstadoGrao g;
-  preparar_segmentos(m, g);
+  preparar_segmentos(m, m.bocal.d_garganta, g);
   const double V0 = kPi * Re * Re * 0.05 + 2 * kPi * 0.01 * 0.01 * 0.1;
   EXPECT_NEAR(g.V0, V0, 1e-15);
   avancar_segmentos(g, m, x);
@@ -254,7 +256,7 @@ TEST(SaidaBocal, RazaoDeAreasUmDaOCfBloqueado) {
   BocalMotor bm;
   bm.d_garganta = 0.01;
   bm.d_saida = 0.01;
-  SaidaBocal s = saida_bocal(bm, pa);
+  SaidaBocal s = saida_bocal(bm, bm.d_garganta, pa);
   EXPECT_EQ(s.razao_areas, 1);
   MemoriaSaida m;
   double pe = 0;
@@ -275,7 +277,7 @@ TEST(SaidaBocal, SaidaDeExpansaoIdealDevolveOEmpuxoDeHoje) {
   BocalMotor bm;
   bm.d_garganta = 0.01;
   bm.d_saida = 0.01 * std::sqrt(razao_areas_do_mach(b.M, b.gas.k));
-  SaidaBocal s = saida_bocal(bm, pa);
+  SaidaBocal s = saida_bocal(bm, bm.d_garganta, pa);
   MemoriaSaida m;
   double pe = 0;
   const DesempenhoBocal d = desempenho_com_saida(b, 0, At, 0, s, m, pe);
@@ -284,7 +286,7 @@ TEST(SaidaBocal, SaidaDeExpansaoIdealDevolveOEmpuxoDeHoje) {
   // Without an exit and without losses, the thrust is today's to the bit.
   BocalMotor sem;
   sem.d_garganta = 0.01;
-  const DesempenhoBocal igual = desempenho_com_saida(b, 0, At, 0, saida_bocal(sem, pa), m, pe);
+  const DesempenhoBocal igual = desempenho_com_saida(b, 0, At, 0, saida_bocal(sem, sem.d_garganta, pa), m, pe);
   EXPECT_EQ(igual.empuxo, hoje.empuxo);
 }
 
@@ -298,7 +300,7 @@ TEST(SaidaBocal, PerdasComoOsConstrutoresAsConhecem) {
   b.semiangulo = 15;
   b.eficiencia = 0.9;
   b.com_perdas = true;
-  EXPECT_NEAR(saida_bocal(b, 101325).fator_perdas,
+  EXPECT_NEAR(saida_bocal(b, b.d_garganta, 101325).fator_perdas,
               0.5 * (1 + std::cos(15 * kPi / 180)) * 0.99 * 0.9, 1e-15);
   // The supersonic root: Mach 2 at k = 1.4 has A/A* = 1.6875.
   EXPECT_NEAR(mach_da_razao_areas(1.6875, 1.4), 2.0, 1e-12);
@@ -423,6 +425,61 @@ TEST(MotorDescritoExecutavel, CorridaEErro) {
   EXPECT_EQ(f.status, 2);
   EXPECT_NE(f.erro.find("ruim.txt"), std::string::npos) << f.erro;
   EXPECT_TRUE(std::filesystem::is_empty(r / "output"));
+}
+
+}  // namespace
+
+namespace {
+
+// A sweep of a described motor: a case is the single run of the motor it
+// describes, the segments and the exit vary, the throat solve reaches the
+// throat the time loop uses.
+TEST(VarreduraMotor, CasoEACorridaDoMotorEAlvo) {
+  const DescricaoMotor base = ler_ric_arquivo(dados("simples.ric"));
+  const Parametros p_base = parametros_do_motor(base);
+  const Varredura v = ler_varredura("v.txt", "segmentos = 1 2\nsaida = 0.030 0.034925\n");
+  ASSERT_EQ(v.casos, 4);
+  // Case 4: two segments and the motor's own exit, the single run's motor.
+  const DescricaoMotor m4 = motor_do_caso(base, v, 4);
+  ASSERT_EQ(m4.segmentos.size(), 2u);
+  const Parametros p4 = parametros_do_caso_motor(p_base, m4, v, 4);
+  TrabalhoCaso trabalho;
+  const ResultadoCaso r4 = executar_caso(p4, nullptr, v, trabalho);
+  EXPECT_EQ(r4.figuras.totais.impulso_total, correr(base).simulacao.totais.impulso_total);
+  // Case 1: one segment, half the propellant.
+  const DescricaoMotor m1 = motor_do_caso(base, v, 1);
+  const ResultadoCaso r1 = executar_caso(parametros_do_caso_motor(p_base, m1, v, 1), nullptr, v,
+                                         trabalho);
+  EXPECT_NEAR(r1.figuras.relatorio.massa_embarcada, 0.5 * massa_segmentos(base), 1e-12);
+
+  const Varredura alvo = ler_varredura("v.txt", "segmentos = 3\nalvo p_max = 4e6\n");
+  const DescricaoMotor m = motor_do_caso(base, alvo, 1);
+  const ResultadoCaso r = executar_caso(parametros_do_caso_motor(p_base, m, alvo, 1), nullptr,
+                                        alvo, trabalho);
+  EXPECT_EQ(r.flags, "");
+  EXPECT_LT(relativo(r.figuras.totais.pressao_maxima, 4e6), 0.001);
+  EXPECT_GT(r.figuras.d_garganta, base.bocal.d_garganta);
+}
+
+TEST(VarreduraMotor, CamposQueNaoValem) {
+  apoio::DiretorioTemporario d;
+  std::filesystem::create_directory(d / "output");
+  std::filesystem::copy_file(dados("simples.ric"), d / "simples.ric");
+  apoio::escrever_arquivo(d / "v.txt", "grao = 1 2\n");
+  const apoio::Execucao e =
+      apoio::executar_motor_sim_com(d.caminho(), {"--motor", "simples.ric", "--varrer", "v.txt"});
+  EXPECT_EQ(e.status, 2);
+  EXPECT_NE(e.erro.find("v.txt, linha 1 (grao): nao varia num motor descrito"), std::string::npos)
+      << e.erro;
+  EXPECT_TRUE(std::filesystem::is_empty(d / "output"));
+  // The motor of entrada.txt knows no field of described motors alone.
+  apoio::copiar_exemplo("knsu_tubular", d / "e");
+  apoio::escrever_arquivo(d / "e" / "v.txt", "saida = 0.03\n");
+  const apoio::Execucao f = apoio::executar_motor_sim_com(d / "e", {"--varrer", "v.txt"});
+  EXPECT_EQ(f.status, 2);
+  EXPECT_NE(f.erro.find("v.txt, linha 1: campo ou diretiva desconhecida: \"saida\""),
+            std::string::npos)
+      << f.erro;
 }
 
 }  // namespace

@@ -6,19 +6,19 @@
 #include "propellant/constantes.h"
 #include "propellant/matematica.h"
 
-SaidaBocal saida_bocal(const BocalMotor& b, double p_atm) {
+SaidaBocal saida_bocal(const BocalMotor& b, double d_garganta, double p_atm) {
   SaidaBocal s;
   s.p_atm = p_atm;
   s.com_saida = b.d_saida > 0;
   if (s.com_saida) {
     s.Ae = (kPi / 4) * b.d_saida * b.d_saida;
-    s.razao_areas = (b.d_saida / b.d_garganta) * (b.d_saida / b.d_garganta);
+    s.razao_areas = (b.d_saida / d_garganta) * (b.d_saida / d_garganta);
   }
   s.com_perdas = b.com_perdas;
   if (s.com_perdas) {
     const double alfa = b.semiangulo * (kPi / 180);
     const double divergencia = 0.5 * (1 + cosseno(alfa));
-    s.fator_perdas = divergencia * perda_garganta(b.comprimento_garganta, b.d_garganta) *
+    s.fator_perdas = divergencia * perda_garganta(b.comprimento_garganta, d_garganta) *
                      b.eficiencia;
   }
   return s;

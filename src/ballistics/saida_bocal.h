@@ -21,7 +21,9 @@ struct SaidaBocal {
   double p_atm = 0;         ///< Pa
 };
 
-SaidaBocal saida_bocal(const BocalMotor& bocal, double p_atm);
+/// `d_garganta` is the run's throat (a sweep's throat solve sets it), in
+/// place of the description's.
+SaidaBocal saida_bocal(const BocalMotor& bocal, double d_garganta, double p_atm);
 
 /// The throat-length loss factor of a nozzle whose throat is Lt long and Dt
 /// wide.

@@ -100,8 +100,8 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
   s.fim = FimQueima::sem_passos;
   if (parametros.motor != nullptr) {
     const DescricaoMotor& motor = *parametros.motor;
-    preparar_segmentos(motor, s.grao);
-    s.saida = saida_bocal(motor.bocal, parametros.p_atm);
+    preparar_segmentos(motor, parametros.d_garganta, s.grao);
+    s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
     s.memoria_saida = MemoriaSaida{};
     if (motor.propelente.embutido < 0) {
       bool fora = false;

@@ -67,12 +67,12 @@ double comprimento_graos(const DescricaoMotor& m) {
   return l;
 }
 
-void preparar_segmentos(const DescricaoMotor& m, EstadoGrao& grao) {
+void preparar_segmentos(const DescricaoMotor& m, double d_garganta, EstadoGrao& grao) {
   grao = EstadoGrao{};
   const double D = diametro_maximo(m);
   grao.Re = D * 0.5;
   grao.L = comprimento_graos(m);
-  grao.At = (kPi / 4) * m.bocal.d_garganta * m.bocal.d_garganta;
+  grao.At = (kPi / 4) * d_garganta * d_garganta;
   const double volume_graos = volume_inicial_graos(m);
   if (m.com_volume_livre) {
     grao.V0 = m.volume_livre;
@@ -116,3 +116,5 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
 double massa_segmentos(const DescricaoMotor& m) {
   return volume_inicial_graos(m) * m.propelente.rho;
 }
+
+double volume_segmentos(const DescricaoMotor& m) { return volume_inicial_graos(m); }

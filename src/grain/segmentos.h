@@ -8,9 +8,10 @@
 #include "grain/grao.h"
 #include "input/motor.h"
 
-/// Set-up: throat area, the free volume at ignition (V0, Vc), the burning
-/// area at x = 0 and the burn-out distance of the last segment to burn out.
-void preparar_segmentos(const DescricaoMotor& motor, EstadoGrao& grao);
+/// Set-up: throat area (of `d_garganta`, the run's, which a sweep's throat
+/// solve sets), the free volume at ignition (V0, Vc), the burning area at
+/// x = 0 and the burn-out distance of the last segment to burn out.
+void preparar_segmentos(const DescricaoMotor& motor, double d_garganta, EstadoGrao& grao);
 
 /// Start of a burning step: Vc_ant := Vc, x += ds, new Ab and Vc.
 void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& motor, double ds);
@@ -26,8 +27,10 @@ GeometriaSegmento geometria_segmento(const Segmento& s, double x);
 /// Burn-out distance of one segment, m.
 double queima_total_segmento(const Segmento& s);
 
-/// The propellant loaded, kg.
+/// The propellant loaded, kg, at the description's density.
 double massa_segmentos(const DescricaoMotor& motor);
+/// The propellant volume loaded, m3.
+double volume_segmentos(const DescricaoMotor& motor);
 
 /// The widest segment's outer diameter and the stack's length, m.
 double diametro_maximo(const DescricaoMotor& motor);

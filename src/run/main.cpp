@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         console.buffer() += texto_versao() + "\n";
         break;
       case Opcoes::Acao::varredura:
-        executar_varredura(opcoes.varredura, opcoes.modelo);
+        executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor);
         break;
       case Opcoes::Acao::corrida:
         executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor);

@@ -232,10 +232,6 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
     return false;
   }
-  if (varrer && !opcoes.motor.empty()) {
-    erro = "--varrer ainda nao se combina com --motor; veja motor_sim --ajuda";
-    return false;
-  }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
   return true;
 }

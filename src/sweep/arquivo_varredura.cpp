@@ -107,7 +107,7 @@ void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_
     return;
   }
   if (item.find(':') == std::string_view::npos) {
-    valores.push_back(campo.real ? l.real(nome_campo, item)
+    valores.push_back(campo_real(campo) ? l.real(nome_campo, item)
                                  : static_cast<double>(l.inteiro(nome_campo, item)));
     return;
   }
@@ -116,7 +116,7 @@ void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_
   const std::int32_t n = l.inteiro(nome_campo, p[2]);
   if (n < 1) l.falhar(nome_campo, "intervalo de:ate:n com n menor que 1", item);
   if (n > kMaximoCasos) l.falhar(nome_campo, "mais de 10000000 casos", item);
-  if (campo.real) {
+  if (campo_real(campo)) {
     const double de = l.real(nome_campo, p[0]);
     const double ate = l.real(nome_campo, p[1]);
     // Both ends exactly as written; the others evenly spaced between them.

@@ -6,30 +6,54 @@
 
 namespace {
 
-// In the order of entrada.txt.
+void externo(DescricaoMotor& m, double v) {
+  for (Segmento& s : m.segmentos) s.d_externo = v;
+}
+void alma(DescricaoMotor& m, double v) {
+  for (Segmento& s : m.segmentos) s.d_alma = v;
+}
+void comprimento(DescricaoMotor& m, double v) {
+  for (Segmento& s : m.segmentos) s.comprimento = v;
+}
+void saida(DescricaoMotor& m, double v) {
+  m.bocal.d_saida = v;
+  m.bocal.com_perdas = true;
+}
+void massa_especifica(DescricaoMotor& m, double v) { m.propelente.rho = v; }
+/// N copies of the head-end segment; the reader and the case make sure N is
+/// 1 or more.
+void segmentos(DescricaoMotor& m, double v) {
+  const Segmento primeiro = m.segmentos.front();
+  m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
+}
+
+// In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
-    {"d_garganta", &Parametros::d_garganta, nullptr},
-    {"d_externo", &Parametros::d_externo, nullptr},
-    {"d_alma", &Parametros::d_alma, nullptr},
-    {"comprimento", &Parametros::comprimento, nullptr},
+    {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, nullptr, false, false, true},
+    {"d_externo", &Parametros::d_externo, nullptr, nullptr, externo, false, false, true},
+    {"d_alma", &Parametros::d_alma, nullptr, nullptr, alma, false, false, true},
+    {"comprimento", &Parametros::comprimento, nullptr, nullptr, comprimento, false, false, true},
     {"grao", nullptr, &Parametros::grao},
     {"freq", nullptr, &Parametros::freq},
     {"taxa_ativacao", &Parametros::taxa_ativacao, nullptr},
     {"rho_p", &Parametros::rho_p, nullptr},
     {"a", &Parametros::a, nullptr},
     {"n", &Parametros::n, nullptr},
-    {"p_atm", &Parametros::p_atm, nullptr},
-    {"dt", &Parametros::dt, nullptr},
-    {"max_passos", nullptr, &Parametros::max_passos},
-    {"max_iter", nullptr, &Parametros::max_iter},
-    {"tol", &Parametros::tol, nullptr},
-    {"relax", &Parametros::relax, nullptr},
-    {"ho", &Parametros::ho, nullptr},
-    {"Cd", &Parametros::Cd, nullptr},
+    {"p_atm", &Parametros::p_atm, nullptr, nullptr, nullptr, false, false, true},
+    {"dt", &Parametros::dt, nullptr, nullptr, nullptr, false, false, true},
+    {"max_passos", nullptr, &Parametros::max_passos, nullptr, nullptr, false, false, true},
+    {"max_iter", nullptr, &Parametros::max_iter, nullptr, nullptr, false, false, true},
+    {"tol", &Parametros::tol, nullptr, nullptr, nullptr, false, false, true},
+    {"relax", &Parametros::relax, nullptr, nullptr, nullptr, false, false, true},
+    {"ho", &Parametros::ho, nullptr, nullptr, nullptr, false, false, true},
+    {"Cd", &Parametros::Cd, nullptr, nullptr, nullptr, false, false, true},
     {"Et", &Parametros::Et, nullptr},
     {"tab_pq", nullptr, &Parametros::tab_pq},
     {"prop", nullptr, &Parametros::prop},
-    {"modelo", nullptr, nullptr, &Parametros::modelo},
+    {"modelo", nullptr, nullptr, &Parametros::modelo, nullptr, false, false, true},
+    {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
+    {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
+    {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
 };
 
 }  // namespace
@@ -47,7 +71,13 @@ int valor_do_nome(const CampoVarredura& campo, std::string_view nome) {
   return -1;
 }
 
+void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor) {
+  if (campo.no_motor) campo.no_motor(motor, valor);
+}
+
 void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor) {
+  // Those of described motors alone reach the parameters through the motor.
+  if (campo.so_motor) return;
   if (campo.modelo) {
     parametros.*campo.modelo = static_cast<ModeloCamara>(static_cast<std::int32_t>(valor));
   } else if (campo.real) {
@@ -62,7 +92,7 @@ void anexar_valor(std::string& destino, const CampoVarredura& campo, double valo
     destino += kNomesModelo[static_cast<std::size_t>(valor)];
     return;
   }
-  if (campo.real) {
+  if (campo_real(campo)) {
     acrescentar_decimal_curto(destino, valor);
     return;
   }

@@ -1,12 +1,17 @@
 // The fields a sweep can vary: every one of entrada.txt but the title, by its
 // name in the program, each either a 64-bit real or a 32-bit integer, and
-// the chamber model of --modelo, a choice among names.
+// the chamber model of --modelo, a choice among names. A sweep of a
+// described motor (--motor) varies its own fields: the number of segments,
+// each dimension of every segment at once, the exit, the density, and the
+// fields of entrada.txt that a described motor has (the throat, the
+// numerics, the ambient, Cd, the model).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "input/motor.h"
 #include "input/parametros.h"
 
 struct CampoVarredura {
@@ -15,7 +20,21 @@ struct CampoVarredura {
   std::int32_t Parametros::*inteiro = nullptr;  ///< set for an integer field
   /// Set for the model: its values are the names below, kept as their index.
   ModeloCamara Parametros::*modelo = nullptr;
+  /// Set for a field of a described motor: applied to the case's copy of it.
+  void (*no_motor)(DescricaoMotor& motor, double valor) = nullptr;
+  /// A field of described motors alone, with no member above: whether it is
+  /// a real (else an integer).
+  bool so_motor = false;
+  bool real_do_motor = false;
+  /// Whether a described motor's sweep takes it.
+  bool vale_no_motor = false;
 };
+
+/// Whether the field's values are reals.
+inline bool campo_real(const CampoVarredura& c) { return c.real != nullptr || c.real_do_motor; }
+
+/// Puts a value into a described motor's field (those with no_motor).
+void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor);
 
 /// The names a choice field takes, in the order of their values.
 inline constexpr std::string_view kNomesModelo[] = {"gas", "mistura"};

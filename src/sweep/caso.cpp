@@ -5,6 +5,7 @@
 #include "propellant/constantes.h"
 #include "report/avisos_simulacao.h"
 #include "text/avisos.h"
+#include "text/erro.h"
 #include "text/saida.h"
 
 namespace {
@@ -137,7 +138,7 @@ FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
   // The warnings a single run of these parameters would print, beyond those
   // of reading entrada.txt (the sweep prints them once).
   Avisos avisos;
-  verificar_parametros(parametros, avisos);
+  if (parametros.motor == nullptr) verificar_parametros(parametros, avisos);
   avisos_da_simulacao(parametros, s.totais, s.fim, avisos);
   f.avisos = static_cast<std::int32_t>(avisos.linhas.size());
   return f;
@@ -160,6 +161,33 @@ Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura
   Parametros p = base;
   for (std::size_t e = 0; e < varredura.eixos.size(); ++e)
     atribuir(*varredura.eixos[e].campo, p, valor_no_eixo(varredura, caso, e));
+  return p;
+}
+
+DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varredura,
+                             std::int64_t caso) {
+  DescricaoMotor m = base;
+  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+    const CampoVarredura& campo = *varredura.eixos[e].campo;
+    if (!campo.no_motor) continue;
+    const double v = valor_no_eixo(varredura, caso, e);
+    if (campo.nome == "segmentos" && !(v >= 1 && v <= kMaximoSegmentos))
+      throw ErroES(ErroES::Tipo::entrada, "varredura", varredura.eixos[e].linha, "segmentos",
+                   "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
+                   std::to_string(static_cast<long long>(v)));
+    atribuir_no_motor(campo, m, v);
+  }
+  return m;
+}
+
+Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor& motor,
+                                    const Varredura& varredura, std::int64_t caso) {
+  Parametros p = parametros_do_motor(motor);
+  p.modelo = base.modelo;
+  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+    const CampoVarredura& campo = *varredura.eixos[e].campo;
+    if (!campo.no_motor) atribuir(campo, p, valor_no_eixo(varredura, caso, e));
+  }
   return p;
 }
 
@@ -189,7 +217,20 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
   const LimitesVarredura& l = varredura.limites;
   // A limit that cannot be judged (a figure that is not a number) is broken.
   if (l.p_max && !(f.totais.pressao_maxima <= *l.p_max)) anexar_flag(r.flags, "p_max");
-  if (grao_com_alma(parametros.grao)) {
+  if (parametros.motor != nullptr) {
+    // The narrowest core of the BATES segments at ignition, and the mass flux
+    // the time loop followed through every core.
+    double alma = 0;
+    for (const Segmento& s : parametros.motor->segmentos)
+      if (s.tipo == TipoSegmento::bates && (alma == 0 || s.d_alma < alma)) alma = s.d_alma;
+    if (alma > 0) {
+      const double porta_garganta = (alma * alma) / (f.d_garganta * f.d_garganta);
+      if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))
+        anexar_flag(r.flags, "porta_garganta");
+      if (l.fluxo_massa && !(f.totais.fluxo_massa_maximo <= *l.fluxo_massa))
+        anexar_flag(r.flags, "fluxo_massa");
+    }
+  } else if (grao_com_alma(parametros.grao)) {
     const double porta_garganta =
         (parametros.d_alma * parametros.d_alma) / (f.d_garganta * f.d_garganta);
     if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))

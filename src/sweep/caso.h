@@ -61,6 +61,20 @@ double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t 
 Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
                               std::int64_t caso);
 
+/// A described motor's case: `base` with the case's value of every axis that
+/// is the motor's own (segments, their dimensions, the exit, the density).
+/// Throws ErroES when the number of segments is not from 1 to
+/// kMaximoSegmentos.
+DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varredura,
+                             std::int64_t caso);
+inline constexpr std::int32_t kMaximoSegmentos = 1000;
+
+/// The parameters of a described motor's case: those of `motor` (the case's,
+/// from motor_do_caso, which must outlive them) under `base`'s model, with
+/// the case's value of every other axis (the throat, the numerics).
+Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor& motor,
+                                    const Varredura& varredura, std::int64_t caso);
+
 /// The whole case: the simulation, or the throat solve of the target, then
 /// the limits.
 ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,

@@ -12,6 +12,8 @@
 
 #include "platform/processador.h"
 #include "platform/trava.h"
+#include "input/motor_arquivo.h"
+#include "input/ric.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
 #include "text/avisos.h"
@@ -61,7 +63,15 @@ class Fila {
       }
       try {
         const std::int64_t caso = casos_.primeiro + j * casos_.passo;
-        const Parametros p = parametros_do_caso(base_, varredura_, caso);
+        // A described motor's case owns its copy of the motor.
+        std::optional<DescricaoMotor> motor;
+        Parametros p;
+        if (base_.motor != nullptr) {
+          motor.emplace(motor_do_caso(*base_.motor, varredura_, caso));
+          p = parametros_do_caso_motor(base_, *motor, varredura_, caso);
+        } else {
+          p = parametros_do_caso(base_, varredura_, caso);
+        }
         const ResultadoCaso r =
             executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
         linha.clear();
@@ -203,10 +213,40 @@ void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
   if (fila.erro()) std::rethrow_exception(fila.erro());
 }
 
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
+namespace {
+
+/// Every axis must be a field of the motor swept: those of described motors
+/// alone are unknown to the motor of entrada.txt, as they always were, and
+/// those a described motor does not have (the grain type, the table) are
+/// refused for it.
+void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
+  for (const EixoVarredura& e : varredura.eixos) {
+    const std::string nome(e.campo->nome);
+    if (!descrito && e.campo->so_motor)
+      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "", "campo ou diretiva desconhecida",
+                   nome);
+    if (descrito && !e.campo->vale_no_motor)
+      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                   "nao varia num motor descrito (--motor)");
+  }
+}
+
+}  // namespace
+
+void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                        const std::string& arquivo_motor) {
   const Varredura varredura = ler_varredura(opcoes.arquivo);
+  verificar_eixos(varredura, opcoes.arquivo, !arquivo_motor.empty());
   Avisos avisos_entrada;
-  Parametros base = ler_parametros(kArquivoParametros, avisos_entrada);
+  std::optional<DescricaoMotor> motor;
+  Parametros base;
+  if (arquivo_motor.empty()) {
+    base = ler_parametros(kArquivoParametros, avisos_entrada);
+  } else {
+    motor.emplace(e_arquivo_ric(arquivo_motor) ? ler_ric_arquivo(arquivo_motor)
+                                               : ler_motor_arquivo(arquivo_motor));
+    base = parametros_do_motor(*motor);
+  }
   base.modelo = modelo;
   escrever_avisos(avisos_entrada);
   bool usa_tabela = base.tab_pq == 1;

@@ -18,7 +18,10 @@
 /// tabela_pq.txt, and only then creates the CSV and runs the cases. Throws
 /// ErroES: a reading error leaves nothing written.
 /// Every case runs under `modelo` unless the sweep file varies it.
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo);
+/// With `arquivo_motor` not empty the motor swept is the one that file
+/// describes (a .ric by its extension, else a motor file).
+void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                        const std::string& arquivo_motor = "");
 
 /// "./output/varredura.csv", or "./output/varredura_parteK-de-N.csv".
 std::string caminho_csv(const OpcoesVarredura& opcoes);
