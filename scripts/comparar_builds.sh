@@ -12,9 +12,11 @@ trap 'rm -rf "$raiz"' EXIT
 falhas=0
 # The described motors of examples/motores/ (each folder holds one motor file
 # or .ric, run with --motor) are compared too when both executables know the
-# option; an older commit's does not.
+# option (an older commit's does not), and not in a sweep, whose file names
+# the fields of entrada.txt.
 motores=()
-if "$a" --ajuda | grep -q -- '--motor' && "$b" --ajuda | grep -q -- '--motor'; then
+case " $* " in *" --varrer "*) varre=1 ;; *) varre=0 ;; esac
+if [ $varre = 0 ] && "$a" --ajuda | grep -q -- '--motor' && "$b" --ajuda | grep -q -- '--motor'; then
   motores=(examples/motores/*/)
 fi
 for ex in examples/*/ "${motores[@]}"; do

@@ -280,7 +280,8 @@ Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
 Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
   --motor ARQUIVO       roda o motor de ARQUIVO em vez de entrada.txt: um
                         arquivo de motor (chave = valor) ou um .ric do
-                        openMotor; os arquivos de saida levam o nome dele
+                        openMotor; os arquivos de saida levam o nome dele;
+                        com --varrer, o motor da varredura
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e
