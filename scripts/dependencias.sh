@@ -5,14 +5,16 @@
 # renderer the format tests compare with), gnuplot (the plotter), clang
 # (the fuzzers), expat for both builds (the XML parser the tests read the
 # exported .rse with) and GNU parallel (the test that spreads a sweep over
-# processes the way it is spread over machines). Needs root, or sudo, only
-# when something is missing.
+# processes the way it is spread over machines), and for the Python module of
+# the 64-bit build Debian's python3 with its headers, pybind11, numpy and
+# pandas. Needs root, or sudo, only when something is missing.
 set -euo pipefail
 
 pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
          libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
-         libexpat1-dev libexpat1-dev:i386 parallel)
+         libexpat1-dev libexpat1-dev:i386 parallel
+         python3-dev python3-pybind11 python3-numpy python3-pandas)
 
 faltam=()
 for p in "${pacotes[@]}"; do
