@@ -40,18 +40,19 @@ const std::string kSemPlotador = "/nonexistent";
 
 class Robustez : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directory(dir_ / "output"); }
   void entrada(const std::vector<std::string>& v) { escrever("entrada.txt", apoio::entrada(v)); }
   void escrever(const std::string& nome, const std::string& conteudo) {
     apoio::escrever_arquivo(dir_ / nome, conteudo);
   }
-  apoio::Execucao rodar() { return apoio::executar_motor_sim(dir_.caminho(), &kSemPlotador); }
+  apoio::Execucao rodar() {
+    return apoio::executar_motor_sim(dir_.caminho(), {.path = kSemPlotador});
+  }
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
   int linhas_de_erro(const apoio::Execucao& e) {
     return static_cast<int>(std::count(e.erro.begin(), e.erro.end(), '\n'));
   }
 
-  apoio::DiretorioTemporario dir_;
+  apoio::DiretorioTemporario dir_{"output"};
 };
 
 // --- Input files that are not files ------------------------------------------
