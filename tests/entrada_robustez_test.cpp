@@ -139,7 +139,8 @@ TEST_F(Robustez, VarreduraQueNaoEArquivoComumERecusadaSemBloquear) {
   for (const CasoEspecial& c : kEspeciais) {
     fs::remove_all(dir_ / "v.txt");
     criar_especial(dir_ / "v.txt", c.tipo);
-    apoio::Execucao e = apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+    apoio::Execucao e = apoio::executar_motor_sim(dir_.caminho(), {.argumentos = {"--varrer", "v.txt"},
+        .path = kSemPlotador});
     EXPECT_EQ(e.status, 2) << c.nome << ": " << e.erro;
     EXPECT_EQ(e.erro, std::string("motor_sim: v.txt") + c.varredura + "\n") << c.nome;
     EXPECT_EQ(e.saida, "") << c.nome;
@@ -278,7 +279,8 @@ TEST_F(Robustez, VarreduraComMarcaDeOrdemEFinsDeLinhaDeQualquerEditor) {
     fs::remove_all(dir_ / "output");
     fs::create_directory(dir_ / "output");
     escrever("v.txt", conteudo);
-    return apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+    return apoio::executar_motor_sim(dir_.caminho(), {.argumentos = {"--varrer", "v.txt"},
+        .path = kSemPlotador});
   };
   entrada(motor());
   apoio::Execucao referencia = varrer(junta("\n"));

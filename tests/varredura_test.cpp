@@ -482,7 +482,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
   apoio::escrever_arquivo(d / "v.txt", "modelo = gas, mistura compara os dois\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao e = apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt"}});
   ASSERT_EQ(e.status, 0) << e.erro;
   const Linhas csv = ler_csv(d / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 3u);
@@ -501,8 +502,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   }
   // The same motor under --modelo mistura with no model in the file.
   apoio::escrever_arquivo(d / "v.txt", "d_garganta = 0.010\n");
-  ASSERT_EQ(apoio::executar_motor_sim_com(d.caminho(),
-                                          {"--varrer", "v.txt", "--modelo", "mistura"})
+  ASSERT_EQ(apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt", "--modelo", "mistura"}})
                 .status,
             0);
   const Linhas so_mistura = ler_csv(d / "output" / "varredura.csv");
@@ -510,7 +511,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   EXPECT_EQ(so_mistura[1].at(coluna(so_mistura, "p_max_Pa")), csv[2].at(coluna(csv, "p_max_Pa")));
 
   apoio::escrever_arquivo(d / "v.txt", "modelo = gas 2\n");
-  const apoio::Execucao ruim = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao ruim = apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt"}});
   EXPECT_EQ(ruim.status, 2);
   EXPECT_NE(ruim.erro.find("v.txt, linha 1 (modelo)"), std::string::npos) << ruim.erro;
 }
