@@ -65,21 +65,19 @@ class PastaDeTrabalho {
 
 }  // namespace
 
-void verificar_modelo(const std::string& modelo) {
-  // The option --modelo gas|mistura of the program is on its way: when it
-  // lands, the names it takes are accepted here, the model goes into the
-  // simulation's calls in simular_em_memoria and, as "--modelo NOME", into
-  // the arguments escrever_em_pasta checks.
-  if (modelo != "gas")
-    throw py::value_error("modelo: \"" + modelo + "\" desconhecido; por enquanto so \"gas\"");
+ModeloCamara modelo_de_nome(const std::string& nome) {
+  std::vector<std::string> textos = {"motor_sim", "--modelo", nome};
+  char* argv[] = {textos[0].data(), textos[1].data(), textos[2].data(), nullptr};
+  Opcoes opcoes;
+  std::string erro;
+  if (!ler_opcoes(3, argv, opcoes, erro)) throw py::value_error(erro);
+  return opcoes.modelo;
 }
 
-CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela,
-                                 std::string modelo) {
+CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela) {
   CorridaPython c;
   c.lidos = motor.parametros;
   c.tabela = std::move(tabela);
-  c.modelo = std::move(modelo);
 
   Avisos avisos = std::move(motor.avisos);
   verificar_parametros(c.lidos, avisos);

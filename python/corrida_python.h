@@ -29,9 +29,8 @@ struct ColunasHistorico {
 
 /// A motor simulated in memory.
 struct CorridaPython {
-  Parametros lidos;                ///< as given: what a write runs again
+  Parametros lidos;                ///< as given, with the model: what a write runs again
   std::optional<TabelaPQ> tabela;  ///< when tab_pq is 1
-  std::string modelo;
   /// As the run ends: a and n of the last table lookup, as the report shows them.
   Parametros finais;
   TotaisSimulacao totais;
@@ -44,14 +43,15 @@ struct CorridaPython {
   std::vector<std::string> avisos;          ///< those, then the simulation's
 };
 
-/// The models the simulation knows: "gas" only, until the option --modelo
-/// brings another; any other name is a ValueError.
-void verificar_modelo(const std::string& modelo);
+/// The chamber model of that name, as --modelo takes it ("gas" or
+/// "mistura"), checked by the program's parser; another is a ValueError with
+/// its message.
+ModeloCamara modelo_de_nome(const std::string& nome);
 
-/// Simulates the motor. Touches no Python object, so that the caller may let
-/// other Python threads run meanwhile; throws ErroES as the program would.
-CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela,
-                                 std::string modelo);
+/// Simulates the motor, under the model its parameters carry. Touches no
+/// Python object, so that the caller may let other Python threads run
+/// meanwhile; throws ErroES as the program would.
+CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela);
 
 /// The exports of a write from the command-line options that ask for them
 /// (--csv, --eng, --fabricante VALOR, ...), checked by the program's one

@@ -70,13 +70,14 @@ struct Resultado {
 };
 
 Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo) {
-  verificar_modelo(modelo);
+  const ModeloCamara m = modelo_de_nome(modelo);
   MotorLido motor = ler_motor(parametros);
+  motor.parametros.modelo = m;
   std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
   auto r = std::make_unique<Resultado>();
   {
     py::gil_scoped_release sem_gil;
-    r->corrida = simular_em_memoria(std::move(motor), std::move(t), modelo);
+    r->corrida = simular_em_memoria(std::move(motor), std::move(t));
   }
   ColunasHistorico& h = r->corrida.historico;
   std::size_t coluna = 0;
@@ -152,7 +153,7 @@ py::list escrever(const Resultado& r, py::handle pasta, bool plotar, bool csv, b
   std::string caminho;
   if (!caminho_de(pasta, caminho)) throw py::type_error("pasta: um caminho");
   // The exports as the command line asks for them, checked by its parser.
-  // The model, once the program takes it, goes here as "--modelo NOME".
+  // The model is the result's own, in its parameters.
   std::vector<std::string> argumentos;
   if (csv) argumentos.push_back("--csv");
   if (eng) argumentos.push_back("--eng");
@@ -256,7 +257,8 @@ PYBIND11_MODULE(motor_sim, m) {
       .def_property_readonly("titulo", [](const Resultado& r) { return titulo_python(r.corrida.lidos); })
       .def_property_readonly("parametros",
                              [](const Resultado& r) { return dict_de_parametros(r.corrida.lidos); })
-      .def_property_readonly("modelo", [](const Resultado& r) { return r.corrida.modelo; })
+      .def_property_readonly("modelo",
+                             [](const Resultado& r) { return nome_modelo(r.corrida.lidos.modelo); })
       .def_readonly("historico", &Resultado::historico,
                     "As colunas do --csv (mesmos nomes e unidades) como arrays numpy.")
       .def("__getitem__", [](const Resultado& r, py::handle nome) { return r.historico[nome]; })
@@ -288,6 +290,7 @@ PYBIND11_MODULE(motor_sim, m) {
         "Simula um motor (dict dos 22 campos de entrada.txt, ou o caminho de um entrada.txt).");
   m.def("varrer", &varrer, py::arg("texto_ou_caminho"), py::arg("processos") = py::none(),
         py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
+        py::arg("modelo") = "gas",
         "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame.");
   m.def(
       "ler_entrada",

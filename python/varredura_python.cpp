@@ -9,6 +9,7 @@
 
 #include <pybind11/numpy.h>
 
+#include "corrida_python.h"
 #include "entrada_python.h"
 #include "platform/processador.h"
 #include "sweep/arquivo_varredura.h"
@@ -21,13 +22,17 @@ namespace {
 enum class Tipo { inteiro, real, texto };
 
 /// The type of a column of the sweep's table, by its name: the case number
-/// and the counts are integers, a varying field is as entrada.txt has it,
-/// the designation, the end and the flags are text, every other figure a
-/// real. A column this does not know is a real if every value reads as one.
+/// and the counts are integers, a varying field is as entrada.txt has it
+/// (the model by its name), the designation, the end and the flags are
+/// text, every other figure a real. A column this does not know is a real if
+/// every value reads as one, else text.
 Tipo tipo_da_coluna(std::string_view nome) {
   if (nome == "caso" || nome == "passos" || nome == "avisos") return Tipo::inteiro;
   if (nome == "designacao" || nome == "fim" || nome == "flags") return Tipo::texto;
-  if (const CampoVarredura* c = campo_por_nome(nome)) return c->real ? Tipo::real : Tipo::inteiro;
+  if (const CampoVarredura* c = campo_por_nome(nome)) {
+    if (c->modelo) return Tipo::texto;
+    return c->real ? Tipo::real : Tipo::inteiro;
+  }
   return Tipo::real;
 }
 
@@ -114,7 +119,7 @@ bool e_texto_da_varredura(py::handle objeto, std::string& texto) {
 }  // namespace
 
 py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle entrada,
-                  py::handle tabela) {
+                  py::handle tabela, const std::string& modelo) {
   // Read everything, as the program does, before any case runs.
   std::string texto, caminho;
   Varredura varredura;
@@ -137,8 +142,10 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
     threads = static_cast<int>(n);
   }
 
-  const MotorLido base =
-      ler_motor(entrada.is_none() ? py::str(kArquivoParametros) : py::reinterpret_borrow<py::object>(entrada));
+  const ModeloCamara m = modelo_de_nome(modelo);
+  MotorLido base = ler_motor(entrada.is_none() ? py::str(kArquivoParametros)
+                                               : py::reinterpret_borrow<py::object>(entrada));
+  base.parametros.modelo = m;
   // The table when the base motor or any case burns by it.
   bool usa_tabela = base.parametros.tab_pq == 1;
   for (const EixoVarredura& e : varredura.eixos)

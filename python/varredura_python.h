@@ -12,8 +12,10 @@ namespace py = pybind11;
 /// or an '=', otherwise the path of a sweep file. `entrada`: the base motor
 /// as simular takes it, by default entrada.txt in the working directory;
 /// `tabela` as simular takes it, read only when the base or a case has tab_pq
-/// 1. `processos`: threads, by default every core the process may use. The
+/// 1. `modelo`: the chamber model of every case the sweep does not vary it
+/// in, as --modelo. `processos`: threads, by default every core the process
+/// may use. The
 /// warnings of reading the base (which the program prints once) are in the
 /// frame's attrs["avisos"].
 py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle entrada,
-                  py::handle tabela);
+                  py::handle tabela, const std::string& modelo);

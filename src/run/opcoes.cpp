@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 #include "text/versao.h"
 
 namespace {
@@ -25,6 +25,7 @@ enum Codigo : int {
   kVarrer,
   kThreads,
   kParte,
+  kModelo,
 };
 
 constexpr option kOpcoes[] = {
@@ -45,6 +46,7 @@ constexpr option kOpcoes[] = {
     // The name the option had first, kept for the scripts that use it.
     {"processos", required_argument, nullptr, kThreads},
     {"parte", required_argument, nullptr, kParte},
+    {"modelo", required_argument, nullptr, kModelo},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -170,6 +172,15 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
           return erro = valor_invalido(nome, valor, "K/N, com 1 <= K <= N"), false;
         v.em_partes = true;
         break;
+      case kModelo:
+        if (valor == "gas") {
+          opcoes.modelo = ModeloCamara::gas;
+        } else if (valor == "mistura") {
+          opcoes.modelo = ModeloCamara::mistura;
+        } else {
+          return erro = valor_invalido(nome, valor, "gas ou mistura"), false;
+        }
+        break;
       case ':':
         erro = std::string("a opcao ") + texto_legivel(argv[optind - 1]) +
                " precisa de um valor; veja motor_sim --ajuda";
@@ -240,6 +251,14 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+
+Modelo da camara:
+  --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
+                        entra no balanco da camara: o modelo de sempre, cujas
+                        pressoes ficam perto da metade das de um motor real
+  --modelo mistura      toda a massa queimada entra no balanco (as
+                        propriedades dos ajustes ja sao as da mistura): as
+                        pressoes a usar para dimensionar o envelope e o bocal
 
 Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
   --eng                 tambem ./output/<titulo>.eng (RASP) e .rse (RockSim)

@@ -203,10 +203,11 @@ void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
   if (fila.erro()) std::rethrow_exception(fila.erro());
 }
 
-void executar_varredura(const OpcoesVarredura& opcoes) {
+void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
   const Varredura varredura = ler_varredura(opcoes.arquivo);
   Avisos avisos_entrada;
-  const Parametros base = ler_parametros(kArquivoParametros, avisos_entrada);
+  Parametros base = ler_parametros(kArquivoParametros, avisos_entrada);
+  base.modelo = modelo;
   escrever_avisos(avisos_entrada);
   bool usa_tabela = base.tab_pq == 1;
   for (const EixoVarredura& e : varredura.eixos)

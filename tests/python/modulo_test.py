@@ -92,45 +92,51 @@ class ExemplosTest(Pastas):
 
     def test_historico_identico_ao_csv_do_programa(self):
         for nome in EXEMPLOS:
-            with self.subTest(exemplo=nome):
-                d = self.exemplo(nome, "exe")
-                self.assertEqual(rodar(d, "--csv").returncode, 0)
-                r = motor_sim.simular(d / "entrada.txt")
-                cabecalho, linhas = ler_csv(d / "output" / f"{r.titulo}.csv")
-                self.assertEqual(tuple(cabecalho), motor_sim.COLUNAS)
-                self.assertEqual(list(r.historico), cabecalho)
-                self.assertEqual(r.passos, len(linhas))
-                self.assertGreater(r.passos, 0)
-                for k, coluna in enumerate(cabecalho):
-                    esperado = [l[k] for l in linhas]
-                    obtido = r.historico[coluna]
-                    if coluna in ("i", "iteracoes"):
-                        self.assertEqual(obtido.dtype, np.int64)
-                        self.assertEqual(obtido.tolist(), [int(v) for v in esperado], coluna)
-                    else:
-                        self.assertEqual(obtido.dtype, np.float64)
-                        self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]),
-                                        coluna)
-                quadro = r.dataframe()
-                self.assertEqual(list(quadro.columns), cabecalho)
-                self.assertTrue(mesmos_reais(quadro["F_N"], r["F_N"]))
-                curva = r.curva_empuxo()
-                self.assertEqual(curva.shape, (r.passos + 1, 2))
-                self.assertEqual(curva[0].tolist(), [0.0, 0.0])
-                self.assertTrue(mesmos_reais(curva[1:, 1], r["F_N"]))
+            for modelo in ("gas", "mistura"):
+                with self.subTest(exemplo=nome, modelo=modelo):
+                    self.historico_identico(nome, modelo)
+
+    def historico_identico(self, nome, modelo):
+        d = self.exemplo(nome, "exe" + modelo)
+        self.assertEqual(rodar(d, "--csv", "--modelo", modelo).returncode, 0)
+        r = motor_sim.simular(d / "entrada.txt", modelo=modelo)
+        self.assertEqual(r.modelo, modelo)
+        cabecalho, linhas = ler_csv(d / "output" / f"{r.titulo}.csv")
+        self.assertEqual(tuple(cabecalho), motor_sim.COLUNAS)
+        self.assertEqual(list(r.historico), cabecalho)
+        self.assertEqual(r.passos, len(linhas))
+        self.assertGreater(r.passos, 0)
+        for k, coluna in enumerate(cabecalho):
+            esperado = [l[k] for l in linhas]
+            obtido = r.historico[coluna]
+            if coluna in ("i", "iteracoes"):
+                self.assertEqual(obtido.dtype, np.int64)
+                self.assertEqual(obtido.tolist(), [int(v) for v in esperado], coluna)
+            else:
+                self.assertEqual(obtido.dtype, np.float64)
+                self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]),
+                                coluna)
+        quadro = r.dataframe()
+        self.assertEqual(list(quadro.columns), cabecalho)
+        self.assertTrue(mesmos_reais(quadro["F_N"], r["F_N"]))
+        curva = r.curva_empuxo()
+        self.assertEqual(curva.shape, (r.passos + 1, 2))
+        self.assertEqual(curva[0].tolist(), [0.0, 0.0])
+        self.assertTrue(mesmos_reais(curva[1:, 1], r["F_N"]))
 
     def test_figuras_identicas_as_da_varredura_do_programa(self):
         # A sweep file with no field line is the motor as it is, one case,
         # whose row holds the figures of the report to the bit.
-        for nome in EXEMPLOS:
-            with self.subTest(exemplo=nome):
-                d = self.exemplo(nome, "exe")
+        for nome, modelo in [(n, m) for n in EXEMPLOS for m in ("gas", "mistura")]:
+            with self.subTest(exemplo=nome, modelo=modelo):
+                d = self.exemplo(nome, "exe" + modelo)
                 (d / "um.txt").write_text("# o motor como esta\n")
-                self.assertEqual(rodar(d, "--varrer", "um.txt").returncode, 0)
+                saida = rodar(d, "--varrer", "um.txt", "--modelo", modelo)
+                self.assertEqual(saida.returncode, 0)
                 cabecalho, linhas = ler_csv(d / "output" / "varredura.csv")
                 self.assertEqual(len(linhas), 1)
                 caso = dict(zip(cabecalho, linhas[0]))
-                r = motor_sim.simular(d / "entrada.txt")
+                r = motor_sim.simular(d / "entrada.txt", modelo=modelo)
                 f, t, e = r.figuras, r.totais, r.nfpa
                 pares = [
                     ("impulso_Ns", f["impulso_total"]), ("impulso_Ns", t["impulso_total"]),
@@ -179,24 +185,24 @@ class ExemplosTest(Pastas):
                 self.assertIn(r.classe, texto)
 
     def test_escrever_da_os_arquivos_e_os_avisos_do_programa(self):
+        # (model, options of escrever, the same options on the command line)
+        casos = [
+            ("gas", {}, []),
+            ("gas", {"csv": True, "eng": True}, ["--csv", "--eng"]),
+            ("gas", {"eng": True, "fabricante": "Oficina", "massa_vazia": 0.25,
+                     "atrasos": "5-8", "pontos": 32, "diametro_motor": 54},
+             ["--eng", "--fabricante", "Oficina", "--massa-vazia", "0.25", "--atrasos", "5-8",
+              "--pontos", "32", "--diametro-motor", "54"]),
+            ("mistura", {"csv": True, "eng": True}, ["--csv", "--eng", "--modelo", "mistura"]),
+        ]
         for nome in EXEMPLOS:
-            for opcoes in ({}, {"csv": True, "eng": True},
-                           {"eng": True, "fabricante": "Oficina", "massa_vazia": 0.25,
-                            "atrasos": "5-8", "pontos": 32}):
-                with self.subTest(exemplo=nome, opcoes=opcoes):
-                    argumentos = []
-                    if opcoes.get("csv"):
-                        argumentos.append("--csv")
-                    if opcoes.get("eng"):
-                        argumentos.append("--eng")
-                    if "fabricante" in opcoes:
-                        argumentos += ["--fabricante", "Oficina", "--massa-vazia", "0.25",
-                                       "--atrasos", "5-8", "--pontos", "32"]
-                    exe = self.exemplo(nome, f"exe{len(argumentos)}")
-                    modulo = self.exemplo(nome, f"mod{len(argumentos)}")
+            for k, (modelo, opcoes, argumentos) in enumerate(casos):
+                with self.subTest(exemplo=nome, modelo=modelo, opcoes=opcoes):
+                    exe = self.exemplo(nome, f"exe{k}")
+                    modulo = self.exemplo(nome, f"mod{k}")
                     saida = rodar(exe, *argumentos)
                     self.assertEqual(saida.returncode, 0)
-                    r = motor_sim.simular(modulo / "entrada.txt")
+                    r = motor_sim.simular(modulo / "entrada.txt", modelo=modelo)
                     os.chdir(self.raiz)
                     avisos = r.escrever(modulo, **opcoes)
                     self.assertEqual(os.getcwd(), str(self.raiz))
@@ -247,6 +253,21 @@ class VarreduraTest(Pastas):
                 self.assertEqual(quadro["d_garganta"].dtype, np.float64)
                 self.assertEqual(quadro["prop"].dtype, np.int64)
                 self.assertEqual(quadro.attrs["avisos"], [])
+
+    def test_modelo_como_eixo_e_como_opcao(self):
+        d = self.exemplo("knsu_tubular", "exe")
+        (d / "v.txt").write_text("modelo = gas mistura\nd_garganta = 0.009 0.011\n")
+        (d / "w.txt").write_text("prop = 0 2\n")
+        for arquivo, argumentos, modelo in (("v.txt", [], "gas"),
+                                            ("w.txt", ["--modelo", "mistura"], "mistura")):
+            with self.subTest(arquivo=arquivo):
+                self.assertEqual(rodar(d, "--varrer", arquivo, *argumentos).returncode, 0)
+                os.chdir(d)
+                quadro = motor_sim.varrer(arquivo, modelo=modelo)
+                self.comparar(quadro, d / "output" / "varredura.csv")
+        self.assertEqual(quadro.attrs["avisos"], [])
+        with self.assertRaises(ValueError):
+            motor_sim.varrer("w.txt", modelo="solido")
 
     def test_texto_base_na_pasta_e_numero_de_processos(self):
         d = self.exemplo("knsu_tabela_pq", "exe")
@@ -373,10 +394,10 @@ class ErrosTest(Pastas):
             motor_sim.simular(p)
         self.assertTrue(str(e.exception).startswith("motor_sim: parametros (titulo): "))
 
-    def test_modelo_so_gas(self):
-        self.assertEqual(motor_sim.simular(self.base(), modelo="gas").modelo, "gas")
-        with self.assertRaises(ValueError):
-            motor_sim.simular(self.base(), modelo="mistura")
+    def test_modelo_desconhecido(self):
+        with self.assertRaises(ValueError) as e:
+            motor_sim.simular(self.base(), modelo="solido")
+        self.assertIn("--modelo", str(e.exception))
 
     def test_tabela_em_linhas_igual_ao_arquivo(self):
         d = FONTE / "examples" / "knsu_tabela_pq"
