@@ -133,7 +133,6 @@ std::vector<std::string> escrever_em_pasta(const CorridaPython& c, const std::st
   avisos.linhas = c.avisos_entrada;
   PastaDeTrabalho na_pasta(pasta);
   Saida console = Saida::nula();
-  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console,
-                   avisos);
+  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos);
   return avisos.linhas;
 }

@@ -16,8 +16,7 @@ namespace {
 /// The name the messages give a motor passed as a dict.
 constexpr const char* kNomeDict = "parametros";
 
-[[noreturn]] void recusar(const std::string& campo, const std::string& motivo,
-                          py::handle valor) {
+[[noreturn]] void recusar(const std::string& campo, const std::string& motivo, py::handle valor) {
   throw py::value_error(std::string(kNomeDict) + "[\"" + campo + "\"]: " + motivo + " (" +
                         py::repr(valor).cast<std::string>() + ")");
 }
@@ -67,8 +66,8 @@ Parametros parametros_de_dict(py::dict d) {
   Parametros p;
   for (auto [chave, valor] : d) {
     if (!PyUnicode_Check(chave.ptr()))
-      throw py::value_error(std::string(kNomeDict) + ": chave que nao e texto: " +
-                            py::repr(chave).cast<std::string>());
+      throw py::value_error(std::string(kNomeDict) +
+                            ": chave que nao e texto: " + py::repr(chave).cast<std::string>());
     const std::string nome = chave.cast<std::string>();
     std::size_t campo = 0;
     while (campo < kNumeroCampos && kNomesCampos[campo] != nome) ++campo;
@@ -127,14 +126,12 @@ double real_da_linha(py::handle v, std::size_t linha, const char* nome) {
 
 TabelaPQ tabela_de_linhas(py::handle objeto) {
   if (!PySequence_Check(objeto.ptr()))
-    throw py::value_error(
-        "tabela: o caminho de um tabela_pq.txt ou uma lista de linhas (p, n, a)");
+    throw py::value_error("tabela: o caminho de um tabela_pq.txt ou uma lista de linhas (p, n, a)");
   const py::sequence linhas = py::reinterpret_borrow<py::sequence>(objeto);
   const std::size_t quantas = py::len(linhas);
   if (quantas == 0) throw py::value_error("tabela: nenhuma linha");
   if (quantas > static_cast<std::size_t>(kMaximoLinhasTabela))
-    throw py::value_error("tabela: mais de " + std::to_string(kMaximoLinhasTabela) +
-                          " linhas");
+    throw py::value_error("tabela: mais de " + std::to_string(kMaximoLinhasTabela) + " linhas");
   TabelaPQ t;
   for (std::size_t k = 0; k < quantas; ++k) {
     const py::object linha = linhas[k];

@@ -42,8 +42,7 @@ std::optional<TabelaPQ> ler_tabela(const MotorLido& motor, py::handle tabela);
 
 /// The same table rules for a sweep, read when `necessaria` (the base motor
 /// or a case has tab_pq 1).
-std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
-                                      py::handle tabela);
+std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta, py::handle tabela);
 
 /// The 22 values as a dict, in the order of the file: the title without its
 /// trailing blanks (ler_motor pads it back to the same bytes), decoded as

@@ -143,7 +143,8 @@ std::string texto_da_opcao(const char* nome, py::handle valor, bool real) {
   if (PyBool_Check(valor.ptr()) || !(PyLong_Check(valor.ptr()) || PyFloat_Check(valor.ptr())))
     throw py::value_error(std::string(nome) + ": um numero ou um texto (" +
                           py::repr(valor).cast<std::string>() + ")");
-  if (real) return py::repr(py::float_(py::reinterpret_borrow<py::object>(valor))).cast<std::string>();
+  if (real)
+    return py::repr(py::float_(py::reinterpret_borrow<py::object>(valor))).cast<std::string>();
   return py::str(valor).cast<std::string>();
 }
 
@@ -179,8 +180,7 @@ py::list escrever(const Resultado& r, py::handle pasta, bool plotar, bool csv, b
 py::object dataframe(const Resultado& r) {
   py::list ordem;
   for (std::string_view c : kColunasCsv) ordem.append(py::str(std::string(c)));
-  return py::module_::import("pandas").attr("DataFrame")(r.historico,
-                                                         py::arg("columns") = ordem);
+  return py::module_::import("pandas").attr("DataFrame")(r.historico, py::arg("columns") = ordem);
 }
 
 py::array_t<double> curva_empuxo(const Resultado& r) {
@@ -201,9 +201,8 @@ py::array_t<double> curva_empuxo(const Resultado& r) {
 std::string repr(const Resultado& r) {
   const CorridaPython& c = r.corrida;
   return "<motor_sim.Resultado " + py::repr(titulo_python(c.lidos)).cast<std::string>() + ": " +
-         std::to_string(py::len(r.historico["i"])) + " passos, " +
-         c.designacao + ", " + texto_fim(c.fim) + ", " + std::to_string(c.avisos.size()) +
-         " aviso(s)>";
+         std::to_string(py::len(r.historico["i"])) + " passos, " + c.designacao + ", " +
+         texto_fim(c.fim) + ", " + std::to_string(c.avisos.size()) + " aviso(s)>";
 }
 
 }  // namespace
@@ -219,18 +218,16 @@ PYBIND11_MODULE(motor_sim, m) {
       "Falha de entrada ou de saida, com a mesma linha que o programa escreve (arquivo, "
       "linha, campo, valor); atributos arquivo, linha, campo, motivo, texto, codigo_saida.",
       PyExc_Exception, nullptr);
-  erro_entrada = PyErr_NewExceptionWithDoc("motor_sim.ErroEntrada",
-                                           "Um arquivo de entrada nao pode ser lido (saida 2).",
-                                           erro, nullptr);
+  erro_entrada = PyErr_NewExceptionWithDoc(
+      "motor_sim.ErroEntrada", "Um arquivo de entrada nao pode ser lido (saida 2).", erro, nullptr);
   const py::tuple bases_saida = py::make_tuple(py::handle(erro), py::handle(PyExc_OSError));
-  erro_saida = PyErr_NewExceptionWithDoc(
-      "motor_sim.ErroSaida", "Um arquivo de saida nao pode ser escrito (saida 3).", bases_saida.ptr(),
-      nullptr);
-  const py::tuple bases_memoria =
-      py::make_tuple(py::handle(erro), py::handle(PyExc_MemoryError));
-  erro_memoria = PyErr_NewExceptionWithDoc(
-      "motor_sim.ErroMemoria", "A memoria nao basta para a corrida (saida 4).",
-      bases_memoria.ptr(), nullptr);
+  erro_saida = PyErr_NewExceptionWithDoc("motor_sim.ErroSaida",
+                                         "Um arquivo de saida nao pode ser escrito (saida 3).",
+                                         bases_saida.ptr(), nullptr);
+  const py::tuple bases_memoria = py::make_tuple(py::handle(erro), py::handle(PyExc_MemoryError));
+  erro_memoria = PyErr_NewExceptionWithDoc("motor_sim.ErroMemoria",
+                                           "A memoria nao basta para a corrida (saida 4).",
+                                           bases_memoria.ptr(), nullptr);
   if (!erro || !erro_entrada || !erro_saida || !erro_memoria) throw py::error_already_set();
   m.attr("Erro") = py::handle(erro);
   m.attr("ErroEntrada") = py::handle(erro_entrada);
@@ -254,7 +251,8 @@ PYBIND11_MODULE(motor_sim, m) {
   py::class_<Resultado>(m, "Resultado",
                         "Um motor simulado em memoria: o historico, as figuras do relatorio e "
                         "da curva de empuxo, os avisos.")
-      .def_property_readonly("titulo", [](const Resultado& r) { return titulo_python(r.corrida.lidos); })
+      .def_property_readonly("titulo",
+                             [](const Resultado& r) { return titulo_python(r.corrida.lidos); })
       .def_property_readonly("parametros",
                              [](const Resultado& r) { return dict_de_parametros(r.corrida.lidos); })
       .def_property_readonly("modelo",
@@ -265,7 +263,8 @@ PYBIND11_MODULE(motor_sim, m) {
       .def("dataframe", &dataframe, "O historico como pandas.DataFrame.")
       .def("curva_empuxo", &curva_empuxo,
            "(t, F) de cada linha em s e N, depois de (0, 0), como array de 2 colunas.")
-      .def_property_readonly("figuras", [](const Resultado& r) { return figuras(r.corrida.figuras); })
+      .def_property_readonly("figuras",
+                             [](const Resultado& r) { return figuras(r.corrida.figuras); })
       .def_property_readonly("totais", [](const Resultado& r) { return totais(r.corrida.totais); })
       .def_property_readonly("nfpa", [](const Resultado& r) { return nfpa(r.corrida.nfpa); })
       .def_property_readonly("designacao", [](const Resultado& r) { return r.corrida.designacao; })
@@ -277,11 +276,11 @@ PYBIND11_MODULE(motor_sim, m) {
       .def_property_readonly("fim", [](const Resultado& r) { return texto_fim(r.corrida.fim); })
       .def_property_readonly("passos", [](const Resultado& r) { return py::len(r.historico["i"]); })
       .def_property_readonly("avisos", [](const Resultado& r) { return lista(r.corrida.avisos); })
-      .def("escrever", &escrever, py::arg("pasta") = ".", py::kw_only(),
-           py::arg("plotar") = false, py::arg("csv") = false, py::arg("eng") = false,
-           py::arg("fabricante") = py::none(), py::arg("massa_vazia") = py::none(),
-           py::arg("atrasos") = py::none(), py::arg("diametro_motor") = py::none(),
-           py::arg("comprimento_motor") = py::none(), py::arg("pontos") = py::none(),
+      .def("escrever", &escrever, py::arg("pasta") = ".", py::kw_only(), py::arg("plotar") = false,
+           py::arg("csv") = false, py::arg("eng") = false, py::arg("fabricante") = py::none(),
+           py::arg("massa_vazia") = py::none(), py::arg("atrasos") = py::none(),
+           py::arg("diametro_motor") = py::none(), py::arg("comprimento_motor") = py::none(),
+           py::arg("pontos") = py::none(),
            "Escreve em PASTA/output/ os arquivos que o programa escreveria.")
       .def("__repr__", &repr);
 

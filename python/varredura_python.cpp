@@ -1,13 +1,13 @@
 #include "varredura_python.h"
 
+#include <pybind11/numpy.h>
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pybind11/numpy.h>
 
 #include "corrida_python.h"
 #include "entrada_python.h"
@@ -75,8 +75,7 @@ py::object coluna(std::string_view nome, const std::vector<std::string_view>& te
     if (todos) return a;
   }
   py::list l(n);
-  for (std::size_t k = 0; k < n; ++k)
-    l[k] = py::str(textos[k].data(), textos[k].size());
+  for (std::size_t k = 0; k < n; ++k) l[k] = py::str(textos[k].data(), textos[k].size());
   return l;
 }
 
