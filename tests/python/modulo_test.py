@@ -8,7 +8,7 @@ executable's varredura.csv. Then the errors, the promise that nothing is
 written unless asked, the released GIL and the install rule.
 
 Run by CTest (python_modulo) with PYTHONPATH at the built module and
-MOTOR_SIM_EXE, MOTOR_SIM_FONTE and MOTOR_SIM_BUILD set.
+MOTOR_SIM_EXE, MOTOR_SIM_FONTE, MOTOR_SIM_BUILD and MOTOR_SIM_CMAKE set.
 """
 
 import csv
@@ -459,7 +459,8 @@ class InstalacaoTest(unittest.TestCase):
         if not build:
             self.skipTest("MOTOR_SIM_BUILD not set")
         with tempfile.TemporaryDirectory() as raiz:
-            subprocess.run(["cmake", "--install", build, "--component", "python",
+            cmake = os.environ.get("MOTOR_SIM_CMAKE", "cmake")
+            subprocess.run([cmake, "--install", build, "--component", "python",
                             "--prefix", "/usr"], check=True, capture_output=True,
                            env=dict(os.environ, DESTDIR=raiz))
             pasta = "/usr/lib/python3/dist-packages"
