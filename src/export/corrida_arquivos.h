@@ -1,8 +1,8 @@
-// The files of one run from a motor already read: the phases of the single
-// run in the working directory, for a caller that holds the parameters in
-// memory (the Python module writing a result out). The files, their order,
-// their bytes and the folder locks are the single run's; the warnings are
-// collected for the caller instead of printed.
+// The files of one run of a motor already read, in the order of the single
+// run: set up, open the history and the exports, burn, tail off, close,
+// report, plots, animation, motor files. The single run calls it once it has
+// read its input files; the Python module calls it to write a result out.
+// The warnings are collected for the caller instead of printed.
 #pragma once
 
 #include "export/opcoes_exportacao.h"
