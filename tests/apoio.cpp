@@ -1,13 +1,15 @@
 #include "apoio.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -23,18 +25,16 @@ namespace fs = std::filesystem;
 
 namespace apoio {
 
-DiretorioTemporario::DiretorioTemporario() {
+DiretorioTemporario::DiretorioTemporario(std::initializer_list<const char*> pastas) {
   std::random_device rd;
-  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+  for (int tentativa = 0; tentativa < 100 && caminho_.empty(); ++tentativa) {
     fs::path p = fs::temp_directory_path() /
                  ("motor_sim_teste_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
     std::error_code ec;
-    if (fs::create_directory(p, ec)) {
-      caminho_ = p;
-      return;
-    }
+    if (fs::create_directory(p, ec)) caminho_ = p;
   }
-  throw std::runtime_error("no temporary directory");
+  if (caminho_.empty()) throw std::runtime_error("no temporary directory");
+  for (const char* pasta : pastas) fs::create_directory(caminho_ / pasta);
 }
 
 DiretorioTemporario::~DiretorioTemporario() {
@@ -45,8 +45,7 @@ DiretorioTemporario::~DiretorioTemporario() {
 }
 
 DiretorioDeTrabalho::DiretorioDeTrabalho(std::initializer_list<const char*> pastas)
-    : anterior_(fs::current_path()) {
-  for (const char* p : pastas) fs::create_directory(caminho() / p);
+    : DiretorioTemporario(pastas), anterior_(fs::current_path()) {
   fs::current_path(caminho());
 }
 
@@ -55,65 +54,113 @@ DiretorioDeTrabalho::~DiretorioDeTrabalho() {
   fs::current_path(anterior_, ec);
 }
 
-Execucao executar(const std::string& programa, const fs::path& diretorio,
-                  const std::string* path_env, bool sem_saida_padrao,
-                  const std::vector<std::string>& argumentos) {
+namespace {
+
+/// What the child could not do before exec, sent back through a pipe that
+/// exec closes: nothing arrives when the program started.
+struct FalhaFilho {
+  int passo;  ///< index into kPassos
+  int erro;   ///< errno
+};
+
+constexpr const char* kPassos[] = {"open", "dup2", "chdir", "setrlimit(RLIMIT_FSIZE)",
+                                   "setrlimit(RLIMIT_AS)", "execve"};
+
+[[noreturn]] void falhar_no_filho(int aviso, int passo) {
+  const FalhaFilho f{passo, errno};
+  [[maybe_unused]] const ssize_t n = ::write(aviso, &f, sizeof f);
+  ::_exit(127);
+}
+
+}  // namespace
+
+Execucao executar(const std::string& programa, const fs::path& diretorio, const Arranjo& arranjo) {
   DiretorioTemporario capturas;
-  fs::path f_saida = capturas / "stdout", f_erro = capturas / "stderr";
+  const std::string f_saida = (capturas / "stdout").string();
+  const std::string f_erro = (capturas / "stderr").string();
+  const bool capturada = arranjo.saida_padrao == kSaidaCapturada;
 
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-  if (sem_saida_padrao) {
-    posix_spawn_file_actions_addclose(&acoes, 1);
-  } else {
-    posix_spawn_file_actions_addopen(&acoes, 1, f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  posix_spawn_file_actions_addopen(&acoes, 2, f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&acoes, diretorio.c_str());
-
+  // Everything the child needs is built here: between fork and exec it only
+  // makes system calls.
   std::vector<std::string> ambiente;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
-    if (path_env && v.rfind("PATH=", 0) == 0) continue;
+    if (arranjo.path && v.rfind("PATH=", 0) == 0) continue;
     ambiente.push_back(v);
   }
-  if (path_env) ambiente.push_back("PATH=" + *path_env);
+  if (arranjo.path) ambiente.push_back("PATH=" + *arranjo.path);
   std::vector<char*> envp;
   for (auto& v : ambiente) envp.push_back(v.data());
   envp.push_back(nullptr);
-
   std::string prog = programa;
-  std::vector<std::string> args = argumentos;
+  std::vector<std::string> args = arranjo.argumentos;
   std::vector<char*> argv{prog.data()};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawn(&pid, prog.c_str(), &acoes, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&acoes);
+  const std::string dir = diretorio.string();
+  const auto limite = [](std::uint64_t bytes) {
+    return rlimit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  };
+
   Execucao r;
-  if (rc != 0) {
-    r.erro = "posix_spawn failed";
+  int aviso[2];
+  if (::pipe2(aviso, O_CLOEXEC) != 0) {
+    r.erro = std::string("pipe2: ") + std::strerror(errno);
     return r;
   }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(aviso[0]);
+    // Opened close-on-exec: the program gets them as 0, 1 and 2 only.
+    const int entrada = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int erro = ::open(f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int saida =
+        capturada ? ::open(f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                  : arranjo.saida_padrao;
+    if (entrada < 0 || erro < 0 || (saida < 0 && saida != kSaidaFechada))
+      falhar_no_filho(aviso[1], 0);
+    if (::dup2(entrada, 0) < 0 || ::dup2(erro, 2) < 0) falhar_no_filho(aviso[1], 1);
+    if (saida == kSaidaFechada) ::close(1);
+    else if (::dup2(saida, 1) < 0) falhar_no_filho(aviso[1], 1);
+    if (::chdir(dir.c_str()) != 0) falhar_no_filho(aviso[1], 2);
+    if (arranjo.limite_arquivo) {
+      const rlimit l = limite(*arranjo.limite_arquivo);
+      if (::setrlimit(RLIMIT_FSIZE, &l) != 0) falhar_no_filho(aviso[1], 3);
+    }
+    if (arranjo.limite_memoria) {
+      const rlimit l = limite(*arranjo.limite_memoria);
+      if (::setrlimit(RLIMIT_AS, &l) != 0) falhar_no_filho(aviso[1], 4);
+    }
+    ::execve(prog.c_str(), argv.data(), envp.data());
+    falhar_no_filho(aviso[1], 5);
+  }
+  ::close(aviso[1]);
+  if (pid < 0) {
+    ::close(aviso[0]);
+    r.erro = std::string("fork: ") + std::strerror(errno);
+    return r;
+  }
+  FalhaFilho falha{};
+  ssize_t lidos;
+  while ((lidos = ::read(aviso[0], &falha, sizeof falha)) < 0 && errno == EINTR) {
+  }
+  ::close(aviso[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (lidos == static_cast<ssize_t>(sizeof falha)) {
+    r.erro = prog + ": " + kPassos[falha.passo] + ": " + std::strerror(falha.erro);
+    return r;
   }
   if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.status = -WTERMSIG(status);
-  r.saida = ler_arquivo(f_saida);
+  if (capturada) r.saida = ler_arquivo(f_saida);
   r.erro = ler_arquivo(f_erro);
   return r;
 }
 
-Execucao executar_motor_sim(const fs::path& diretorio, const std::string* path_env,
-                            bool sem_saida_padrao) {
-  return executar(MOTOR_SIM_EXE, diretorio, path_env, sem_saida_padrao);
-}
-
-Execucao executar_motor_sim_com(const fs::path& diretorio, const std::vector<std::string>& argumentos,
-                                const std::string* path_env) {
-  return executar(MOTOR_SIM_EXE, diretorio, path_env, false, argumentos);
+Execucao executar_motor_sim(const fs::path& diretorio, const Arranjo& arranjo) {
+  return executar(MOTOR_SIM_EXE, diretorio, arranjo);
 }
 
 std::string ler_arquivo(const fs::path& caminho) {
@@ -165,37 +212,24 @@ std::vector<std::string> motor_knsu_tubular() {
           "0"};
 }
 
-namespace {
-
-/// Keeps every row.
-class Captura final : public DestinoLinhas {
- public:
-  explicit Captura(std::vector<LinhaHistorico>& linhas) : linhas_(linhas) {}
-  void linha(const LinhaHistorico& l) override { linhas_.push_back(l); }
-
- private:
-  std::vector<LinhaHistorico>& linhas_;
-};
-
-}  // namespace
-
 CorridaEmMemoria correr_em_memoria(const Parametros& parametros, const TabelaPQ* tabela,
                                    DestinosLinhas outros, Saida* console) {
   CorridaEmMemoria c;
   c.parametros = parametros;
   Saida nula = Saida::nula();
   Saida& saida = console ? *console : nula;
-  Captura captura(c.linhas);
+  ColetaLinhas coleta;
   ListaDestinos destinos;
-  destinos.adicionar(captura);
+  destinos.adicionar(coleta);
   for (DestinoLinhas* d : outros) destinos.adicionar(*d);
 
   preparar_simulacao(c.parametros, tabela, c.simulacao, saida);
   simular_queima(c.parametros, tabela, c.simulacao, destinos, saida);
-  c.linhas_queima = c.linhas.size();
+  c.linhas_queima = coleta.linhas.size();
   c.despressurizou = havera_despressurizacao(c.parametros, c.simulacao);
   if (c.despressurizou)
     simular_despressurizacao(c.parametros, tabela, c.simulacao, destinos);
+  c.linhas = std::move(coleta.linhas);
   return c;
 }
 

@@ -1,5 +1,7 @@
-// Shared test support: scratch directories, running the motor_sim executable
-// as a real process, reading files byte for byte.
+// Shared test support, built once as the library motor_sim_apoio: scratch
+// directories, running the motor_sim executable (or another program) as a
+// real process under limits, the small tubular motor most tests run, a motor
+// run in memory through the program's own phases, reading files byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +19,12 @@
 
 namespace apoio {
 
-/// A fresh, empty directory under the system's temporary directory, removed
-/// when the object goes away.
+/// A fresh directory under the system's temporary directory, holding the
+/// subdirectories named, removed with everything in it when the object goes
+/// away.
 class DiretorioTemporario {
  public:
-  DiretorioTemporario();
+  explicit DiretorioTemporario(std::initializer_list<const char*> pastas = {});
   ~DiretorioTemporario();
   DiretorioTemporario(const DiretorioTemporario&) = delete;
   DiretorioTemporario& operator=(const DiretorioTemporario&) = delete;
@@ -49,21 +52,33 @@ struct Execucao {
   std::string erro;     ///< standard error
 };
 
-/// Runs the program with no arguments in `diretorio` and waits for it.
-/// `path_env` replaces PATH when given (to hide or provide a plotter).
-Execucao executar(const std::string& programa, const std::filesystem::path& diretorio,
-                  const std::string* path_env = nullptr, bool sem_saida_padrao = false,
-                  const std::vector<std::string>& argumentos = {});
+/// Standard output captured into Execucao::saida.
+inline constexpr int kSaidaCapturada = -1;
+/// Standard output closed: the program starts without descriptor 1.
+inline constexpr int kSaidaFechada = -2;
 
-/// Runs motor_sim (the executable of this build).
-/// `sem_saida_padrao` starts it with standard output closed.
-Execucao executar_motor_sim(const std::filesystem::path& diretorio,
-                            const std::string* path_env = nullptr,
-                            bool sem_saida_padrao = false);
-/// Runs motor_sim with these command-line arguments.
-Execucao executar_motor_sim_com(const std::filesystem::path& diretorio,
-                                const std::vector<std::string>& argumentos,
-                                const std::string* path_env = nullptr);
+/// How a program is started. Its standard input is /dev/null, its standard
+/// error is captured, and it keeps the environment of the tests but for PATH.
+struct Arranjo {
+  std::vector<std::string> argumentos = {};
+  /// Replaces PATH when given (a folder with no plotter, or with a stand-in).
+  std::optional<std::string> path = {};
+  /// kSaidaCapturada, kSaidaFechada, or a descriptor that becomes fd 1 (a
+  /// pipe whose reader is gone, a file near its size limit).
+  int saida_padrao = kSaidaCapturada;
+  std::optional<std::uint64_t> limite_arquivo = {};  ///< RLIMIT_FSIZE, bytes
+  std::optional<std::uint64_t> limite_memoria = {};  ///< RLIMIT_AS, bytes
+};
+
+/// Runs `programa` (a path, not looked up on PATH) in `diretorio` as
+/// arranged, and waits for it. The limits are set in the child only, between
+/// fork and exec; a child that cannot be started is status -1 with the
+/// reason in `erro`.
+Execucao executar(const std::string& programa, const std::filesystem::path& diretorio,
+                  const Arranjo& arranjo = {});
+
+/// Runs motor_sim, the executable of this build.
+Execucao executar_motor_sim(const std::filesystem::path& diretorio, const Arranjo& arranjo = {});
 
 std::string ler_arquivo(const std::filesystem::path& caminho);
 void escrever_arquivo(const std::filesystem::path& caminho, const std::string& conteudo);
@@ -97,12 +112,18 @@ std::vector<std::string> motor_knsu_tubular();
 /// The same motor as ler_parametros reads it from those values.
 Parametros parametros_knsu_tubular();
 
+/// Keeps every row it is handed, as the loop computed it.
+struct ColetaLinhas final : DestinoLinhas {
+  std::vector<LinhaHistorico> linhas;
+  void linha(const LinhaHistorico& l) override { linhas.push_back(l); }
+};
+
 /// A motor run in memory through the program's own set-up and phases
 /// (preparar_simulacao, the burn phase, the tail-off when it follows), with
 /// every row kept as the loop computed it, before any rounding to a file.
 struct CorridaEmMemoria {
   Parametros parametros;          ///< as they end: a and n of the last lookup
-  Simulacao simulacao;
+  Simulacao simulacao;            ///< the grain, the chamber, the totals, how the burn ended
   std::size_t linhas_queima = 0;  ///< burning rows; the rest are tail-off rows
   bool despressurizou = false;
   std::vector<LinhaHistorico> linhas;

@@ -5,15 +5,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,72 +41,17 @@ std::vector<std::string> motor() {
   return v;
 }
 
-/// How the child is started: where its standard output goes and the limits
-/// it gets.
-struct Arranjo {
-  int saida_padrao = -1;                    ///< descriptor for fd 1; -1: a capture file
-  std::optional<rlim_t> limite_arquivo = {};  ///< RLIMIT_FSIZE, bytes
-  std::optional<rlim_t> limite_memoria = {};  ///< RLIMIT_AS, bytes
-  std::string path = "/nonexistent";     ///< PATH: no plotter unless ./gnuplot/gnuplot
-};
-
-/// Runs motor_sim in `dir` as arranged; the limits are set in the child
-/// only, between fork and exec.
-apoio::Execucao correr(const fs::path& dir, const Arranjo& arranjo) {
-  apoio::DiretorioTemporario capturas;
-  const std::string f_saida = (capturas / "stdout").string();
-  const std::string f_erro = (capturas / "stderr").string();
-  const std::string programa = MOTOR_SIM_EXE;
-  const std::string diretorio = dir.string();
-  const std::string path = "PATH=" + arranjo.path;
-  char* argv[] = {const_cast<char*>(programa.c_str()), nullptr};
-  char* envp[] = {const_cast<char*>(path.c_str()), nullptr};
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int entrada = ::open("/dev/null", O_RDONLY);
-    const int erro = ::open(f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int saida = arranjo.saida_padrao >= 0
-                          ? arranjo.saida_padrao
-                          : ::open(f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (entrada < 0 || erro < 0 || saida < 0) ::_exit(120);
-    ::dup2(entrada, 0);
-    ::dup2(saida, 1);
-    ::dup2(erro, 2);
-    if (::chdir(diretorio.c_str()) != 0) ::_exit(121);
-    if (arranjo.limite_arquivo) {
-      const struct rlimit r = {*arranjo.limite_arquivo, *arranjo.limite_arquivo};
-      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(122);
-    }
-    if (arranjo.limite_memoria) {
-      const struct rlimit r = {*arranjo.limite_memoria, *arranjo.limite_memoria};
-      if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(123);
-    }
-    ::execve(programa.c_str(), argv, envp);
-    ::_exit(124);
-  }
-  apoio::Execucao r;
-  if (pid < 0) return r;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) r.status = -WTERMSIG(status);
-  if (arranjo.saida_padrao < 0) r.saida = apoio::ler_arquivo(f_saida);
-  r.erro = apoio::ler_arquivo(f_erro);
-  return r;
-}
-
 class Corrida : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directory(dir_ / "output");
-    fs::create_directory(dir_ / "temp");
-  }
   void entrada(const std::vector<std::string>& v) {
     apoio::escrever_arquivo(dir_ / "entrada.txt", apoio::entrada(v));
   }
-  apoio::Execucao rodar(const Arranjo& arranjo = {}) { return correr(dir_.caminho(), arranjo); }
+  /// Runs motor_sim in the folder as arranged; with no plotter on PATH
+  /// unless the arrangement gives one.
+  apoio::Execucao rodar(apoio::Arranjo arranjo = {}) {
+    if (!arranjo.path) arranjo.path = "/nonexistent";
+    return apoio::executar_motor_sim(dir_.caminho(), arranjo);
+  }
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
   static std::vector<std::string> avisos(const std::string& erro) {
     std::vector<std::string> r;
@@ -121,7 +62,7 @@ class Corrida : public ::testing::Test {
     return r;
   }
 
-  apoio::DiretorioTemporario dir_;
+  apoio::DiretorioTemporario dir_{"output", "temp"};
 };
 
 TEST_F(Corrida, PastaTravadaPorOutraCorrida) {
@@ -237,7 +178,7 @@ TEST_F(Corrida, SaidaPadraoQueFalhaNoMeioGuardaAsLinhas) {
   fs::remove_all(dir_ / "output");
   fs::create_directory(dir_ / "output");
 
-  constexpr rlim_t kLimite = 40000;
+  constexpr std::uint64_t kLimite = 40000;
   const fs::path console = dir_ / "console.txt";
   apoio::escrever_arquivo(console, std::string(kLimite - 40, '.'));
   const int fd = ::open(console.c_str(), O_WRONLY | O_APPEND);
@@ -259,7 +200,7 @@ TEST_F(Corrida, LimiteDeTamanhoNoHistorico) {
   fs::remove_all(dir_ / "output");
   fs::create_directory(dir_ / "output");
 
-  constexpr rlim_t kLimite = 5000;
+  constexpr std::uint64_t kLimite = 5000;
   const apoio::Execucao e = rodar({.limite_arquivo = kLimite});
   EXPECT_EQ(e.status, 3);
   EXPECT_EQ(e.erro, "motor_sim: ./output/teste.txt: erro de escrita: File too large\n");
@@ -304,7 +245,7 @@ TEST_F(Corrida, FrenteLimitadaPeloEspacoDeEnderecos) {
   v[kDt] = "1e-8";
   v[kMaxPassos] = "1";  // should the cells be allocated, one step only
   entrada(v);
-  const apoio::Execucao e = rodar({.limite_memoria = rlim_t{256} << 20});
+  const apoio::Execucao e = rodar({.limite_memoria = std::uint64_t{256} << 20});
   EXPECT_EQ(e.status, 4);
   EXPECT_EQ(e.erro,
             "motor_sim: entrada.txt (taxa_ativacao): nao ha memoria para as 20000001 celulas "
@@ -403,13 +344,7 @@ TEST_F(Corrida, AvisosDeUmaCorrida) {
 }
 
 TEST(AvisosDaSimulacao, DosContadoresEDasFiguras) {
-  Parametros p;
-  p.grao = 2;
-  p.d_externo = 0.05;
-  p.d_alma = 0.02;
-  p.comprimento = 0.1;
-  p.rho_p = 1750;
-  p.dt = 1e-3;
+  Parametros p = apoio::parametros_knsu_tubular();
   p.max_passos = 3000;
   TotaisSimulacao base;
   base.impulso_total = 100;

@@ -147,36 +147,8 @@ TEST(Bissecao, RaizDoResiduoDaDespressurizacao) {
 }
 
 // ---------------------------------------------------------------------------
-// A tail-off driven directly, from a chamber at 30 bar.
-
-struct Linhas final : DestinoLinhas {
-  std::vector<LinhaHistorico> todas;
-  void linha(const LinhaHistorico& l) override { todas.push_back(l); }
-};
-
-Parametros motor_tubular() {
-  Parametros p;
-  p.titulo = "t";
-  p.d_garganta = 0.010;
-  p.d_externo = 0.050;
-  p.d_alma = 0.020;
-  p.comprimento = 0.100;
-  p.grao = 2;
-  p.rho_p = 1750;
-  p.a = 1e-4;
-  p.n = 0.32;
-  p.p_atm = 101325;
-  p.dt = 1e-3;
-  p.max_passos = 5000;
-  p.max_iter = 200;
-  p.tol = 1.0;
-  p.relax = 0.5;
-  p.ho = 1000;
-  p.Cd = 0.95;
-  p.Et = 0.95;
-  p.prop = 0;
-  return p;
-}
+// A tail-off of the small tubular KNSu motor driven directly, from a chamber
+// at 30 bar.
 
 struct Despressurizacao {
   EstadoCamara camara;
@@ -187,8 +159,7 @@ struct Despressurizacao {
 
 Despressurizacao despressurizar(const Parametros& entrada) {
   Parametros p = entrada;
-  apoio::DiretorioTemporario dir;
-  Saida console = Saida::criar((dir / "console.txt").string());
+  Saida console = Saida::nula();
   Simulacao s;
   preparar_simulacao(p, nullptr, s, console);
   s.grao.Vc_ant = 3e-4;
@@ -197,12 +168,12 @@ Despressurizacao despressurizar(const Parametros& entrada) {
   s.fim = FimQueima::queimou;
   Despressurizacao d;
   d.V_t = s.grao.Vc_ant;
-  Linhas destino;
-  DestinoLinhas* const destinos[] = {&destino};
+  apoio::ColetaLinhas coleta;
+  DestinoLinhas* const destinos[] = {&coleta};
   simular_despressurizacao(p, nullptr, s, destinos);
   d.camara = s.camara;
   d.totais = s.totais;
-  d.linhas = std::move(destino.todas);
+  d.linhas = std::move(coleta.linhas);
   return d;
 }
 
@@ -219,7 +190,7 @@ TEST(Despressurizacao, SemConvergenciaCadaPassoBissecado) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Parametros p = motor_tubular();
+    Parametros p = apoio::parametros_knsu_tubular();
     p.max_iter = c.max_iter;
     p.tol = c.tol;
     const Despressurizacao d = despressurizar(p);
@@ -252,7 +223,7 @@ TEST(Despressurizacao, SemConvergenciaCadaPassoBissecado) {
 }
 
 TEST(Despressurizacao, PassosConvergidosNaoBissecados) {
-  const Despressurizacao d = despressurizar(motor_tubular());
+  const Despressurizacao d = despressurizar(apoio::parametros_knsu_tubular());
   ASSERT_FALSE(d.linhas.empty());
   EXPECT_EQ(d.totais.passos_bissecados, 0);
   for (const LinhaHistorico& l : d.linhas) EXPECT_LT(l.iteracoes, 201);
@@ -281,7 +252,7 @@ Resultado correr_relax(const std::string& relax) {
   const std::string entrada = apoio::ler_arquivo(dir / "entrada.txt");
   apoio::escrever_arquivo(dir / "entrada.txt", com_relax(entrada, relax));
   const std::string sem_plotador = (dir / "nada").string();
-  const apoio::Execucao e = apoio::executar_motor_sim(dir.caminho(), &sem_plotador);
+  const apoio::Execucao e = apoio::executar_motor_sim(dir.caminho(), {.path = sem_plotador});
   EXPECT_EQ(e.status, 0) << e.erro;
   Resultado r;
   r.linhas = apoio::linhas_crlf(

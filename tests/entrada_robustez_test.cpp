@@ -40,18 +40,19 @@ const std::string kSemPlotador = "/nonexistent";
 
 class Robustez : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directory(dir_ / "output"); }
   void entrada(const std::vector<std::string>& v) { escrever("entrada.txt", apoio::entrada(v)); }
   void escrever(const std::string& nome, const std::string& conteudo) {
     apoio::escrever_arquivo(dir_ / nome, conteudo);
   }
-  apoio::Execucao rodar() { return apoio::executar_motor_sim(dir_.caminho(), &kSemPlotador); }
+  apoio::Execucao rodar() {
+    return apoio::executar_motor_sim(dir_.caminho(), {.path = kSemPlotador});
+  }
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
   int linhas_de_erro(const apoio::Execucao& e) {
     return static_cast<int>(std::count(e.erro.begin(), e.erro.end(), '\n'));
   }
 
-  apoio::DiretorioTemporario dir_;
+  apoio::DiretorioTemporario dir_{"output"};
 };
 
 // --- Input files that are not files ------------------------------------------
@@ -138,7 +139,8 @@ TEST_F(Robustez, VarreduraQueNaoEArquivoComumERecusadaSemBloquear) {
   for (const CasoEspecial& c : kEspeciais) {
     fs::remove_all(dir_ / "v.txt");
     criar_especial(dir_ / "v.txt", c.tipo);
-    apoio::Execucao e = apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+    apoio::Execucao e = apoio::executar_motor_sim(dir_.caminho(), {.argumentos = {"--varrer", "v.txt"},
+        .path = kSemPlotador});
     EXPECT_EQ(e.status, 2) << c.nome << ": " << e.erro;
     EXPECT_EQ(e.erro, std::string("motor_sim: v.txt") + c.varredura + "\n") << c.nome;
     EXPECT_EQ(e.saida, "") << c.nome;
@@ -277,7 +279,8 @@ TEST_F(Robustez, VarreduraComMarcaDeOrdemEFinsDeLinhaDeQualquerEditor) {
     fs::remove_all(dir_ / "output");
     fs::create_directory(dir_ / "output");
     escrever("v.txt", conteudo);
-    return apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+    return apoio::executar_motor_sim(dir_.caminho(), {.argumentos = {"--varrer", "v.txt"},
+        .path = kSemPlotador});
   };
   entrada(motor());
   apoio::Execucao referencia = varrer(junta("\n"));

@@ -63,8 +63,9 @@ TEST_P(Exemplo, RodaCompletoEConsistente) {
   const int max_passos = std::stoi(v[13]), max_iter = std::stoi(v[14]);
 
   const bool com_plotador = apoio::gnuplot_no_path();
-  const std::string sem_plotador = "/nonexistent";
-  apoio::Execucao e = apoio::executar_motor_sim(d.caminho(), com_plotador ? nullptr : &sem_plotador);
+  apoio::Arranjo arranjo;
+  if (!com_plotador) arranjo.path = "/nonexistent";
+  apoio::Execucao e = apoio::executar_motor_sim(d.caminho(), arranjo);
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_NE(e.saida.find("  ::: INCIANDO CALCULOS :::\r\n"), std::string::npos);
   EXPECT_NE(e.saida.find("  ::: DESPRESSURIZOU :::\r\n\r\n\r\n ::: FIM DOS CALCULOS :::\r\n"),

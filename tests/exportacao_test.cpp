@@ -399,14 +399,14 @@ TEST_P(ExemploExportado, ArquivosLegiveisEFieisAoHistorico) {
   apoio::copiar_exemplo(GetParam(), simples.caminho());
   apoio::copiar_exemplo(GetParam(), exportado.caminho());
   const std::string titulo = titulo_de(apoio::ler_arquivo(simples / "entrada.txt"));
-  ASSERT_EQ(apoio::executar_motor_sim(simples.caminho(), &kSemPlotador).status, 0);
-  const apoio::Execucao e =
-      apoio::executar_motor_sim_com(exportado.caminho(), {"--eng", "--csv"}, &kSemPlotador);
+  ASSERT_EQ(apoio::executar_motor_sim(simples.caminho(), {.path = kSemPlotador}).status, 0);
+  const apoio::Execucao e = apoio::executar_motor_sim(
+      exportado.caminho(), {.argumentos = {"--eng", "--csv"}, .path = kSemPlotador});
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_EQ(e.erro.find("aviso"), std::string::npos) << e.erro;
 
   // The run as always: the same console, the same files byte for byte.
-  EXPECT_EQ(e.saida, apoio::executar_motor_sim(simples.caminho(), &kSemPlotador).saida);
+  EXPECT_EQ(e.saida, apoio::executar_motor_sim(simples.caminho(), {.path = kSemPlotador}).saida);
   for (const auto& arquivo : fs::directory_iterator(simples / "output")) {
     const fs::path nome = arquivo.path().filename();
     EXPECT_EQ(apoio::ler_arquivo(exportado / "output" / nome), apoio::ler_arquivo(arquivo.path()))
@@ -454,11 +454,11 @@ INSTANTIATE_TEST_SUITE_P(Exemplos, ExemploExportado, ::testing::ValuesIn(apoio::
 TEST(Exportacao, DadosDoMotorDoUsuario) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
-  const apoio::Execucao e = apoio::executar_motor_sim_com(
-      d.caminho(),
-      {"--eng", "--fabricante", "Oficina&<\"Cia\">", "--massa-vazia", "0.25", "--atrasos",
-       "3-5-P", "--diametro-motor", "29", "--comprimento-motor", "124.6", "--pontos", "20"},
-      &kSemPlotador);
+  const apoio::Execucao e = apoio::executar_motor_sim(
+      d.caminho(), {.argumentos = {"--eng", "--fabricante", "Oficina&<\"Cia\">", "--massa-vazia",
+                                   "0.25", "--atrasos", "3-5-P", "--diametro-motor", "29",
+                                   "--comprimento-motor", "124.6", "--pontos", "20"},
+                    .path = kSemPlotador});
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_FALSE(fs::exists(d / "output" / "knsu tubular.csv"));
   ArquivoEng eng;
@@ -491,7 +491,8 @@ TEST(Exportacao, TituloComAcentosEDimensoesDoGrao) {
   std::string entrada = apoio::ler_arquivo(d / "entrada.txt");
   entrada.replace(1, std::string("knsu tubular").size(), "Motor a\xe7\xe3o \xc9 \xb0");
   apoio::escrever_arquivo(d / "entrada.txt", entrada);
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--eng"}, &kSemPlotador);
+  const apoio::Execucao e =
+      apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--eng"}, .path = kSemPlotador});
   ASSERT_EQ(e.status, 0) << e.erro;
   ArquivoEng eng;
   EXPECT_EQ(ler_eng(apoio::ler_arquivo(d / "output" / "Motor a\xe7\xe3o \xc9 \xb0.eng"), eng),
@@ -512,8 +513,8 @@ TEST(Exportacao, SemEmpuxoNaoHaArquivoDoMotor) {
   ASSERT_NE(p, std::string::npos);
   entrada.replace(p, 5, "0");
   apoio::escrever_arquivo(d / "entrada.txt", entrada);
-  const apoio::Execucao e =
-      apoio::executar_motor_sim_com(d.caminho(), {"--eng", "--csv"}, &kSemPlotador);
+  const apoio::Execucao e = apoio::executar_motor_sim(
+      d.caminho(), {.argumentos = {"--eng", "--csv"}, .path = kSemPlotador});
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_NE(e.erro.find("motor_sim: aviso: nenhum empuxo acima de 0.0005 N"), std::string::npos)
       << e.erro;
@@ -537,7 +538,8 @@ TEST(Exportacao, ValorInvalidoNaoEscreveNada) {
   for (const Caso& c : casos) {
     apoio::DiretorioTemporario d;
     apoio::copiar_exemplo("knsu_tubular", d.caminho());
-    const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), c.argumentos, &kSemPlotador);
+    const apoio::Execucao e =
+        apoio::executar_motor_sim(d.caminho(), {.argumentos = c.argumentos, .path = kSemPlotador});
     EXPECT_EQ(e.status, 2) << c.mensagem;
     EXPECT_EQ(e.erro, c.mensagem);
     EXPECT_EQ(e.saida, "");
@@ -551,7 +553,8 @@ TEST(Exportacao, ArquivoDoMotorQueNaoPodeSerCriado) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
   fs::create_directory(d / "output" / "knsu tubular.eng");  // a directory in its place
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--eng"}, &kSemPlotador);
+  const apoio::Execucao e =
+      apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--eng"}, .path = kSemPlotador});
   EXPECT_EQ(e.status, 3);
   EXPECT_NE(e.erro.find("./output/knsu tubular.eng"), std::string::npos) << e.erro;
   EXPECT_FALSE(fs::exists(d / "output" / "knsu tubular.rse"));

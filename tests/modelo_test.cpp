@@ -108,10 +108,12 @@ TEST(ModeloMistura, CorridaDeSempreEUmaLinhaNoRelatorio) {
   apoio::DiretorioTemporario sem, gas, mistura;
   for (const auto* d : {&sem, &gas, &mistura}) apoio::copiar_exemplo("knsu_tubular", d->caminho());
   const std::string nada = "/nonexistent";
-  ASSERT_EQ(apoio::executar_motor_sim_com(sem.caminho(), {}, &nada).status, 0);
-  ASSERT_EQ(apoio::executar_motor_sim_com(gas.caminho(), {"--modelo", "gas"}, &nada).status, 0);
+  ASSERT_EQ(apoio::executar_motor_sim(sem.caminho(), {.argumentos = {}, .path = nada}).status, 0);
+  ASSERT_EQ(apoio::executar_motor_sim(gas.caminho(), {.argumentos = {"--modelo", "gas"},
+      .path = nada}).status, 0);
   const apoio::Execucao e =
-      apoio::executar_motor_sim_com(mistura.caminho(), {"--modelo", "mistura"}, &nada);
+      apoio::executar_motor_sim(mistura.caminho(), {.argumentos = {"--modelo", "mistura"},
+          .path = nada});
   ASSERT_EQ(e.status, 0) << e.erro;
   for (const char* arquivo : {"knsu tubular.txt", "knsu tubular_resultados.txt"}) {
     EXPECT_EQ(apoio::ler_arquivo(sem / "output" / arquivo),
@@ -138,7 +140,8 @@ TEST(ModeloMistura, CorridaDeSempreEUmaLinhaNoRelatorio) {
 TEST(ModeloMistura, NomeDesconhecidoRecusado) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--modelo", "solido"});
+  const apoio::Execucao e = apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--modelo", "solido"}});
   EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.erro, "motor_sim: --modelo: valor invalido \"solido\" (gas ou mistura)\n");
   EXPECT_TRUE(std::filesystem::is_empty(d / "output"));

@@ -409,7 +409,7 @@ TEST(MotorDescritoExecutavel, CorridaEErro) {
   std::filesystem::create_directory(d / "output");
   std::filesystem::copy_file(dados("tabular.ric"), d / "tabular.ric");
   const apoio::Execucao e =
-      apoio::executar_motor_sim_com(d.caminho(), {"--motor", "tabular.ric", "--eng", "--csv"});
+      apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--motor", "tabular.ric", "--eng", "--csv"}});
   EXPECT_EQ(e.status, 0) << e.erro;
   for (const char* f : {"tabular.txt", "tabular_resultados.txt", "tabular.eng", "tabular.rse",
                         "tabular.csv"})
@@ -421,7 +421,7 @@ TEST(MotorDescritoExecutavel, CorridaEErro) {
   apoio::DiretorioTemporario r;
   std::filesystem::create_directory(r / "output");
   apoio::escrever_arquivo(r / "ruim.txt", trocar(motor_valido(), "d_alma = 20 mm", "d_alma = 60 mm"));
-  const apoio::Execucao f = apoio::executar_motor_sim_com(r.caminho(), {"--motor", "ruim.txt"});
+  const apoio::Execucao f = apoio::executar_motor_sim(r.caminho(), {.argumentos = {"--motor", "ruim.txt"}});
   EXPECT_EQ(f.status, 2);
   EXPECT_NE(f.erro.find("ruim.txt"), std::string::npos) << f.erro;
   EXPECT_TRUE(std::filesystem::is_empty(r / "output"));
@@ -467,7 +467,7 @@ TEST(VarreduraMotor, CamposQueNaoValem) {
   std::filesystem::copy_file(dados("simples.ric"), d / "simples.ric");
   apoio::escrever_arquivo(d / "v.txt", "grao = 1 2\n");
   const apoio::Execucao e =
-      apoio::executar_motor_sim_com(d.caminho(), {"--motor", "simples.ric", "--varrer", "v.txt"});
+      apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--motor", "simples.ric", "--varrer", "v.txt"}});
   EXPECT_EQ(e.status, 2);
   EXPECT_NE(e.erro.find("v.txt, linha 1 (grao): nao varia num motor descrito"), std::string::npos)
       << e.erro;
@@ -475,7 +475,7 @@ TEST(VarreduraMotor, CamposQueNaoValem) {
   // The motor of entrada.txt knows no field of described motors alone.
   apoio::copiar_exemplo("knsu_tubular", d / "e");
   apoio::escrever_arquivo(d / "e" / "v.txt", "saida = 0.03\n");
-  const apoio::Execucao f = apoio::executar_motor_sim_com(d / "e", {"--varrer", "v.txt"});
+  const apoio::Execucao f = apoio::executar_motor_sim(d / "e", {.argumentos = {"--varrer", "v.txt"}});
   EXPECT_EQ(f.status, 2);
   EXPECT_NE(f.erro.find("v.txt, linha 1: campo ou diretiva desconhecida: \"saida\""),
             std::string::npos)

@@ -32,19 +32,15 @@ const std::string kSemPlotador = "/nonexistent";
 
 class MotorSim : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directory(dir_ / "output");
-    fs::create_directory(dir_ / "temp");
-  }
   void entrada(const std::vector<std::string>& v) {
     apoio::escrever_arquivo(dir_ / "entrada.txt", apoio::entrada(v));
   }
-  apoio::Execucao rodar(const std::string* path = &kSemPlotador) {
-    return apoio::executar_motor_sim(dir_.caminho(), path);
+  apoio::Execucao rodar() {
+    return apoio::executar_motor_sim(dir_.caminho(), {.path = kSemPlotador});
   }
   std::string ler(const std::string& nome) { return apoio::ler_arquivo(dir_ / nome); }
 
-  apoio::DiretorioTemporario dir_;
+  apoio::DiretorioTemporario dir_{"output", "temp"};
 };
 
 const char kConsoleNormal[] =
@@ -77,7 +73,8 @@ TEST_F(MotorSim, CorridaNormal) {
 
 TEST_F(MotorSim, SaidaPadraoFechadaNaoVaiParaOsArquivos) {
   entrada(motor());
-  apoio::Execucao e = apoio::executar_motor_sim(dir_.caminho(), &kSemPlotador, true);
+  apoio::Execucao e = apoio::executar_motor_sim(
+      dir_.caminho(), {.path = kSemPlotador, .saida_padrao = apoio::kSaidaFechada});
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_EQ(ler("output/teste.txt").find(":::"), std::string::npos);
   EXPECT_EQ(ler("output/teste.txt").substr(0, 8), "#      i");

@@ -119,9 +119,8 @@ TEST(Opcoes, AjudaVersaoEErroNaoTocamNaPasta) {
       {{"--banana"}, 2, "", "motor_sim: argumento desconhecido: \"--banana\"; veja motor_sim --ajuda\n"},
   };
   for (const Caso& c : casos) {
-    apoio::DiretorioTemporario dir;
-    fs::create_directory(dir / "output");
-    apoio::Execucao r = apoio::executar_motor_sim_com(dir.caminho(), c.args);
+    apoio::DiretorioTemporario dir{"output"};
+    apoio::Execucao r = apoio::executar_motor_sim(dir.caminho(), {.argumentos = c.args});
     EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_NE(r.saida.find(c.na_saida), std::string::npos) << c.args[0];
     if (*c.no_erro) EXPECT_EQ(r.erro, c.no_erro) << c.args[0];
@@ -134,7 +133,7 @@ TEST(Opcoes, AjudaVersaoEErroNaoTocamNaPasta) {
 
 TEST(Opcoes, VersaoEUmaLinha) {
   apoio::DiretorioTemporario dir;
-  apoio::Execucao r = apoio::executar_motor_sim_com(dir.caminho(), {"--version"});
+  apoio::Execucao r = apoio::executar_motor_sim(dir.caminho(), {.argumentos = {"--version"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.saida, texto_versao() + "\n");
   EXPECT_EQ(r.saida.find('\n'), r.saida.size() - 1);

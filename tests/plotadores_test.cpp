@@ -3,9 +3,7 @@
 // standard error comes out whole and in script order.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -98,16 +96,15 @@ TEST_F(Plotadores, UmScriptQueFalhaEsperaOsJaIniciados) {
 }
 
 TEST_F(Plotadores, SemPlotadorCincoQueixasEmOrdem) {
-  std::optional<std::string> path;
-  if (const char* p = std::getenv("PATH")) path = p;
   fs::create_directory(dir_ / "vazio");
-  ::setenv("PATH", (dir_ / "vazio").c_str(), 1);
-  Saida console = Saida::console();
-  ::testing::internal::CaptureStderr();
-  escrever_graficos("t", console);
-  const std::string erro = ::testing::internal::GetCapturedStderr();
-  if (path) ::setenv("PATH", path->c_str(), 1);
-  else ::unsetenv("PATH");
+  std::string erro;
+  {
+    const apoio::PathTrocado sem_plotador((dir_ / "vazio").string());
+    Saida console = Saida::console();
+    ::testing::internal::CaptureStderr();
+    escrever_graficos("t", console);
+    erro = ::testing::internal::GetCapturedStderr();
+  }
   std::string esperado;
   for (const char* s : kScripts)
     esperado += std::string("motor_sim: imagens de ./output/t") + s +

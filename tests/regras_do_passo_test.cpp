@@ -232,7 +232,7 @@ TEST(RegrasDoPasso, TabelaEmCadaPassoENoRelatorio) {
   apoio::escrever_arquivo(dir / "entrada.txt", apoio::entrada(v));
   apoio::escrever_arquivo(dir / "tabela_pq.txt", kTabela);
   const std::string sem_plotador = "/nonexistent";
-  const apoio::Execucao e = apoio::executar_motor_sim(dir.caminho(), &sem_plotador);
+  const apoio::Execucao e = apoio::executar_motor_sim(dir.caminho(), {.path = sem_plotador});
   ASSERT_EQ(e.status, 0) << e.erro;
 
   std::vector<std::string> linhas = apoio::linhas_crlf(apoio::ler_arquivo(dir / "output/teste.txt"));

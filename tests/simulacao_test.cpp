@@ -153,10 +153,8 @@ TEST(IterarPressao, LimiteMaximoSemEstouro) {
 }
 
 // ---------------------------------------------------------------------------
-// Whole runs of a small tubular KNSu 65/35 motor: 10 mm throat, grain
-// 50 x 20 x 100 mm, a few MPa at its peak.
-
-Parametros motor() { return apoio::parametros_knsu_tubular(); }
+// Whole runs of the small tubular KNSu 65/35 motor (apoio::parametros_knsu_tubular):
+// 10 mm throat, grain 50 x 20 x 100 mm, a few MPa at its peak.
 
 /// One row of the file, read back from its columns.
 struct Linha {
@@ -228,7 +226,7 @@ Corrida correr(const Parametros& entrada) {
 constexpr double kArredondado = 1e-4;
 
 TEST(Queima, CorridaCompletaConsistente) {
-  const Corrida c = correr(motor());
+  const Corrida c = correr(apoio::parametros_knsu_tubular());
   ASSERT_EQ(c.fim, FimQueima::queimou);
   ASSERT_TRUE(c.despressurizou);
   ASSERT_FALSE(c.linhas.empty());
@@ -298,7 +296,7 @@ TEST(Queima, BalancoDeMassaNosPassosConvergidos) {
   // state, and at k - 1 for the pressure it started from.
   for (std::int32_t k : {2, 50, 300, 700}) {
     SCOPED_TRACE(k);
-    Parametros p = motor();
+    Parametros p = apoio::parametros_knsu_tubular();
     p.max_passos = k - 1;
     const Corrida antes = correr(p);
     p.max_passos = k;
@@ -320,7 +318,7 @@ TEST(Queima, BalancoDeMassaNosPassosConvergidos) {
 }
 
 TEST(Queima, SemPassos) {
-  Parametros p = motor();
+  Parametros p = apoio::parametros_knsu_tubular();
   p.max_passos = 0;
   const Corrida c = correr(p);
   EXPECT_EQ(c.fim, FimQueima::sem_passos);
@@ -333,7 +331,7 @@ TEST(Queima, SemPassos) {
 }
 
 TEST(Queima, QueimaNoUltimoPassoSemDespressurizacao) {
-  Parametros p = motor();
+  Parametros p = apoio::parametros_knsu_tubular();
   // Find the last burning step from the full run, then end the run there.
   const Corrida cheia = correr(p);
   const std::size_t passos = cheia.linhas.size();
@@ -351,7 +349,7 @@ TEST(Queima, QueimaNoUltimoPassoSemDespressurizacao) {
 }
 
 TEST(Queima, LimiteDeIteracoesLevaAPatm) {
-  Parametros p = motor();
+  Parametros p = apoio::parametros_knsu_tubular();
   p.max_iter = 1;
   p.tol = 1e-9;
   p.max_passos = 5;
@@ -372,7 +370,7 @@ TEST(Queima, LimiteDeIteracoesLevaAPatm) {
 TEST(Queima, FrenteEsgotadaNaoEscreveLinha) {
   // One cell (taxa_ativacao dt > L): step 1 burns it, step 2 has no interval
   // left to sum and ends the burn before its pressure is solved.
-  Parametros p = motor();
+  Parametros p = apoio::parametros_knsu_tubular();
   p.grao = 4;
   p.taxa_ativacao = 200;
   const Corrida c = correr(p);

@@ -51,6 +51,13 @@ Linhas ler_csv(const fs::path& caminho) {
   return r;
 }
 
+/// motor_sim --varrer v.txt in `dir`, with the arguments that follow.
+apoio::Execucao varrer(const fs::path& dir, const std::vector<std::string>& seguintes = {}) {
+  std::vector<std::string> argumentos = {"--varrer", "v.txt"};
+  argumentos.insert(argumentos.end(), seguintes.begin(), seguintes.end());
+  return apoio::executar_motor_sim(dir, {.argumentos = argumentos});
+}
+
 std::size_t coluna(const Linhas& csv, const std::string& nome) {
   const auto& c = csv.at(0);
   const auto p = std::find(c.begin(), c.end(), nome);
@@ -127,8 +134,7 @@ TEST_P(UmCaso, IgualAoRelatorioDaCorrida) {
   ASSERT_EQ(apoio::executar_motor_sim(corrida.caminho()).status, 0);
 
   apoio::escrever_arquivo(varredura / "v.txt", "# o motor como esta\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(
-      varredura.caminho(), {"--varrer", "v.txt", "--processos", "2"});
+  const apoio::Execucao e = varrer(varredura.caminho(), {"--processos", "2"});
   ASSERT_EQ(e.status, 0) << e.erro;
   // No console line of the run (type 4 set-up, type 6 burn-out), and no
   // progress line when standard error is not a terminal.
@@ -217,8 +223,7 @@ TEST(Grade, LinhasIguaisAsCorridasDosSeusCasos) {
   apoio::DiretorioTemporario varredura;
   apoio::copiar_exemplo("knsu_tubular", varredura.caminho());
   apoio::escrever_arquivo(varredura / "v.txt", kGrade);
-  const apoio::Execucao e = apoio::executar_motor_sim_com(
-      varredura.caminho(), {"--varrer", "v.txt", "--processos", "3"});
+  const apoio::Execucao e = varrer(varredura.caminho(), {"--processos", "3"});
   ASSERT_EQ(e.status, 0) << e.erro;
   const Linhas csv = ler_csv(varredura / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 37u);
@@ -235,8 +240,7 @@ TEST(Grade, LinhasIguaisAsCorridasDosSeusCasos) {
     const auto& r = csv.at(static_cast<std::size_t>(caso));
     EXPECT_EQ(r.at(0), std::to_string(caso));
     EXPECT_EQ(r.at(1), r.at(coluna(csv, "d_garganta_usado")));
-    apoio::DiretorioTemporario corrida;
-    fs::create_directory(corrida / "output");
+    apoio::DiretorioTemporario corrida{"output"};
     apoio::escrever_arquivo(corrida / "entrada.txt",
                             entrada_com("knsu_tubular", {{2, r.at(1)}, {5, r.at(2)}, {11, r.at(3)}}));
     ASSERT_EQ(apoio::executar_motor_sim(corrida.caminho()).status, 0);
@@ -252,11 +256,11 @@ TEST(Grade, OMesmoArquivoComQualquerNumeroDeProcessosEAsPartesJuntasSaoOTodo) {
                           "rho_p = 1700 1750\n"
                           "prop = 0 2\n");
   const fs::path todo = dir / "output" / "varredura.csv";
-  ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--processos", "1"}).status, 0);
+  ASSERT_EQ(varrer(dir.caminho(), {"--processos", "1"}).status, 0);
   const std::string um = apoio::ler_arquivo(todo);
-  ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--processos", "7"}).status, 0);
+  ASSERT_EQ(varrer(dir.caminho(), {"--processos", "7"}).status, 0);
   EXPECT_EQ(apoio::ler_arquivo(todo), um);
-  ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"}).status, 0);
+  ASSERT_EQ(varrer(dir.caminho()).status, 0);
   EXPECT_EQ(apoio::ler_arquivo(todo), um);
 
   // Part K of 5 holds the cases whose number modulo 5 is K - 1.
@@ -264,8 +268,7 @@ TEST(Grade, OMesmoArquivoComQualquerNumeroDeProcessosEAsPartesJuntasSaoOTodo) {
   std::string cabecalho;
   for (int k = 1; k <= 5; ++k) {
     const std::string parte = std::to_string(k) + "/5";
-    ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", parte,
-                                                            "--processos", "2"}).status, 0);
+    ASSERT_EQ(varrer(dir.caminho(), {"--parte", parte, "--processos", "2"}).status, 0);
     std::istringstream s(apoio::ler_arquivo(
         dir / "output" / ("varredura_parte" + std::to_string(k) + "-de-5.csv")));
     std::string linha;
@@ -282,7 +285,7 @@ TEST(Grade, OMesmoArquivoComQualquerNumeroDeProcessosEAsPartesJuntasSaoOTodo) {
   EXPECT_EQ(junto, um);
 
   // More parts than cases: the empty parts hold their header alone.
-  ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", "20/40"}).status, 0);
+  ASSERT_EQ(varrer(dir.caminho(), {"--parte", "20/40"}).status, 0);
   EXPECT_EQ(apoio::ler_arquivo(dir / "output" / "varredura_parte20-de-40.csv"), cabecalho + "\n");
 }
 
@@ -301,12 +304,13 @@ TEST(Grade, QuatroPartesPeloGnuParallel) {
   apoio::DiretorioTemporario dir;
   apoio::copiar_exemplo("knsu_tubular", dir.caminho());
   apoio::escrever_arquivo(dir / "v.txt", "d_garganta = 0.008:0.011:4\ncomprimento = 0.08 0.1\n");
-  ASSERT_EQ(apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"}).status, 0);
+  ASSERT_EQ(varrer(dir.caminho()).status, 0);
   const std::string todo = apoio::ler_arquivo(dir / "output" / "varredura.csv");
 
-  const apoio::Execucao e = apoio::executar(
-      parallel, dir.caminho(), nullptr, false,
-      {"--will-cite", MOTOR_SIM_EXE, "--varrer", "v.txt", "--parte", "{}/4", ":::", "1", "2", "3", "4"});
+  const apoio::Execucao e =
+      apoio::executar(parallel, dir.caminho(),
+                      {.argumentos = {"--will-cite", MOTOR_SIM_EXE, "--varrer", "v.txt", "--parte",
+                                      "{}/4", ":::", "1", "2", "3", "4"}});
   ASSERT_EQ(e.status, 0) << e.erro;
   // The merge a user makes: one header, then the rows sorted by case number.
   std::vector<std::pair<int, std::string>> linhas;
@@ -349,15 +353,14 @@ TEST(AlvoDaGarganta, EquilibrioDeUmaQueimaDeTopo) {
   const double At = producao / vazao_por_area;
   const double d_esperado = std::sqrt(4 * At / 3.141592653589793);
 
-  apoio::DiretorioTemporario dir;
-  fs::create_directory(dir / "output");
+  apoio::DiretorioTemporario dir{"output"};
   apoio::escrever_arquivo(
       dir / "entrada.txt",
       apoio::entrada({"'topo'", "0.005", "0.05", "0", "0.08", "1", "0", "0", "1750", "1.0E-4",
                       "0.32", "101325", "1.0E-3", "50000", "200", "0.01", "0.8", "1000",
                       "0.95", "0.95", "0", "0"}));
   apoio::escrever_arquivo(dir / "v.txt", "alvo p_max = 3e6\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao e = varrer(dir.caminho());
   ASSERT_EQ(e.status, 0) << e.erro;
   const Linhas csv = ler_csv(dir / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 2u);
@@ -462,7 +465,7 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
                             com_valor(apoio::ler_arquivo(corrida / "entrada.txt"), c.linha, c.valor));
     const apoio::Execucao unica = apoio::executar_motor_sim(corrida.caminho());
     apoio::escrever_arquivo(varredura / "v.txt", std::string(c.campo) + " = " + c.valor + "\n");
-    const apoio::Execucao e = apoio::executar_motor_sim_com(varredura.caminho(), {"--varrer", "v.txt"});
+    const apoio::Execucao e = varrer(varredura.caminho());
     ASSERT_EQ(e.status, 0) << e.erro;
     const Linhas csv = ler_csv(varredura / "output" / "varredura.csv");
     ASSERT_EQ(csv.size(), 2u);
@@ -479,7 +482,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
   apoio::escrever_arquivo(d / "v.txt", "modelo = gas, mistura compara os dois\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao e = apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt"}});
   ASSERT_EQ(e.status, 0) << e.erro;
   const Linhas csv = ler_csv(d / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 3u);
@@ -498,8 +502,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   }
   // The same motor under --modelo mistura with no model in the file.
   apoio::escrever_arquivo(d / "v.txt", "d_garganta = 0.010\n");
-  ASSERT_EQ(apoio::executar_motor_sim_com(d.caminho(),
-                                          {"--varrer", "v.txt", "--modelo", "mistura"})
+  ASSERT_EQ(apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt", "--modelo", "mistura"}})
                 .status,
             0);
   const Linhas so_mistura = ler_csv(d / "output" / "varredura.csv");
@@ -507,7 +511,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   EXPECT_EQ(so_mistura[1].at(coluna(so_mistura, "p_max_Pa")), csv[2].at(coluna(csv, "p_max_Pa")));
 
   apoio::escrever_arquivo(d / "v.txt", "modelo = gas 2\n");
-  const apoio::Execucao ruim = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao ruim = apoio::executar_motor_sim(d.caminho(),
+      {.argumentos = {"--varrer", "v.txt"}});
   EXPECT_EQ(ruim.status, 2);
   EXPECT_NE(ruim.erro.find("v.txt, linha 1 (modelo)"), std::string::npos) << ruim.erro;
 }
@@ -519,7 +524,7 @@ TEST(NumerosDoCsv, NaNSemSinal) {
   apoio::DiretorioTemporario d;
   apoio::copiar_exemplo("knsu_tubular", d.caminho());
   apoio::escrever_arquivo(d / "v.txt", "max_passos = 0\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao e = varrer(d.caminho());
   ASSERT_EQ(e.status, 0) << e.erro;
   const Linhas csv = ler_csv(d / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 2u);
@@ -538,16 +543,14 @@ TEST(TravaDaPasta, PartesJuntasCorridaSozinha) {
       "termine\n";
   {
     apoio::TravaAlheia corrida(dir / "output", LOCK_EX);
-    const apoio::Execucao e =
-        apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", "1/2"});
+    const apoio::Execucao e = varrer(dir.caminho(), {"--parte", "1/2"});
     EXPECT_EQ(e.status, 3);
     EXPECT_EQ(e.erro, recusa);
     EXPECT_TRUE(fs::is_empty(dir / "output"));
   }
   {
     apoio::TravaAlheia outra_parte(dir / "output", LOCK_SH);
-    const apoio::Execucao e =
-        apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt", "--parte", "1/2"});
+    const apoio::Execucao e = varrer(dir.caminho(), {"--parte", "1/2"});
     EXPECT_EQ(e.status, 0) << e.erro;
     EXPECT_TRUE(fs::exists(dir / "output" / "varredura_parte1-de-2.csv"));
     const apoio::Execucao unica = apoio::executar_motor_sim(dir.caminho());
@@ -569,10 +572,9 @@ TEST(ErrosDaVarredura, NadaEscrito) {
       {nullptr, 2, "motor_sim: v.txt: nao foi possivel abrir o arquivo da varredura: "},
   };
   for (const Caso& c : casos) {
-    apoio::DiretorioTemporario dir;
-    fs::create_directory(dir / "output");
+    apoio::DiretorioTemporario dir{"output"};
     if (c.varredura) apoio::escrever_arquivo(dir / "v.txt", c.varredura);
-    const apoio::Execucao e = apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"});
+    const apoio::Execucao e = varrer(dir.caminho());
     EXPECT_EQ(e.status, c.status);
     EXPECT_EQ(e.erro.rfind(c.mensagem, 0), 0u) << e.erro;
     EXPECT_EQ(std::count(e.erro.begin(), e.erro.end(), '\n'), 1);
@@ -587,7 +589,7 @@ TEST(ErrosDaVarredura, SemPastaDeSaida) {
   apoio::copiar_exemplo("knsu_cigarro", dir.caminho());
   fs::remove_all(dir / "output");
   apoio::escrever_arquivo(dir / "v.txt", "d_garganta = 0.003 0.004\n");
-  const apoio::Execucao e = apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"});
+  const apoio::Execucao e = varrer(dir.caminho());
   EXPECT_EQ(e.status, 3);
   EXPECT_NE(e.erro.find("./output/varredura.csv"), std::string::npos) << e.erro;
 }

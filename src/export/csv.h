@@ -5,10 +5,26 @@
 // reads back to the same double.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "ballistics/linhas.h"
 #include "text/saida.h"
+
+/// The fifteen columns, by their names in the header line (each with its
+/// unit): i, the eleven reals of reais_csv, iteracoes, a and n.
+inline constexpr std::array<std::string_view, 15> kColunasCsv = {
+    "i",    "t_s", "F_N",   "r_mm_s", "p_bar",     "Kn", "mdot_g_s", "Ve_m_s",
+    "x_mm", "Cf",  "Isp_s", "dp_Pa",  "iteracoes", "a",  "n"};
+
+/// Columns t_s to dp_Pa of a row in the units of the file, with the same
+/// conversions, in the same order of operations, as the history file's row,
+/// so that both show the same doubles.
+inline std::array<double, 11> reais_csv(const LinhaHistorico& l) {
+  return {l.tempo, l.Fd,       l.r * 1000, l.p / 100000, l.K,  l.fmt * 1000,
+          l.Ve,    l.x * 1000, l.Cf,       l.Is,         l.dp};
+}
 
 /// "./output/" + trimmed title + ".csv"
 std::string caminho_csv(const std::string& titulo_aparado);

@@ -15,20 +15,24 @@ std::string em_texto(double v) {
   return std::string(b, r.ptr);
 }
 
-/// The title names every output file, inside ./output/: a '/' would put a
-/// file elsewhere (the title "../entrada" overwrites entrada.txt), a NUL
-/// would cut every name at the same place so that the files overwrite one
-/// another, and the other control bytes make names no one can type.
-void verificar_titulo(const Parametros& p, const LeitorValores& f) {
-  std::string_view aparado = aparar(p.titulo);
+}  // namespace
+
+// The title names every output file, inside ./output/: a '/' would put a
+// file elsewhere (the title "../entrada" overwrites entrada.txt), a NUL
+// would cut every name at the same place so that the files overwrite one
+// another, and the other control bytes make names no one can type.
+void verificar_titulo(const std::string& titulo, const std::string& arquivo, int linha) {
+  std::string_view aparado = aparar(titulo);
   for (char ch : aparado) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (ch == '/' || c < 0x20 || c == 0x7f)
-      throw ErroES(ErroES::Tipo::entrada, f.nome(), f.linha(), "titulo",
+      throw ErroES(ErroES::Tipo::entrada, arquivo, linha, "titulo",
                    "o titulo nomeia os arquivos de saida e nao pode ter '/' nem caracteres de controle",
                    std::string(aparado));
   }
 }
+
+namespace {
 
 class Leitura {
  public:
@@ -83,7 +87,7 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   p.titulo = f.ler_texto(kNomesCampos[kCampoTitulo]);
   p.titulo.resize(kComprimentoTitulo, ' ');
   p.linhas[kCampoTitulo] = f.linha();
-  verificar_titulo(p, f);
+  verificar_titulo(p.titulo, f.nome(), f.linha());
   p.d_garganta = l.real(kCampoDGarganta);
   p.d_externo = l.real(kCampoDExterno);
   p.d_alma = l.real(kCampoDAlma);

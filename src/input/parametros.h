@@ -101,6 +101,11 @@ Parametros ler_parametros(LeitorValores& arquivo);
 /// does with it. Lines are named where `linhas` holds them.
 void verificar_parametros(const Parametros& parametros, Avisos& avisos);
 
+/// Throws ErroES (input) naming `arquivo` and `linha` when the title, once
+/// trimmed, holds a '/' or a control byte (0x00 to 0x1F, 0x7F): it names
+/// every output file. ler_parametros checks every title it reads.
+void verificar_titulo(const std::string& titulo, const std::string& arquivo, int linha);
+
 /// The title as it names the output files: leading blanks removed, trailing
 /// blanks cut.
 std::string titulo_aparado(const Parametros& parametros);

@@ -51,7 +51,7 @@ void escrever_contorno(double comprimento, const EstadoGrao& grao) {
 }  // namespace
 
 void escrever_animacao(const std::string& titulo_aparado, double comprimento,
-                       const EstadoGrao& grao, Saida& console) {
+                       const EstadoGrao& grao, Saida& console, bool plotar) {
   escrever_contorno(comprimento, grao);
 
   const std::string caminho = "./output/" + titulo_aparado + "plot_gif.gnu";
@@ -78,7 +78,7 @@ void escrever_animacao(const std::string& titulo_aparado, double comprimento,
     escrever_livre(script, {", './temp/grao.txt' using 1:2 title 'Gr\xe3o-propelente' lw 2 "});
   }
   script.fechar();
-  executar_plotador(caminho, console);
+  if (plotar) executar_plotador(caminho, console);
 }
 
 void limpar_quadros(const EstadoGrao& grao) {

@@ -9,8 +9,10 @@
 #include "grain/grao.h"
 #include "text/saida.h"
 
+/// Writes the outline and the script and, unless `plotar` is false, runs the
+/// plotter on them.
 void escrever_animacao(const std::string& titulo_aparado, double comprimento,
-                       const EstadoGrao& grao, Saida& console);
+                       const EstadoGrao& grao, Saida& console, bool plotar = true);
 
 /// Removes the frame files 1 .. n_quadros and grao.txt that this run wrote
 /// into ./temp/; the user's own files there stay.

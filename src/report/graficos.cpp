@@ -48,7 +48,7 @@ std::string entre_aspas_plotador(const std::string& texto) {
   return r;
 }
 
-void escrever_graficos(const std::string& titulo_aparado, Saida& console) {
+void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar) {
   // Inside the scripts the title stands in single-quoted plotter strings;
   // the script path handed to the plotter is the file name itself.
   const std::string titulo_citado = entre_aspas_plotador(titulo_aparado);
@@ -69,7 +69,7 @@ void escrever_graficos(const std::string& titulo_aparado, Saida& console) {
     const std::string plot = "plot './output/" + titulo_citado + std::string(g.comando);
     escrever_registro(script, kTexto, {plot});
     script.fechar();
-    plotadores.iniciar(caminho);
+    if (plotar) plotadores.iniciar(caminho);
   }
   plotadores.esperar();
 }

@@ -10,4 +10,7 @@
 /// The text inside a single-quoted plotter string: each ' written twice.
 std::string entre_aspas_plotador(const std::string& texto);
 
-void escrever_graficos(const std::string& titulo_aparado, Saida& console);
+/// Writes the five scripts and, unless `plotar` is false, starts the plotter on
+/// each (a caller that only wants the scripts, as the Python module's writing
+/// of a run does by default, starts none).
+void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar = true);

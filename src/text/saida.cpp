@@ -40,10 +40,17 @@ Saida Saida::console() { return Saida(STDOUT_FILENO, "saida padrao", true); }
 
 Saida Saida::nula() { return Saida(-1, "descarte", true); }
 
+Saida Saida::memoria() {
+  Saida s(-1, "memoria", false);
+  s.memoria_ = true;
+  return s;
+}
+
 Saida::Saida(Saida&& outra) noexcept
     : fd_(outra.fd_),
       nome_(std::move(outra.nome_)),
       console_(outra.console_),
+      memoria_(outra.memoria_),
       buffer_(std::move(outra.buffer_)) {
   outra.fd_ = -1;
 }
@@ -54,6 +61,7 @@ Saida& Saida::operator=(Saida&& outra) noexcept {
     fd_ = outra.fd_;
     nome_ = std::move(outra.nome_);
     console_ = outra.console_;
+    memoria_ = outra.memoria_;
     buffer_ = std::move(outra.buffer_);
     outra.fd_ = -1;
   }
@@ -87,6 +95,7 @@ void Saida::registro_concluido() {
 }
 
 void Saida::descarregar() {
+  if (memoria_) return;
   if (fd_ < 0) {
     buffer_.clear();  // closed, failed or the discarding console
     return;

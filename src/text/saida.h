@@ -16,6 +16,9 @@ class Saida {
   /// Takes every record and keeps none: the console of a sweep case, whose
   /// lines must not reach standard output.
   static Saida nula();
+  /// Keeps every record in its buffer and writes nothing: a text the caller
+  /// takes whole from buffer() (the sweep table that the Python module reads).
+  static Saida memoria();
 
   Saida(Saida&& outra) noexcept;
   Saida& operator=(Saida&& outra) noexcept;
@@ -43,5 +46,6 @@ class Saida {
   int fd_ = -1;
   std::string nome_;
   bool console_ = false;
+  bool memoria_ = false;  ///< the buffer is the destination: nothing flushes it
   std::string buffer_;
 };

@@ -1,0 +1,138 @@
+#include "corrida_python.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ballistics/linhas.h"
+#include "export/corrida_arquivos.h"
+#include "export/csv.h"
+#include "report/avisos_simulacao.h"
+#include "run/opcoes.h"
+#include "text/erro.h"
+#include "text/saida.h"
+
+namespace {
+
+/// The rows as the columns of the history CSV.
+class DestinoColunas final : public DestinoLinhas {
+ public:
+  explicit DestinoColunas(ColunasHistorico& colunas) : c_(colunas) {}
+  void linha(const LinhaHistorico& l) override {
+    c_.i.push_back(l.i);
+    const std::array<double, 11> reais = reais_csv(l);
+    for (std::size_t k = 0; k < reais.size(); ++k) c_.reais[k].push_back(reais[k]);
+    c_.iteracoes.push_back(l.iteracoes);
+    c_.a.push_back(l.a);
+    c_.n.push_back(l.n);
+  }
+
+ private:
+  ColunasHistorico& c_;
+};
+
+/// The working directory moved into a folder for the life of the object,
+/// and back to where it was (by its descriptor, whatever its path) after.
+class PastaDeTrabalho {
+ public:
+  explicit PastaDeTrabalho(const std::string& pasta) {
+    anterior_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (anterior_ < 0) falhar(".", "nao foi possivel abrir a pasta de trabalho");
+    if (::chdir(pasta.c_str()) != 0) {
+      const int erro = errno;
+      ::close(anterior_);
+      errno = erro;
+      falhar(pasta, "nao foi possivel entrar na pasta");
+    }
+  }
+  ~PastaDeTrabalho() {
+    // Should it fail, the folder we came from is gone: nowhere to go back to.
+    [[maybe_unused]] const int r = ::fchdir(anterior_);
+    ::close(anterior_);
+  }
+  PastaDeTrabalho(const PastaDeTrabalho&) = delete;
+  PastaDeTrabalho& operator=(const PastaDeTrabalho&) = delete;
+
+ private:
+  [[noreturn]] static void falhar(const std::string& pasta, const char* motivo) {
+    throw ErroES(ErroES::Tipo::saida, pasta, 0, "",
+                 std::string(motivo) + ": " + std::strerror(errno));
+  }
+  int anterior_ = -1;
+};
+
+}  // namespace
+
+ModeloCamara modelo_de_nome(const std::string& nome) {
+  std::vector<std::string> textos = {"motor_sim", "--modelo", nome};
+  char* argv[] = {textos[0].data(), textos[1].data(), textos[2].data(), nullptr};
+  Opcoes opcoes;
+  std::string erro;
+  if (!ler_opcoes(3, argv, opcoes, erro)) throw py::value_error(erro);
+  return opcoes.modelo;
+}
+
+CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela) {
+  CorridaPython c;
+  c.lidos = motor.parametros;
+  c.tabela = std::move(tabela);
+
+  Avisos avisos = std::move(motor.avisos);
+  verificar_parametros(c.lidos, avisos);
+  c.avisos_entrada = avisos.linhas;
+
+  // The single run's phases, with no file and no console line: a type 4
+  // front writes no frame file here (the frames serve only the animation,
+  // which escrever_em_pasta makes by running the motor again).
+  Parametros p = c.lidos;
+  p.freq = 0;
+  const TabelaPQ* t = p.tab_pq == 1 && c.tabela ? &*c.tabela : nullptr;
+  Simulacao s;
+  Saida console = Saida::nula();
+  preparar_simulacao(p, t, s, console);
+  DestinoColunas destino(c.historico);
+  ListaDestinos destinos;
+  destinos.adicionar(destino);
+  simular_queima(p, t, s, destinos, console);
+  if (havera_despressurizacao(p, s)) simular_despressurizacao(p, t, s, destinos);
+
+  p.freq = c.lidos.freq;
+  c.finais = p;
+  c.totais = s.totais;
+  c.fim = s.fim;
+  // The figures of the report and of the thrust curve, by the program's own
+  // computations: the curve is the rows' (t, F), as the .eng takes it.
+  c.figuras = figuras_resultados(c.finais, c.totais);
+  const std::vector<double>& tempo = c.historico.reais[0];
+  const std::vector<double>& empuxo = c.historico.reais[1];
+  c.nfpa = estatisticas_empuxo(tempo.data(), empuxo.data(), tempo.size());
+  c.designacao = designacao_motor(c.nfpa.impulso_total, c.nfpa.empuxo_medio);
+  avisos_da_simulacao(c.finais, c.totais, c.fim, avisos);
+  c.avisos = std::move(avisos.linhas);
+  return c;
+}
+
+OpcoesExportacao opcoes_de_argumentos(const std::vector<std::string>& argumentos) {
+  std::vector<std::string> textos = {"motor_sim"};
+  textos.insert(textos.end(), argumentos.begin(), argumentos.end());
+  std::vector<char*> argv;
+  for (std::string& t : textos) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  Opcoes opcoes;
+  std::string erro;
+  if (!ler_opcoes(static_cast<int>(textos.size()), argv.data(), opcoes, erro))
+    throw py::value_error(erro);
+  return opcoes.exportacao;
+}
+
+std::vector<std::string> escrever_em_pasta(const CorridaPython& c, const std::string& pasta,
+                                           const OpcoesExportacao& exportacao, bool plotar) {
+  Avisos avisos;
+  avisos.linhas = c.avisos_entrada;
+  PastaDeTrabalho na_pasta(pasta);
+  Saida console = Saida::nula();
+  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos);
+  return avisos.linhas;
+}

@@ -1,0 +1,302 @@
+// import motor_sim: the program's simulation of one motor and its design
+// sweeps, called from Python over the same library the program links. The
+// numbers are the program's to the bit; the failures are the program's
+// one-line messages, as exceptions; nothing reaches the disk unless asked.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corrida_python.h"
+#include "entrada_python.h"
+#include "export/csv.h"
+#include "sweep/csv.h"
+#include "text/erro.h"
+#include "text/versao.h"
+#include "varredura_python.h"
+
+namespace {
+
+// The exception classes, made once when the module is imported and kept
+// for the life of the process, as the interpreter keeps the module.
+PyObject* erro = nullptr;
+PyObject* erro_entrada = nullptr;
+PyObject* erro_saida = nullptr;
+PyObject* erro_memoria = nullptr;
+
+void lancar_erro(const ErroES& e) {
+  PyObject* classe = e.tipo == ErroES::Tipo::entrada ? erro_entrada
+                     : e.tipo == ErroES::Tipo::saida ? erro_saida
+                                                     : erro_memoria;
+  py::object excecao = py::reinterpret_borrow<py::object>(classe)(texto_python(e.what()));
+  excecao.attr("arquivo") = texto_python(e.arquivo);
+  excecao.attr("linha") = e.linha;
+  excecao.attr("campo") = texto_python(e.campo);
+  excecao.attr("motivo") = texto_python(e.motivo);
+  excecao.attr("texto") = texto_python(e.texto);
+  excecao.attr("codigo_saida") = e.codigo_saida();
+  PyErr_SetObject(classe, excecao.ptr());
+}
+
+template <class T>
+py::array_t<T> em_array(std::vector<T>&& valores) {
+  // The array takes the vector's memory: a long history is not copied.
+  auto* dono = new std::vector<T>(std::move(valores));
+  py::capsule capsula(dono, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>(static_cast<py::ssize_t>(dono->size()), dono->data(), capsula);
+}
+
+py::str titulo_python(const Parametros& p) {
+  const std::string t = titulo_aparado(p);
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeLatin1(t.data(), static_cast<Py_ssize_t>(t.size()), nullptr));
+}
+
+py::list lista(const std::vector<std::string>& linhas) {
+  py::list l;
+  for (const std::string& s : linhas) l.append(texto_python(s));
+  return l;
+}
+
+/// What simular returns: the simulation in memory and its history as numpy
+/// arrays, made once.
+struct Resultado {
+  CorridaPython corrida;
+  py::dict historico;
+};
+
+Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo) {
+  const ModeloCamara m = modelo_de_nome(modelo);
+  MotorLido motor = ler_motor(parametros);
+  motor.parametros.modelo = m;
+  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+  auto r = std::make_unique<Resultado>();
+  {
+    py::gil_scoped_release sem_gil;
+    r->corrida = simular_em_memoria(std::move(motor), std::move(t));
+  }
+  ColunasHistorico& h = r->corrida.historico;
+  std::size_t coluna = 0;
+  const auto nome = [&] { return py::str(std::string(kColunasCsv[coluna++])); };
+  r->historico[nome()] = em_array(std::move(h.i));
+  for (std::vector<double>& reais : h.reais) r->historico[nome()] = em_array(std::move(reais));
+  r->historico[nome()] = em_array(std::move(h.iteracoes));
+  r->historico[nome()] = em_array(std::move(h.a));
+  r->historico[nome()] = em_array(std::move(h.n));
+  return r.release();
+}
+
+py::dict figuras(const FigurasResultados& f) {
+  py::dict d;
+  d["massa_ejetada"] = f.massa_ejetada;
+  d["massa_embarcada"] = f.massa_embarcada;
+  d["tempo_queima"] = f.tempo_queima;
+  d["tempo_despressurizacao"] = f.tempo_despressurizacao;
+  d["empuxo_medio"] = f.empuxo_medio;
+  d["empuxo_maximo"] = f.empuxo_maximo;
+  d["impulso_total"] = f.impulso_total;
+  d["pressao_media_pa"] = f.pressao_media_pa;
+  d["pressao_media"] = f.pressao_media;
+  d["pressao_maxima"] = f.pressao_maxima;
+  d["impulso_especifico"] = f.impulso_especifico;
+  d["velocidade_ejecao"] = f.velocidade_ejecao;
+  d["impulso_especifico_real"] = f.impulso_especifico_real;
+  d["velocidade_ejecao_real"] = f.velocidade_ejecao_real;
+  return d;
+}
+
+py::dict totais(const TotaisSimulacao& t) {
+  py::dict d;
+  d["impulso_total"] = t.impulso_total;
+  d["soma_fluxo_massa"] = t.soma_fluxo_massa;
+  d["integral_pressao"] = t.integral_pressao;
+  d["empuxo_maximo"] = t.empuxo_maximo;
+  d["pressao_maxima"] = t.pressao_maxima;
+  d["tempo_final"] = t.tempo_final;
+  d["tempo_fim_queima"] = t.tempo_fim_queima;
+  d["passos_em_patm"] = t.passos_em_patm;
+  d["primeiro_passo_em_patm"] = t.primeiro_passo_em_patm;
+  d["tempo_primeiro_em_patm"] = t.tempo_primeiro_em_patm;
+  d["passos_bissecados"] = t.passos_bissecados;
+  return d;
+}
+
+py::dict nfpa(const EstatisticasEmpuxo& e) {
+  py::dict d;
+  d["impulso_total"] = e.impulso_total;
+  d["tempo_queima"] = e.tempo_queima;
+  d["empuxo_medio"] = e.empuxo_medio;
+  d["empuxo_maximo"] = e.empuxo_maximo;
+  d["inicio_queima"] = e.inicio_queima;
+  d["fim_queima"] = e.fim_queima;
+  return d;
+}
+
+/// A value of escrever as the text of its command-line option: reals in
+/// their shortest form that reads back to the same double.
+std::string texto_da_opcao(const char* nome, py::handle valor, bool real) {
+  if (PyUnicode_Check(valor.ptr())) return valor.cast<std::string>();
+  if (PyBool_Check(valor.ptr()) || !(PyLong_Check(valor.ptr()) || PyFloat_Check(valor.ptr())))
+    throw py::value_error(std::string(nome) + ": um numero ou um texto (" +
+                          py::repr(valor).cast<std::string>() + ")");
+  if (real)
+    return py::repr(py::float_(py::reinterpret_borrow<py::object>(valor))).cast<std::string>();
+  return py::str(valor).cast<std::string>();
+}
+
+py::list escrever(const Resultado& r, py::handle pasta, bool plotar, bool csv, bool eng,
+                  py::handle fabricante, py::handle massa_vazia, py::handle atrasos,
+                  py::handle diametro_motor, py::handle comprimento_motor, py::handle pontos) {
+  std::string caminho;
+  if (!caminho_de(pasta, caminho)) throw py::type_error("pasta: um caminho");
+  // The exports as the command line asks for them, checked by its parser.
+  // The model is the result's own, in its parameters.
+  std::vector<std::string> argumentos;
+  if (csv) argumentos.push_back("--csv");
+  if (eng) argumentos.push_back("--eng");
+  const struct {
+    const char* opcao;
+    py::handle valor;
+    bool real;
+  } opcoes[] = {{"--fabricante", fabricante, false},
+                {"--massa-vazia", massa_vazia, true},
+                {"--atrasos", atrasos, false},
+                {"--diametro-motor", diametro_motor, true},
+                {"--comprimento-motor", comprimento_motor, true},
+                {"--pontos", pontos, false}};
+  for (const auto& o : opcoes) {
+    if (o.valor.is_none()) continue;
+    argumentos.push_back(o.opcao);
+    argumentos.push_back(texto_da_opcao(o.opcao, o.valor, o.real));
+  }
+  const OpcoesExportacao exportacao = opcoes_de_argumentos(argumentos);
+  return lista(escrever_em_pasta(r.corrida, caminho, exportacao, plotar));
+}
+
+py::object dataframe(const Resultado& r) {
+  py::list ordem;
+  for (std::string_view c : kColunasCsv) ordem.append(py::str(std::string(c)));
+  return py::module_::import("pandas").attr("DataFrame")(r.historico, py::arg("columns") = ordem);
+}
+
+py::array_t<double> curva_empuxo(const Resultado& r) {
+  const py::array_t<double> t = r.historico["t_s"].cast<py::array_t<double>>();
+  const py::array_t<double> F = r.historico["F_N"].cast<py::array_t<double>>();
+  const py::ssize_t n = t.size();
+  py::array_t<double> curva({n + 1, py::ssize_t{2}});
+  auto c = curva.mutable_unchecked<2>();
+  c(0, 0) = 0;
+  c(0, 1) = 0;
+  for (py::ssize_t k = 0; k < n; ++k) {
+    c(k + 1, 0) = t.at(k);
+    c(k + 1, 1) = F.at(k);
+  }
+  return curva;
+}
+
+std::string repr(const Resultado& r) {
+  const CorridaPython& c = r.corrida;
+  return "<motor_sim.Resultado " + py::repr(titulo_python(c.lidos)).cast<std::string>() + ": " +
+         std::to_string(py::len(r.historico["i"])) + " passos, " + c.designacao + ", " +
+         texto_fim(c.fim) + ", " + std::to_string(c.avisos.size()) + " aviso(s)>";
+}
+
+}  // namespace
+
+PYBIND11_MODULE(motor_sim, m) {
+  m.doc() =
+      "A simulacao de um motor-foguete de propelente solido do motor_sim, e as suas "
+      "varreduras de projeto, chamadas do Python sobre a mesma biblioteca do programa.";
+  m.attr("__version__") = kVersaoPrograma;
+
+  erro = PyErr_NewExceptionWithDoc(
+      "motor_sim.Erro",
+      "Falha de entrada ou de saida, com a mesma linha que o programa escreve (arquivo, "
+      "linha, campo, valor); atributos arquivo, linha, campo, motivo, texto, codigo_saida.",
+      PyExc_Exception, nullptr);
+  erro_entrada = PyErr_NewExceptionWithDoc(
+      "motor_sim.ErroEntrada", "Um arquivo de entrada nao pode ser lido (saida 2).", erro, nullptr);
+  const py::tuple bases_saida = py::make_tuple(py::handle(erro), py::handle(PyExc_OSError));
+  erro_saida = PyErr_NewExceptionWithDoc("motor_sim.ErroSaida",
+                                         "Um arquivo de saida nao pode ser escrito (saida 3).",
+                                         bases_saida.ptr(), nullptr);
+  const py::tuple bases_memoria = py::make_tuple(py::handle(erro), py::handle(PyExc_MemoryError));
+  erro_memoria = PyErr_NewExceptionWithDoc("motor_sim.ErroMemoria",
+                                           "A memoria nao basta para a corrida (saida 4).",
+                                           bases_memoria.ptr(), nullptr);
+  if (!erro || !erro_entrada || !erro_saida || !erro_memoria) throw py::error_already_set();
+  m.attr("Erro") = py::handle(erro);
+  m.attr("ErroEntrada") = py::handle(erro_entrada);
+  m.attr("ErroSaida") = py::handle(erro_saida);
+  m.attr("ErroMemoria") = py::handle(erro_memoria);
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const ErroES& e) {
+      lancar_erro(e);
+    }
+  });
+
+  py::tuple campos(static_cast<std::size_t>(kNumeroCampos));
+  for (std::size_t c = 0; c < kNumeroCampos; ++c) campos[c] = std::string(kNomesCampos[c]);
+  m.attr("CAMPOS") = campos;
+  py::tuple colunas(kColunasCsv.size());
+  for (std::size_t c = 0; c < kColunasCsv.size(); ++c) colunas[c] = std::string(kColunasCsv[c]);
+  m.attr("COLUNAS") = colunas;
+
+  py::class_<Resultado>(m, "Resultado",
+                        "Um motor simulado em memoria: o historico, as figuras do relatorio e "
+                        "da curva de empuxo, os avisos.")
+      .def_property_readonly("titulo",
+                             [](const Resultado& r) { return titulo_python(r.corrida.lidos); })
+      .def_property_readonly("parametros",
+                             [](const Resultado& r) { return dict_de_parametros(r.corrida.lidos); })
+      .def_property_readonly("modelo",
+                             [](const Resultado& r) { return nome_modelo(r.corrida.lidos.modelo); })
+      .def_readonly("historico", &Resultado::historico,
+                    "As colunas do --csv (mesmos nomes e unidades) como arrays numpy.")
+      .def("__getitem__", [](const Resultado& r, py::handle nome) { return r.historico[nome]; })
+      .def("dataframe", &dataframe, "O historico como pandas.DataFrame.")
+      .def("curva_empuxo", &curva_empuxo,
+           "(t, F) de cada linha em s e N, depois de (0, 0), como array de 2 colunas.")
+      .def_property_readonly("figuras",
+                             [](const Resultado& r) { return figuras(r.corrida.figuras); })
+      .def_property_readonly("totais", [](const Resultado& r) { return totais(r.corrida.totais); })
+      .def_property_readonly("nfpa", [](const Resultado& r) { return nfpa(r.corrida.nfpa); })
+      .def_property_readonly("designacao", [](const Resultado& r) { return r.corrida.designacao; })
+      .def_property_readonly("classe",
+                             [](const Resultado& r) {
+                               return classe_impulso(r.corrida.figuras.impulso_total,
+                                                     r.corrida.figuras.empuxo_medio);
+                             })
+      .def_property_readonly("fim", [](const Resultado& r) { return texto_fim(r.corrida.fim); })
+      .def_property_readonly("passos", [](const Resultado& r) { return py::len(r.historico["i"]); })
+      .def_property_readonly("avisos", [](const Resultado& r) { return lista(r.corrida.avisos); })
+      .def("escrever", &escrever, py::arg("pasta") = ".", py::kw_only(), py::arg("plotar") = false,
+           py::arg("csv") = false, py::arg("eng") = false, py::arg("fabricante") = py::none(),
+           py::arg("massa_vazia") = py::none(), py::arg("atrasos") = py::none(),
+           py::arg("diametro_motor") = py::none(), py::arg("comprimento_motor") = py::none(),
+           py::arg("pontos") = py::none(),
+           "Escreve em PASTA/output/ os arquivos que o programa escreveria.")
+      .def("__repr__", &repr);
+
+  m.def("simular", &simular, py::arg("parametros"), py::arg("tabela") = py::none(),
+        py::arg("modelo") = "gas", py::return_value_policy::take_ownership,
+        "Simula um motor (dict dos 22 campos de entrada.txt, ou o caminho de um entrada.txt).");
+  m.def("varrer", &varrer, py::arg("texto_ou_caminho"), py::arg("processos") = py::none(),
+        py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
+        py::arg("modelo") = "gas",
+        "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame.");
+  m.def(
+      "ler_entrada",
+      [](py::handle caminho) {
+        std::string c;
+        if (!caminho_de(caminho, c)) throw py::type_error("caminho: o caminho de um entrada.txt");
+        return dict_de_parametros(ler_motor(caminho).parametros);
+      },
+      py::arg("caminho"), "Os 22 valores de um entrada.txt como dict.");
+}

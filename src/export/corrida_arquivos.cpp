@@ -1,0 +1,61 @@
+#include "export/corrida_arquivos.h"
+
+#include "ballistics/historico.h"
+#include "ballistics/simulacao.h"
+#include "export/exportacao.h"
+#include "platform/trava.h"
+#include "report/animacao.h"
+#include "report/avisos_simulacao.h"
+#include "report/graficos.h"
+#include "report/resultados.h"
+#include "text/registro.h"
+
+void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
+                      const OpcoesExportacao& exportacao, bool plotar, Saida& console,
+                      Avisos& avisos) {
+  // The table lookups change a and n as the run goes; the report echoes
+  // them as they end, as the single run's does.
+  Parametros parametros = lidos;
+  const TabelaPQ* tabela_em_uso = parametros.tab_pq == 1 ? tabela : nullptr;
+
+  // Held to the end of the run, plots and clean-up included. Grain type 4
+  // also writes and removes files in ./temp/.
+  TravaPasta trava_output = travar_pasta("./output/", avisos);
+  TravaPasta trava_temp;
+  if (parametros.grao == 4) trava_temp = travar_pasta("./temp/", avisos);
+
+  const std::string titulo = titulo_aparado(parametros);
+  Simulacao simulacao;
+  preparar_simulacao(parametros, tabela_em_uso, simulacao, console);
+
+  Saida historico = abrir_historico(titulo);
+  DestinoHistorico destino_historico(historico);
+  Exportacao exportar(exportacao, titulo, simulacao.grao);
+  ListaDestinos destinos;
+  destinos.adicionar(destino_historico);
+  exportar.adicionar_destinos(destinos);
+
+  escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
+  simular_queima(parametros, tabela_em_uso, simulacao, destinos, console);
+  escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
+  if (havera_despressurizacao(parametros, simulacao))
+    simular_despressurizacao(parametros, tabela_em_uso, simulacao, destinos);
+
+  fechar_historico(historico);
+  exportar.fechar_csv();
+  static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
+  escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
+
+  escrever_resultados(parametros, simulacao.totais);
+  escrever_graficos(titulo, console, plotar);
+  if (parametros.grao == 4) {
+    if (parametros.freq > 0)
+      escrever_animacao(titulo, parametros.comprimento, simulacao.grao, console, plotar);
+    limpar_quadros(simulacao.grao);
+  }
+
+  avisos_da_simulacao(parametros, simulacao.totais, simulacao.fim, avisos);
+  // The motor files come last, so that a failure on them never costs the
+  // run its own files.
+  exportar.escrever_curva_motor(parametros, avisos);
+}

@@ -1,0 +1,489 @@
+"""The Python module against the executable: every shipped example through
+motor_sim.simular and through motor_sim --csv, the history compared value by
+value as exact doubles (the CSV writes the shortest decimal that reads back
+to the same double, and float() reads it so), the figures against those the
+executable's sweep writes to the bit, the files of escrever against the
+executable's byte for byte, and sweeps through motor_sim.varrer against the
+executable's varredura.csv. Then the errors, the promise that nothing is
+written unless asked, the released GIL and the install rule.
+
+Run by CTest (python_modulo) with PYTHONPATH at the built module and
+MOTOR_SIM_EXE, MOTOR_SIM_FONTE, MOTOR_SIM_BUILD and MOTOR_SIM_CMAKE set.
+"""
+
+import csv
+import math
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+import numpy as np
+
+import motor_sim
+
+EXE = os.environ["MOTOR_SIM_EXE"]
+FONTE = pathlib.Path(os.environ["MOTOR_SIM_FONTE"])
+# examples/motores/ holds the described motors, run with --motor.
+EXEMPLOS = sorted(p.name for p in (FONTE / "examples").iterdir()
+                  if p.is_dir() and p.name != "motores")
+VARREDURA = FONTE / "scripts" / "dados" / "varredura_comparacao.txt"
+PREFIXO_AVISO = "motor_sim: aviso: "
+
+
+def bits(x):
+    """The bits of a double, every NaN alike (the CSV writes them all as nan)."""
+    return "nan" if math.isnan(x) else struct.pack("<d", x)
+
+
+def mesmos_reais(a, b):
+    return len(a) == len(b) and all(bits(float(x)) == bits(float(y)) for x, y in zip(a, b))
+
+
+def rodar(pasta, *argumentos):
+    """The executable in `pasta`, with no plotter on PATH."""
+    return subprocess.run([EXE, *argumentos], cwd=pasta, capture_output=True,
+                          env={"PATH": "/nonexistent", "LC_ALL": "C"})
+
+
+def avisos_do_programa(stderr):
+    linhas = stderr.decode("latin-1").splitlines()
+    return [l[len(PREFIXO_AVISO):] for l in linhas if l.startswith(PREFIXO_AVISO)]
+
+
+def ler_csv(caminho):
+    with open(caminho, newline="", encoding="ascii") as f:
+        linhas = list(csv.reader(f))
+    return linhas[0], linhas[1:]
+
+
+def arquivos(pasta):
+    """Every file below `pasta` by its relative path, with its bytes."""
+    pasta = pathlib.Path(pasta)
+    return {str(p.relative_to(pasta)): p.read_bytes() for p in sorted(pasta.rglob("*"))
+            if p.is_file()}
+
+
+class Pastas(unittest.TestCase):
+    def setUp(self):
+        self._raiz = tempfile.TemporaryDirectory()
+        self.raiz = pathlib.Path(self._raiz.name)
+        self._cwd = os.getcwd()
+
+    def tearDown(self):
+        os.chdir(self._cwd)
+        self._raiz.cleanup()
+
+    def exemplo(self, nome, lado, pastas=("output", "temp")):
+        """A copy of examples/<nome>/ with the folders the program needs."""
+        d = self.raiz / f"{nome}-{lado}"
+        shutil.copytree(FONTE / "examples" / nome, d)
+        for p in pastas:
+            (d / p).mkdir()
+        return d
+
+
+class ExemplosTest(Pastas):
+    """Every example: the same numbers, figures, warnings and files."""
+
+    def test_historico_identico_ao_csv_do_programa(self):
+        for nome in EXEMPLOS:
+            for modelo in ("gas", "mistura"):
+                with self.subTest(exemplo=nome, modelo=modelo):
+                    self.historico_identico(nome, modelo)
+
+    def historico_identico(self, nome, modelo):
+        d = self.exemplo(nome, "exe" + modelo)
+        self.assertEqual(rodar(d, "--csv", "--modelo", modelo).returncode, 0)
+        r = motor_sim.simular(d / "entrada.txt", modelo=modelo)
+        self.assertEqual(r.modelo, modelo)
+        cabecalho, linhas = ler_csv(d / "output" / f"{r.titulo}.csv")
+        self.assertEqual(tuple(cabecalho), motor_sim.COLUNAS)
+        self.assertEqual(list(r.historico), cabecalho)
+        self.assertEqual(r.passos, len(linhas))
+        self.assertGreater(r.passos, 0)
+        for k, coluna in enumerate(cabecalho):
+            esperado = [l[k] for l in linhas]
+            obtido = r.historico[coluna]
+            if coluna in ("i", "iteracoes"):
+                self.assertEqual(obtido.dtype, np.int64)
+                self.assertEqual(obtido.tolist(), [int(v) for v in esperado], coluna)
+            else:
+                self.assertEqual(obtido.dtype, np.float64)
+                self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]),
+                                coluna)
+        quadro = r.dataframe()
+        self.assertEqual(list(quadro.columns), cabecalho)
+        self.assertTrue(mesmos_reais(quadro["F_N"], r["F_N"]))
+        curva = r.curva_empuxo()
+        self.assertEqual(curva.shape, (r.passos + 1, 2))
+        self.assertEqual(curva[0].tolist(), [0.0, 0.0])
+        self.assertTrue(mesmos_reais(curva[1:, 1], r["F_N"]))
+
+    def test_figuras_identicas_as_da_varredura_do_programa(self):
+        # A sweep file with no field line is the motor as it is, one case,
+        # whose row holds the figures of the report to the bit.
+        for nome, modelo in [(n, m) for n in EXEMPLOS for m in ("gas", "mistura")]:
+            with self.subTest(exemplo=nome, modelo=modelo):
+                d = self.exemplo(nome, "exe" + modelo)
+                (d / "um.txt").write_text("# o motor como esta\n")
+                saida = rodar(d, "--varrer", "um.txt", "--modelo", modelo)
+                self.assertEqual(saida.returncode, 0)
+                cabecalho, linhas = ler_csv(d / "output" / "varredura.csv")
+                self.assertEqual(len(linhas), 1)
+                caso = dict(zip(cabecalho, linhas[0]))
+                r = motor_sim.simular(d / "entrada.txt", modelo=modelo)
+                f, t, e = r.figuras, r.totais, r.nfpa
+                pares = [
+                    ("impulso_Ns", f["impulso_total"]), ("impulso_Ns", t["impulso_total"]),
+                    ("empuxo_max_N", f["empuxo_maximo"]), ("p_max_Pa", t["pressao_maxima"]),
+                    ("p_media_Pa", f["pressao_media_pa"]),
+                    ("isp_gas_s", f["impulso_especifico"]),
+                    ("isp_embarcado_s", f["impulso_especifico_real"]),
+                    ("massa_propelente_kg", f["massa_embarcada"]),
+                    ("tempo_queima_s", e["tempo_queima"]), ("empuxo_medio_N", e["empuxo_medio"]),
+                ]
+                for coluna, valor in pares:
+                    self.assertEqual(bits(float(caso[coluna])), bits(valor), coluna)
+                self.assertEqual(caso["designacao"], r.designacao)
+                self.assertEqual(int(caso["passos"]), r.passos)
+                self.assertEqual(caso["fim"], r.fim)
+                self.assertEqual(int(caso["avisos"]), len(r.avisos))
+
+    def test_figuras_sao_as_que_o_relatorio_imprime(self):
+        # The report rounds: each figure of the dict, rounded as the report
+        # prints it (4 digits in D form, the masses in 16), is its line. This
+        # ties every name of the dict to its line of the report.
+        resumo = ["tempo_queima", "tempo_despressurizacao", "empuxo_medio", "empuxo_maximo",
+                  "impulso_total", "pressao_media", "pressao_maxima", "impulso_especifico",
+                  "velocidade_ejecao", "impulso_especifico_real", "velocidade_ejecao_real"]
+
+        def forma_d(v):
+            if v == 0:
+                return "0.0000D+00"
+            m, x = f"{v:.3e}".split("e")
+            return f"0.{m.replace('.', '').lstrip('-')}D{int(x) + 1:+03d}"
+
+        for nome in EXEMPLOS:
+            with self.subTest(exemplo=nome):
+                d = self.exemplo(nome, "exe")
+                self.assertEqual(rodar(d).returncode, 0)
+                r = motor_sim.simular(d / "entrada.txt")
+                texto = (d / "output" / f"{r.titulo}_resultados.txt").read_text("latin-1")
+                linhas = texto.split("RESULTADOS")[1].splitlines()
+                valores = [l.split("=")[-1].strip() for l in linhas if "=" in l]
+                self.assertEqual(valores[-len(resumo):],
+                                 [forma_d(r.figuras[k]) for k in resumo])
+                massas = [l.split()[0] for l in linhas if "Massa" in l]
+                if massas:
+                    self.assertEqual(massas, [f"{r.figuras['massa_ejetada']:.15E}",
+                                              f"{r.figuras['massa_embarcada']:.15E}"])
+                self.assertIn(r.classe, texto)
+
+    def test_escrever_da_os_arquivos_e_os_avisos_do_programa(self):
+        # (model, options of escrever, the same options on the command line)
+        casos = [
+            ("gas", {}, []),
+            ("gas", {"csv": True, "eng": True}, ["--csv", "--eng"]),
+            ("gas", {"eng": True, "fabricante": "Oficina", "massa_vazia": 0.25,
+                     "atrasos": "5-8", "pontos": 32, "diametro_motor": 54},
+             ["--eng", "--fabricante", "Oficina", "--massa-vazia", "0.25", "--atrasos", "5-8",
+              "--pontos", "32", "--diametro-motor", "54"]),
+            ("mistura", {"csv": True, "eng": True}, ["--csv", "--eng", "--modelo", "mistura"]),
+        ]
+        for nome in EXEMPLOS:
+            for k, (modelo, opcoes, argumentos) in enumerate(casos):
+                with self.subTest(exemplo=nome, modelo=modelo, opcoes=opcoes):
+                    exe = self.exemplo(nome, f"exe{k}")
+                    modulo = self.exemplo(nome, f"mod{k}")
+                    saida = rodar(exe, *argumentos)
+                    self.assertEqual(saida.returncode, 0)
+                    r = motor_sim.simular(modulo / "entrada.txt", modelo=modelo)
+                    os.chdir(self.raiz)
+                    avisos = r.escrever(modulo, **opcoes)
+                    self.assertEqual(os.getcwd(), str(self.raiz))
+                    self.assertEqual(avisos, avisos_do_programa(saida.stderr))
+                    self.assertEqual(avisos[:len(r.avisos)], r.avisos)
+                    self.assertEqual(arquivos(modulo), arquivos(exe))
+
+    def test_dict_de_ler_entrada_da_a_mesma_corrida(self):
+        for nome in EXEMPLOS:
+            with self.subTest(exemplo=nome):
+                d = FONTE / "examples" / nome
+                r = motor_sim.simular(d / "entrada.txt")
+                p = motor_sim.ler_entrada(str(d / "entrada.txt"))
+                self.assertEqual(tuple(p), motor_sim.CAMPOS)
+                self.assertEqual(r.parametros, p)
+                tabela = None
+                if p["tab_pq"] == 1:
+                    tabela = d / "tabela_pq.txt"
+                r2 = motor_sim.simular(p, tabela=tabela)
+                for coluna in motor_sim.COLUNAS:
+                    self.assertTrue(mesmos_reais(r2[coluna], r[coluna]), coluna)
+                self.assertEqual(r2.figuras, r.figuras)
+
+
+class VarreduraTest(Pastas):
+    def comparar(self, quadro, caminho):
+        cabecalho, linhas = ler_csv(caminho)
+        self.assertEqual(list(quadro.columns), cabecalho)
+        self.assertEqual(len(quadro), len(linhas))
+        for k, coluna in enumerate(cabecalho):
+            esperado = [l[k] for l in linhas]
+            obtido = quadro[coluna].tolist()
+            if quadro[coluna].dtype == np.float64:
+                self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]), coluna)
+            elif quadro[coluna].dtype == np.int64:
+                self.assertEqual(obtido, [int(v) for v in esperado], coluna)
+            else:
+                self.assertEqual(obtido, esperado, coluna)
+
+    def test_tabela_identica_ao_varredura_csv_do_programa(self):
+        # 120 cases over each example's motor, NaN-prone corners included.
+        for nome in EXEMPLOS:
+            with self.subTest(exemplo=nome):
+                d = self.exemplo(nome, "exe")
+                self.assertEqual(rodar(d, "--varrer", str(VARREDURA)).returncode, 0)
+                quadro = motor_sim.varrer(VARREDURA, entrada=d / "entrada.txt")
+                self.comparar(quadro, d / "output" / "varredura.csv")
+                self.assertEqual(quadro["d_garganta"].dtype, np.float64)
+                self.assertEqual(quadro["prop"].dtype, np.int64)
+                self.assertEqual(quadro.attrs["avisos"], [])
+
+    def test_modelo_como_eixo_e_como_opcao(self):
+        d = self.exemplo("knsu_tubular", "exe")
+        (d / "v.txt").write_text("modelo = gas mistura\nd_garganta = 0.009 0.011\n")
+        (d / "w.txt").write_text("prop = 0 2\n")
+        for arquivo, argumentos, modelo in (("v.txt", [], "gas"),
+                                            ("w.txt", ["--modelo", "mistura"], "mistura")):
+            with self.subTest(arquivo=arquivo):
+                self.assertEqual(rodar(d, "--varrer", arquivo, *argumentos).returncode, 0)
+                os.chdir(d)
+                quadro = motor_sim.varrer(arquivo, modelo=modelo)
+                self.comparar(quadro, d / "output" / "varredura.csv")
+        self.assertEqual(quadro.attrs["avisos"], [])
+        with self.assertRaises(ValueError):
+            motor_sim.varrer("w.txt", modelo="solido")
+
+    def test_texto_base_na_pasta_e_numero_de_processos(self):
+        d = self.exemplo("knsu_tabela_pq", "exe")
+        texto = "alvo p_max = 4e6\ncomprimento = 0.08 0.1 0.12\ntab_pq = 0 1\n"
+        (d / "v.txt").write_text(texto)
+        self.assertEqual(rodar(d, "--varrer", "v.txt").returncode, 0)
+        os.chdir(d)
+        for processos in (None, 1, 3):
+            with self.subTest(processos=processos):
+                self.comparar(motor_sim.varrer(texto, processos),
+                              d / "output" / "varredura.csv")
+
+    def test_gil_solto_enquanto_os_casos_rodam(self):
+        # On one thread the sweep takes well over a second: were the GIL
+        # held, the main thread could not wake from its sleep until it ended.
+        texto = "d_garganta = 0.008:0.012:40\ncomprimento = 0.08:0.12:10\n"
+        entrada = FONTE / "examples" / "knsu_tubular" / "entrada.txt"
+        resultado = {}
+        t = threading.Thread(
+            target=lambda: resultado.setdefault("q", motor_sim.varrer(texto, 1, entrada=entrada)))
+        t.start()
+        time.sleep(0.05)
+        rodando = t.is_alive()
+        t.join()
+        self.assertTrue(rodando)
+        self.assertEqual(len(resultado["q"]), 400)
+
+    def test_erros_com_a_linha_do_programa(self):
+        d = self.exemplo("knsu_tubular", "exe")
+        casos = {"d_alma = 0.0x3\n": 2, "garganta = 1\n": 2, "n = 0.3\nn = 0.32\n": 2}
+        for texto, codigo in casos.items():
+            with self.subTest(texto=texto):
+                (d / "v.txt").write_text(texto)
+                saida = rodar(d, "--varrer", "v.txt")
+                self.assertEqual(saida.returncode, codigo)
+                os.chdir(d)
+                with self.assertRaises(motor_sim.ErroEntrada) as e:
+                    motor_sim.varrer("v.txt")
+                self.assertEqual(str(e.exception), saida.stderr.decode().strip())
+                self.assertEqual(e.exception.codigo_saida, codigo)
+        with self.assertRaises(ValueError):
+            motor_sim.varrer("n = 0.3\n", 0)
+
+
+class ErrosTest(Pastas):
+    def base(self):
+        return motor_sim.ler_entrada(FONTE / "examples" / "knsu_tubular" / "entrada.txt")
+
+    def test_arquivo_ilegivel_da_a_linha_do_programa(self):
+        original = (FONTE / "examples" / "knsu_tubular" / "entrada.txt").read_bytes().split(b"\n")
+        # (line index, its new text); None: the file ends after five lines.
+        trocas = [(13, b"2e4 :: max_passos"), (1, b"0.0x1"), (0, b"'sem fim"), (9, b"NaN"),
+                  (5, None)]
+        for linha, valor in trocas:
+            with self.subTest(linha=linha, valor=valor):
+                d = self.raiz / f"e{linha}"
+                d.mkdir()
+                (d / "output").mkdir()
+                linhas = list(original)
+                if valor is None:
+                    linhas = linhas[:linha]
+                else:
+                    linhas[linha] = valor
+                (d / "entrada.txt").write_bytes(b"\n".join(linhas))
+                saida = rodar(d)
+                self.assertEqual(saida.returncode, 2)
+                os.chdir(d)
+                with self.assertRaises(motor_sim.ErroEntrada) as e:
+                    motor_sim.simular("entrada.txt")
+                self.assertIsInstance(e.exception, motor_sim.Erro)
+                self.assertEqual(str(e.exception), saida.stderr.decode("latin-1").strip())
+                self.assertEqual(e.exception.arquivo, "entrada.txt")
+                self.assertEqual(e.exception.codigo_saida, 2)
+
+    def test_caminho_que_nao_existe_nao_e_criado(self):
+        os.chdir(self.raiz)
+        with self.assertRaises(motor_sim.ErroEntrada) as e:
+            motor_sim.simular("entrada.txt")
+        self.assertIn("entrada.txt", str(e.exception))
+        p = self.base()
+        p["tab_pq"] = 1
+        with self.assertRaises(motor_sim.ErroEntrada):
+            motor_sim.simular(p)
+        with self.assertRaises(motor_sim.ErroEntrada):
+            motor_sim.varrer("n = 0.3\n")
+        self.assertEqual(os.listdir(self.raiz), [])
+
+    def test_dict_com_campo_ou_valor_errado(self):
+        casos = [
+            ("campo desconhecido", lambda p: p.update(garganta=0.01)),
+            ("campo em falta", lambda p: p.pop("Cd")),
+            ("texto num real", lambda p: p.update(d_garganta="0.01")),
+            ("bool num real", lambda p: p.update(Cd=True)),
+            ("real num inteiro", lambda p: p.update(grao=2.0)),
+            ("inteiro alem de 32 bits", lambda p: p.update(max_passos=2**31)),
+            ("nan", lambda p: p.update(dt=float("nan"))),
+            ("infinito", lambda p: p.update(rho_p=float("inf"))),
+            ("titulo que nao e texto", lambda p: p.update(titulo=3)),
+            ("titulo fora de ISO 8859-1", lambda p: p.update(titulo="motor \u2603")),
+        ]
+        for nome, mudar in casos:
+            with self.subTest(nome):
+                p = self.base()
+                mudar(p)
+                with self.assertRaises(ValueError):
+                    motor_sim.simular(p)
+        with self.assertRaises(TypeError):
+            motor_sim.simular(42)
+
+    def test_dict_aceita_inteiros_numpy_e_titulo_iso_8859_1(self):
+        p = self.base()
+        referencia = motor_sim.simular(p)
+        p.update(grao=np.int32(2), d_garganta=np.float64(0.01), p_atm=101325,
+                 titulo="motor a\u00e7\u00facar")
+        r = motor_sim.simular(p)
+        self.assertEqual(r.titulo, "motor a\u00e7\u00facar")
+        self.assertEqual(r.parametros["titulo"], "motor a\u00e7\u00facar")
+        self.assertTrue(mesmos_reais(r["p_bar"], referencia["p_bar"]))
+
+    def test_titulo_que_nao_nomeia_arquivo(self):
+        p = self.base()
+        p["titulo"] = "../entrada"
+        with self.assertRaises(motor_sim.ErroEntrada) as e:
+            motor_sim.simular(p)
+        self.assertTrue(str(e.exception).startswith("motor_sim: parametros (titulo): "))
+
+    def test_modelo_desconhecido(self):
+        with self.assertRaises(ValueError) as e:
+            motor_sim.simular(self.base(), modelo="solido")
+        self.assertIn("--modelo", str(e.exception))
+
+    def test_tabela_em_linhas_igual_ao_arquivo(self):
+        d = FONTE / "examples" / "knsu_tabela_pq"
+        r = motor_sim.simular(d / "entrada.txt")
+        texto = (d / "tabela_pq.txt").read_text().splitlines()[1:]
+        linhas = [tuple(float(v) for v in l.replace(",", " ").split()) for l in texto if l.strip()]
+        r2 = motor_sim.simular(d / "entrada.txt", tabela=linhas)
+        r3 = motor_sim.simular(d / "entrada.txt", tabela=np.array(linhas))
+        for coluna in ("p_bar", "a", "n"):
+            self.assertTrue(mesmos_reais(r2[coluna], r[coluna]))
+            self.assertTrue(mesmos_reais(r3[coluna], r[coluna]))
+        for ruim in ([], [(1e6, 0.3)], [(1e6, 0.3, "a")], [(float("nan"), 0.3, 1e-4)], 5):
+            with self.subTest(tabela=ruim):
+                with self.assertRaises(ValueError):
+                    motor_sim.simular(d / "entrada.txt", tabela=ruim)
+
+    def test_escrever_em_pasta_sem_output(self):
+        d = self.exemplo("knsu_tubular", "exe", pastas=())
+        saida = rodar(d)
+        self.assertEqual(saida.returncode, 3)
+        r = motor_sim.simular(d / "entrada.txt")
+        os.chdir(self.raiz)
+        with self.assertRaises(motor_sim.ErroSaida) as e:
+            r.escrever(d)
+        self.assertIsInstance(e.exception, OSError)
+        self.assertEqual(str(e.exception), saida.stderr.decode("latin-1").strip())
+        self.assertEqual(e.exception.codigo_saida, 3)
+        self.assertEqual(os.getcwd(), str(self.raiz))
+        with self.assertRaises(motor_sim.ErroSaida):
+            r.escrever(self.raiz / "nao_existe")
+
+    def test_escrever_com_opcao_ruim(self):
+        r = motor_sim.simular(self.base())
+        for opcoes in ({"eng": True, "massa_vazia": -1}, {"fabricante": "Oficina"},
+                       {"eng": True, "pontos": 2}, {"eng": True, "fabricante": "duas palavras"}):
+            with self.subTest(opcoes=opcoes):
+                with self.assertRaises(ValueError) as e:
+                    r.escrever(self.raiz, **opcoes)
+                self.assertIn("--", str(e.exception))
+        self.assertEqual(os.listdir(self.raiz), [])
+
+
+class NadaEscritoTest(Pastas):
+    def test_simular_nao_escreve_nada(self):
+        # The activation front with frames every 40 steps: the program writes
+        # frame files into ./temp/ as it burns; the module writes none.
+        d = self.exemplo("knsu_frente_ativacao", "mod")
+        antes = arquivos(d)
+        os.chdir(d)
+        r = motor_sim.simular("entrada.txt")
+        self.assertGreater(r.passos, 0)
+        motor_sim.varrer("n = 0.3 0.32\n")
+        self.assertEqual(arquivos(d), antes)
+
+
+class InstalacaoTest(unittest.TestCase):
+    def test_install_poe_o_modulo_onde_o_python3_do_debian_o_acha(self):
+        build = os.environ.get("MOTOR_SIM_BUILD")
+        if not build:
+            self.skipTest("MOTOR_SIM_BUILD not set")
+        with tempfile.TemporaryDirectory() as raiz:
+            cmake = os.environ.get("MOTOR_SIM_CMAKE", "cmake")
+            subprocess.run([cmake, "--install", build, "--component", "python",
+                            "--prefix", "/usr"], check=True, capture_output=True,
+                           env=dict(os.environ, DESTDIR=raiz))
+            pasta = "/usr/lib/python3/dist-packages"
+            instalados = os.listdir(raiz + pasta)
+            self.assertEqual(len(instalados), 1)
+            self.assertTrue(instalados[0].startswith("motor_sim.cpython-"))
+            caminho = subprocess.run(
+                ["/usr/bin/python3", "-I", "-c", "import sys; print('\\n'.join(sys.path))"],
+                check=True, capture_output=True, text=True).stdout.split()
+            self.assertIn(pasta, caminho)
+            codigo = ("import motor_sim; print(motor_sim.__file__); "
+                      "print(motor_sim.simular(sys.argv[1]).designacao)")
+            saida = subprocess.run(
+                ["/usr/bin/python3", "-c", "import sys; " + codigo,
+                 str(FONTE / "examples" / "knsu_tubular" / "entrada.txt")],
+                check=True, capture_output=True, text=True,
+                env={"PYTHONPATH": raiz + pasta, "PATH": "/usr/bin:/bin"}).stdout.split("\n")
+            self.assertEqual(saida[0], raiz + pasta + "/" + instalados[0])
+            self.assertEqual(saida[1], motor_sim.simular(
+                FONTE / "examples" / "knsu_tubular" / "entrada.txt").designacao)
+
+
+if __name__ == "__main__":
+    unittest.main()
