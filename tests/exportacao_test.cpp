@@ -531,7 +531,12 @@ TEST(Exportacao, ValorInvalidoNaoEscreveNada) {
     const char* mensagem;
   } casos[] = {
       {{"--eng", "--pontos", "2"}, "motor_sim: --pontos: valor invalido \"2\" (um inteiro, 3 ou mais)\n"},
-      {{"--eng", "--massa-vazia", "-0.1"}, "motor_sim: --massa-vazia: valor invalido \"-0.1\" (massa em kg, 0 ou mais)\n"},
+      {{"--eng", "--massa-vazia", "-0.1"}, "motor_sim: --massa-vazia: valor invalido \"-0.1\" (massa em kg, de 0 a 100000)\n"},
+      // Sizes no motor has: the .rse would carry initWt="0", the .eng a
+      // header field of 301 digits.
+      {{"--eng", "--massa-vazia", "1e306"}, "motor_sim: --massa-vazia: valor invalido \"1e306\" (massa em kg, de 0 a 100000)\n"},
+      {{"--eng", "--diametro-motor", "1e300"}, "motor_sim: --diametro-motor: valor invalido \"1e300\" (mm, maior que 0 e ate 100000)\n"},
+      {{"--eng", "--comprimento-motor", "100000.01"}, "motor_sim: --comprimento-motor: valor invalido \"100000.01\" (mm, maior que 0 e ate 100000)\n"},
       {{"--csv", "--atrasos", "5"}, "motor_sim: --atrasos so vale com --eng; veja motor_sim --ajuda\n"},
   };
   for (const Caso& c : casos) {

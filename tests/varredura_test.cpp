@@ -144,7 +144,7 @@ TEST_P(UmCaso, IgualAoRelatorioDaCorrida) {
   const Linhas csv = ler_csv(varredura / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 2u);
   EXPECT_EQ(csv[1].at(0), "1");
-  EXPECT_EQ(csv[1].at(coluna(csv, "flags")), "");
+  EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "");
   comparar_com_corrida(csv, 1, corrida.caminho());
 }
 
@@ -365,7 +365,7 @@ TEST(AlvoDaGarganta, EquilibrioDeUmaQueimaDeTopo) {
   const double p_max = real(csv[1].at(coluna(csv, "p_max_Pa")));
   EXPECT_LE(std::abs(p_max - P), 0.001 * P);
   EXPECT_NEAR(d / d_esperado, 1.0, 1e-3) << d << " " << d_esperado;
-  EXPECT_EQ(csv[1].at(coluna(csv, "flags")), "");
+  EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "");
   EXPECT_EQ(csv[1].at(coluna(csv, "fim")), "queimou");
   // Constant Kn: the first row's is the highest.
   EXPECT_EQ(csv[1].at(coluna(csv, "kn_inicial")), csv[1].at(coluna(csv, "kn_max")));
@@ -379,7 +379,7 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   for (const char* alvo : {"alvo p_max = 2e6\n", "alvo p_max = 9e6\n", "alvo p_max = 4e5\n"}) {
     SCOPED_TRACE(alvo);
     const ResultadoCaso r = executar_caso(p, nullptr, ler_varredura("v.txt", alvo), trabalho);
-    EXPECT_EQ(r.flags, "");
+    EXPECT_EQ(r.alertas, "");
     EXPECT_LE(r.simulacoes, 25);
   }
 }
@@ -411,7 +411,9 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
       {&tubular, "limite fluxo_massa = 1e9", "", 0},
       // an end burner has no core: the core limits do not apply
       {&cigarro, "limite porta_garganta = 1000\nlimite fluxo_massa = 1", "", 0},
-      // out of reach: the nearest end of the interval is kept
+      // out of reach: the throat nearest the target is kept, at the end of
+      // the interval (within the iteration's noise on the peak, a throat
+      // tried next to the end may come out a hair nearer)
       {&tubular, "alvo p_max = 1e9 0.009:0.011", "alvo_p_max", 0.009},
       {&tubular, "alvo p_max = 2e5 0.009:0.011\nlimite p_max = 3e5", "alvo_p_max;p_max", 0.011},
   };
@@ -419,8 +421,9 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
     SCOPED_TRACE(c.varredura);
     const ResultadoCaso r =
         executar_caso(*c.p, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
-    EXPECT_EQ(r.flags, c.flags);
-    EXPECT_EQ(r.figuras.d_garganta, c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta);
+    EXPECT_EQ(r.alertas, c.flags);
+    const double d = c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta;
+    EXPECT_NEAR(r.figuras.d_garganta, d, 1e-4 * d);
   }
 }
 
