@@ -15,7 +15,9 @@ for passos in 10000 1000000; do
   cp -r examples/knsu_tubular "$d"; mkdir -p "$d/output" "$d/temp"
   # dt (line 13) and max_passos (line 14)
   sed -i "13s/^[^ ]*/1.0E-7/; 14s/^[^ ]*/$passos/" "$d/entrada.txt"
-  (cd "$d" && PATH=/nonexistent /usr/bin/time -f "$passos passos: %M KiB de pico, %e s" "$exe" >/dev/null 2>"$raiz/tempo") || true
+  # A failed run stops the script, with what motor_sim and time wrote.
+  (cd "$d" && PATH=/nonexistent /usr/bin/time -f "$passos passos: %M KiB de pico, %e s" "$exe" >/dev/null 2>"$raiz/tempo") ||
+    { cat "$raiz/tempo" >&2; echo "a corrida de $passos passos falhou" >&2; exit 1; }
   grep passos "$raiz/tempo"
   echo "   linhas do historico: $(($(wc -l < "$d/output/knsu tubular.txt") - 1))"
 done

@@ -39,6 +39,8 @@ void BM_CorridaCompleta(benchmark::State& state) {
   std::int64_t tentativas_total = 0;
   for (auto _ : state) {
     Parametros parametros = motor();
+    // Argument 1: the whole-mixture model, whose step must cost the same.
+    if (state.range(0) == 1) parametros.modelo = ModeloCamara::mistura;
     Simulacao s;
     preparar_simulacao(parametros, nullptr, s, console);
     Saida historico = Saida::criar(arquivo_temporario());
@@ -76,7 +78,7 @@ void BM_CorridaCompleta(benchmark::State& state) {
   state.counters["s_por_passo"] = benchmark::Counter(
       static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CorridaCompleta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "input/leitor.h"
 #include "input/parametros.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   try {

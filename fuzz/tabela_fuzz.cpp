@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "input/leitor.h"
 #include "input/tabela_pq.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   try {

@@ -4,15 +4,19 @@
 # builds), the 32-bit x86 toolchain and libraries, gfortran (the independent
 # renderer the format tests compare with), gnuplot (the plotter), clang
 # (the fuzzers), expat for both builds (the XML parser the tests read the
-# exported .rse with) and GNU parallel (the test that spreads a sweep over
-# processes the way it is spread over machines). Needs root, or sudo, only
-# when something is missing.
+# exported .rse with), GNU parallel (the test that spreads a sweep over
+# processes the way it is spread over machines), and what the Debian packages
+# need: dpkg-dev and file (cpack finds the program's library packages with
+# dpkg-shlibdeps), the i386 libstdc++6 (else the i386 package would depend on
+# the amd64-only multilib copy), man-db and groff-base (the manual page test).
+# Needs root, or sudo, only when something is missing.
 set -euo pipefail
 
 pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
          libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
-         libexpat1-dev libexpat1-dev:i386 parallel)
+         libexpat1-dev libexpat1-dev:i386 parallel
+         dpkg-dev file libstdc++6:i386 man-db groff-base)
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds motor_sim and runs it on a shipped example motor, in a scratch copy
-# of examples/<name>/ under corridas/, and says where the output went.
+# of examples/<name>/ under corridas/, and says where the output went and
+# where the program is.
 # Usage: bash scripts/exemplo.sh [name]   (default: knsu_tubular)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,3 +18,4 @@ mkdir -p "$d/output" "$d/temp"
 echo
 echo "output: $(realpath "$d/output")"
 ls "$d/output"
+echo "o programa: $(realpath build/x64/motor_sim)"

@@ -5,7 +5,10 @@
 # runs the whole test suite. A change that some test notices is "morto"; one
 # that passes every test "sobreviveu", a rule a regression could break unseen.
 #
-# Usage: bash scripts/mutantes.sh [-l LIST] [N ...]
+# Usage: bash scripts/mutantes.sh [--textos] [-l LIST] [N ...]
+#   --textos only check that every text occurs exactly once in its file of
+#            the working tree: no copy, no build, no test (the test suite runs
+#            this, so that a list left behind by a change of the code fails)
 #   -l LIST  the list to apply (default scripts/mutantes.txt)
 #   N ...    only the mutations with these numbers (as the run prints them)
 # The copy lives in build/mutantes/ (MUTANTES_COPIA overrides it) and is made
@@ -21,14 +24,22 @@
 # "equivalente" marks a change that no file or message can show, so that its
 # survival does not fail the run.
 #
+# The suite run on each mutation leaves out the test that checks the texts,
+# which any mutation would fail.
+#
 # Exit status: 0 when every mutation was applied and none survived except the
-# equivalent ones; 1 otherwise.
+# equivalent ones (with --textos: when every text was found once); 1 otherwise.
 set -euo pipefail
 shopt -s extglob
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 raiz=$PWD
 
+so_textos=""
+if [ "${1:-}" = "--textos" ]; then
+  so_textos=1
+  shift
+fi
 lista=scripts/mutantes.txt
 if [ "${1:-}" = "-l" ]; then
   lista=$2
@@ -54,17 +65,22 @@ ler() {
   printf '%s' "${c%x}"
 }
 
-echo "=== copia da arvore em $copia"
-rm -rf "$copia"
-mkdir -p "$copia"
-tar -C "$raiz" --exclude=./build --exclude=./.git --exclude=./corridas -cf - . |
-  tar -C "$copia" -xf -
+if [ -n "$so_textos" ]; then
+  copia=$raiz
+else
+  echo "=== copia da arvore em $copia"
+  rm -rf "$copia"
+  mkdir -p "$copia"
+  tar -C "$raiz" --exclude=./build --exclude=./.git --exclude=./corridas -cf - . |
+    tar -C "$copia" -xf -
+fi
 
 compilar() {
   (cd "$copia" && cmake --build --preset x64) >"$copia/compilacao.log" 2>&1
 }
 testar() {
-  (cd "$copia" && ctest --preset x64 -j "$jobs" --timeout 300 --stop-on-failure) \
+  (cd "$copia" && ctest --preset x64 -j "$jobs" --timeout 300 --stop-on-failure \
+    -E '^mutantes_textos$') \
     >"$copia/testes.log" 2>&1
 }
 # The first tests that failed, as ctest lists them at its end.
@@ -73,14 +89,16 @@ falhas() {
     sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' | head -3 | paste -sd ' ' -
 }
 
-echo "=== arvore sem mutacao: compilacao e testes"
-(cd "$copia" && cmake --preset x64) >"$copia/configuracao.log" 2>&1 ||
-  { cat "$copia/configuracao.log"; exit 1; }
-compilar || { tail -40 "$copia/compilacao.log"; exit 1; }
-if ! testar; then
-  tail -40 "$copia/testes.log"
-  echo "os testes falham sem mutacao alguma: nada a medir" >&2
-  exit 1
+if [ -z "$so_textos" ]; then
+  echo "=== arvore sem mutacao: compilacao e testes"
+  (cd "$copia" && cmake --preset x64) >"$copia/configuracao.log" 2>&1 ||
+    { cat "$copia/configuracao.log"; exit 1; }
+  compilar || { tail -40 "$copia/compilacao.log"; exit 1; }
+  if ! testar; then
+    tail -40 "$copia/testes.log"
+    echo "os testes falham sem mutacao alguma: nada a medir" >&2
+    exit 1
+  fi
 fi
 
 numero=0
@@ -136,6 +154,7 @@ while IFS= read -r linha || [ -n "$linha" ]; do
     invalidas=$((invalidas + 1))
     continue
   fi
+  [ -z "$so_textos" ] || continue
 
   printf '%s' "${original/"$texto"/"$troca"}" >"$alvo"
   if ! compilar; then
@@ -156,5 +175,10 @@ while IFS= read -r linha || [ -n "$linha" ]; do
   printf '%s' "$original" >"$alvo"
 done <"$lista"
 
+if [ -n "$so_textos" ]; then
+  echo "=== $total textos de mutacao; $invalidas invalidas"
+  [ "$invalidas" -eq 0 ]
+  exit
+fi
 echo "=== $sobreviventes de $total sobreviveram ($equivalentes equivalentes); $invalidas invalidas"
 [ $((sobreviventes - equivalentes)) -eq 0 ] && [ "$invalidas" -eq 0 ]

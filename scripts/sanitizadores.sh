@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake --preset asan -DMOTOR_SIM_ORACULO="$PWD/build/x64/tests/oraculo_formatos" >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 raiz=$(mktemp -d)

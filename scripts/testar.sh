@@ -8,8 +8,7 @@ bash scripts/dependencias.sh
 
 for build in x64 x86; do
   echo "=== $build: build"
-  # The 32-bit build compares its renderer with the 64-bit gfortran oracle.
-  cmake --preset "$build" -DMOTOR_SIM_ORACULO="$PWD/build/x64/tests/oraculo_formatos" >/dev/null
+  cmake --preset "$build" >/dev/null
   cmake --build --preset "$build"
   echo "=== $build: tests"
   ctest --preset "$build"

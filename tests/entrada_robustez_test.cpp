@@ -16,11 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "apoio.h"
+#include "input/leitor.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 
 namespace {
 
@@ -56,12 +56,15 @@ class Robustez : public ::testing::Test {
 
 // --- Input files that are not files ------------------------------------------
 
-enum class Especial { fifo, dev_zero, link_quebrado, sem_fim_de_linha };
+enum class Especial { fifo, dev_zero, link_quebrado, sem_fim_de_linha, diretorio };
 
 struct CasoEspecial {
   const char* nome;
   Especial tipo;
   const char* palavras;
+  /// The same for the sweep file, which is never created and says so in
+  /// words of its own when it does not open.
+  const char* varredura;
 };
 
 void criar_especial(const fs::path& caminho, Especial tipo) {
@@ -83,14 +86,23 @@ void criar_especial(const fs::path& caminho, Especial tipo) {
       ::close(fd);
       break;
     }
+    case Especial::diretorio:
+      fs::create_directory(caminho);
+      break;
   }
 }
 
 const CasoEspecial kEspeciais[] = {
-    {"FIFO", Especial::fifo, ": nao e um arquivo comum: e um FIFO"},
-    {"link para /dev/zero", Especial::dev_zero, ": nao e um arquivo comum: e um dispositivo de caracteres"},
-    {"link quebrado", Especial::link_quebrado, ": e um link simbolico para um arquivo que nao existe (o destino nao e criado)"},
-    {"zeros sem fim de linha", Especial::sem_fim_de_linha, ", linha 1: linha mais longa que 1048576 bytes"},
+    {"FIFO", Especial::fifo, ": nao e um arquivo comum: e um FIFO",
+     ": nao e um arquivo comum: e um FIFO"},
+    {"link para /dev/zero", Especial::dev_zero, ": nao e um arquivo comum: e um dispositivo de caracteres",
+     ": nao e um arquivo comum: e um dispositivo de caracteres"},
+    {"link quebrado", Especial::link_quebrado, ": e um link simbolico para um arquivo que nao existe (o destino nao e criado)",
+     ": nao foi possivel abrir o arquivo da varredura: No such file or directory"},
+    {"zeros sem fim de linha", Especial::sem_fim_de_linha, ", linha 1: linha mais longa que 1048576 bytes",
+     ", linha 1: linha mais longa que 1048576 bytes"},
+    {"diretorio", Especial::diretorio, ": nao foi possivel abrir o arquivo: Is a directory",
+     ": e um diretorio, nao um arquivo"},
 };
 
 TEST_F(Robustez, EntradaQueNaoEArquivoComumERecusadaSemBloquear) {
@@ -116,6 +128,20 @@ TEST_F(Robustez, TabelaQueNaoEArquivoComumERecusadaSemBloquear) {
     apoio::Execucao e = rodar();
     EXPECT_EQ(e.status, 2) << c.nome << ": " << e.erro;
     EXPECT_EQ(e.erro, std::string("motor_sim: tabela_pq.txt") + c.palavras + "\n") << c.nome;
+    EXPECT_TRUE(fs::is_empty(dir_ / "output")) << c.nome;
+    EXPECT_FALSE(fs::exists(dir_ / "destino_que_nao_existe.txt")) << c.nome;
+  }
+}
+
+TEST_F(Robustez, VarreduraQueNaoEArquivoComumERecusadaSemBloquear) {
+  entrada(motor());
+  for (const CasoEspecial& c : kEspeciais) {
+    fs::remove_all(dir_ / "v.txt");
+    criar_especial(dir_ / "v.txt", c.tipo);
+    apoio::Execucao e = apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+    EXPECT_EQ(e.status, 2) << c.nome << ": " << e.erro;
+    EXPECT_EQ(e.erro, std::string("motor_sim: v.txt") + c.varredura + "\n") << c.nome;
+    EXPECT_EQ(e.saida, "") << c.nome;
     EXPECT_TRUE(fs::is_empty(dir_ / "output")) << c.nome;
     EXPECT_FALSE(fs::exists(dir_ / "destino_que_nao_existe.txt")) << c.nome;
   }
@@ -237,6 +263,43 @@ TEST_F(Robustez, MarcaDeOrdemEFinsDeLinhaDeQualquerEditor) {
     apoio::Execucao e = rodar();
     EXPECT_EQ(e.status, 0) << e.erro;
     EXPECT_EQ(ler("output/teste.txt"), com_tabela);
+  }
+}
+
+// The sweep file is read as the input files are: the same sweep from every
+// editor gives the same table.
+TEST_F(Robustez, VarreduraComMarcaDeOrdemEFinsDeLinhaDeQualquerEditor) {
+  auto junta = [](const std::string& fim) {
+    return "# d_garganta e n" + fim + "d_garganta = 0.009 0.010" + fim + fim + "n = 0.3 0.32" + fim;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  auto varrer = [&](const std::string& conteudo) {
+    fs::remove_all(dir_ / "output");
+    fs::create_directory(dir_ / "output");
+    escrever("v.txt", conteudo);
+    return apoio::executar_motor_sim_com(dir_.caminho(), {"--varrer", "v.txt"}, &kSemPlotador);
+  };
+  entrada(motor());
+  apoio::Execucao referencia = varrer(junta("\n"));
+  ASSERT_EQ(referencia.status, 0) << referencia.erro;
+  const std::string tabela = ler("output/varredura.csv");
+  ASSERT_EQ(std::count(tabela.begin(), tabela.end(), '\n'), 5) << tabela;  // header and 4 cases
+
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+  };
+  const Caso casos[] = {
+      {"BOM e CR LF", bom + junta("\r\n")},
+      {"so CR", junta("\r")},
+      {"BOM e so CR", bom + junta("\r")},
+      {"BOM e LF", bom + junta("\n")},
+  };
+  for (const Caso& c : casos) {
+    apoio::Execucao e = varrer(c.conteudo);
+    EXPECT_EQ(e.status, 0) << c.nome << ": " << e.erro;
+    EXPECT_EQ(e.erro, referencia.erro) << c.nome;
+    EXPECT_EQ(ler("output/varredura.csv"), tabela) << c.nome;
   }
 }
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "apoio.h"
+#include "input/leitor.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 
 namespace {
 

@@ -54,8 +54,8 @@ std::string nosso(const Caso& c) {
 }
 
 TEST(RegistroGfortran, CamposIguaisAosDoGfortran) {
-  std::string oraculo = MOTOR_SIM_ORACULO;
-  if (oraculo.empty() || !std::filesystem::exists(oraculo)) GTEST_SKIP() << "no gfortran oracle";
+  const std::string oraculo = MOTOR_SIM_ORACULO;
+  ASSERT_TRUE(std::filesystem::exists(oraculo)) << "no gfortran oracle at " << oraculo;
 
   std::mt19937_64 gerador(20261231);
   std::vector<Caso> casos;

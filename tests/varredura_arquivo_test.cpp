@@ -116,6 +116,9 @@ TEST(ArquivoVarredura, CadaErroNomeiaALinha) {
       {"limite p_max = Pa\n", 1, "(limite p_max): falta o valor"},
       {"limite p_max = 1 2\n", 1, "valor a mais: \"2\""},
       {"limite p_max = 1\nlimite p_max = 2\n", 2, "limite repetido"},
+      // A byte-order mark is skipped; CR LF, LF and a lone CR each end a line.
+      {"\xEF\xBB\xBF" "d_garganta = 0.01\rvazao = 1\r\n", 2, "campo ou diretiva desconhecida: \"vazao\""},
+      {"d_garganta = 0.01\r\n\r\rn = 0.3\nn = 0.4\r\n", 5, "(n): campo repetido (ja na linha 4)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.conteudo);

@@ -475,6 +475,46 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
   }
 }
 
+// `modelo = gas mistura` puts both models side by side, each row with the
+// figures of the single run under that model; a word that is not a model
+// after them is a comment, a number is a wrong value.
+TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
+  apoio::DiretorioTemporario d;
+  apoio::copiar_exemplo("knsu_tubular", d.caminho());
+  apoio::escrever_arquivo(d / "v.txt", "modelo = gas, mistura compara os dois\n");
+  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  ASSERT_EQ(e.status, 0) << e.erro;
+  const Linhas csv = ler_csv(d / "output" / "varredura.csv");
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[0].at(1), "modelo");
+  EXPECT_EQ(csv[1].at(1), "gas");
+  EXPECT_EQ(csv[2].at(1), "mistura");
+  const Parametros lidos = ler_parametros((d / "entrada.txt").string());
+  for (std::size_t k = 1; k <= 2; ++k) {
+    Parametros p = lidos;
+    p.modelo = k == 1 ? ModeloCamara::gas : ModeloCamara::mistura;
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(p);
+    EXPECT_EQ(std::strtod(csv[k].at(coluna(csv, "p_max_Pa")).c_str(), nullptr),
+              c.simulacao.totais.pressao_maxima);
+    EXPECT_EQ(std::strtod(csv[k].at(coluna(csv, "impulso_Ns")).c_str(), nullptr),
+              c.simulacao.totais.impulso_total);
+  }
+  // The same motor under --modelo mistura with no model in the file.
+  apoio::escrever_arquivo(d / "v.txt", "d_garganta = 0.010\n");
+  ASSERT_EQ(apoio::executar_motor_sim_com(d.caminho(),
+                                          {"--varrer", "v.txt", "--modelo", "mistura"})
+                .status,
+            0);
+  const Linhas so_mistura = ler_csv(d / "output" / "varredura.csv");
+  ASSERT_EQ(so_mistura.size(), 2u);
+  EXPECT_EQ(so_mistura[1].at(coluna(so_mistura, "p_max_Pa")), csv[2].at(coluna(csv, "p_max_Pa")));
+
+  apoio::escrever_arquivo(d / "v.txt", "modelo = gas 2\n");
+  const apoio::Execucao ruim = apoio::executar_motor_sim_com(d.caminho(), {"--varrer", "v.txt"});
+  EXPECT_EQ(ruim.status, 2);
+  EXPECT_NE(ruim.erro.find("v.txt, linha 1 (modelo)"), std::string::npos) << ruim.erro;
+}
+
 // A case with no step divides zero by zero in the mean pressure and the
 // specific impulse on the gas: NaN, written as the history's CSV writes it,
 // whatever the sign bit the division left.

@@ -91,12 +91,14 @@ namespace {
 
 // [(1 - X) rho_p Ab a P^n - Ab a P^(n+1)/(R T) - mdot] dt: the gas produced
 // by the surface, less what fills the volume it frees, less the nozzle outflow.
+// Under the whole-mixture model the factor (1 - X) is 1: rho_p Ab a P^n.
 double balanco_queima(const EstadoBocal& bocal, const PotenciasQueima& w,
                       const DadosPassoQueima& s) {
   const PropriedadesGas& gas = bocal.gas;
   const double X = gas.fracao_condensada;
   const double RT = gas.R * gas.T_chama;
-  return ((1 - X) * s.rho_p * s.Ab * s.a * w.Pn - s.Ab * s.a * w.Pn1 / RT -
+  const double produzida = s.mistura ? 1.0 : (1 - X);
+  return (produzida * s.rho_p * s.Ab * s.a * w.Pn - s.Ab * s.a * w.Pn1 / RT -
           bocal.fluxo_massa) *
          s.dt;
 }

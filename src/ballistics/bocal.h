@@ -93,6 +93,9 @@ struct DadosPassoQueima {
   double p_anterior;
   double Cd;
   double At;
+  /// Under ModeloCamara::mistura the whole burnt mass is produced into the
+  /// chamber; under gas only its gas fraction (1 - X).
+  bool mistura = false;
 };
 
 /// Gas-mass balance of a burning step over dt, kg, at trial pressure P with

@@ -131,7 +131,8 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, EstadoGrao& gr
                                  .Vc_ant = grao.Vc_ant,
                                  .p_anterior = camara.p_anterior,
                                  .Cd = parametros.Cd,
-                                 .At = grao.At};
+                                 .At = grao.At,
+                                 .mistura = parametros.modelo == ModeloCamara::mistura};
 
     const ResultadoIteracao it = iterar_passo(
         camara, controle, inicio.bocal.M,

@@ -67,6 +67,8 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
           num(e.tempo_queima) + " s, empuxo medio " + num(e.empuxo_medio) + " N, empuxo maximo " +
           num(e.empuxo_maximo) + " N",
   };
+  if (p.modelo == ModeloCamara::mistura)
+    m.comentarios.push_back("modelo mistura: toda a massa queimada entra no balanco da camara");
   const double inicio = inicio_da_curva(curva);
   if (inicio != 0)
     m.comentarios.push_back("t = 0 aqui e t = " + num(inicio) +

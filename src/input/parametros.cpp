@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "input/leitor.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 #include "text/registro.h"
 
 namespace {
@@ -106,6 +106,10 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   p.tab_pq = l.inteiro(kCampoTabPq);
   p.prop = l.inteiro(kCampoProp);
   return p;
+}
+
+const char* nome_modelo(ModeloCamara modelo) {
+  return modelo == ModeloCamara::mistura ? "mistura" : "gas";
 }
 
 bool grao_com_alma(std::int32_t grao) {

@@ -28,6 +28,19 @@ inline constexpr std::array<std::string_view, kNumeroCampos> kNomesCampos = {
     "freq", "taxa_ativacao", "rho_p", "a", "n", "p_atm", "dt", "max_passos",
     "max_iter", "tol", "relax", "ho", "Cd", "Et", "tab_pq", "prop"};
 
+/// How the chamber's gas-mass balance takes the burnt propellant.
+enum class ModeloCamara : std::int32_t {
+  /// Only the gas fraction (1 - X) of the burnt mass enters the chamber: the
+  /// run as it always was.
+  gas,
+  /// The whole burnt mass enters it: the fits' R and T are already those of
+  /// the whole mixture of products, condensed part included.
+  mistura,
+};
+
+/// "gas" or "mistura".
+const char* nome_modelo(ModeloCamara modelo);
+
 /// The 22 values of entrada.txt, in the order of the file; SI units. After
 /// reading only `a` and `n` change, by the burn-rate table lookups.
 struct Parametros {
@@ -53,6 +66,8 @@ struct Parametros {
   double Et = 0;            ///< flame-temperature efficiency
   std::int32_t tab_pq = 0;  ///< 1: a and n from tabela_pq.txt
   std::int32_t prop = 0;    ///< propellant 0 to 3
+  /// From the command line (--modelo) or a sweep, never from entrada.txt.
+  ModeloCamara modelo = ModeloCamara::gas;
   /// The line of entrada.txt each field was read from, by CampoParametro;
   /// 0 for a field not read from a file.
   std::array<std::int32_t, kNumeroCampos> linhas{};

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "input/leitor.h"
 #include "text/erro.h"
-#include "text/leitor.h"
 
 TabelaPQ ler_tabela_pq(const std::string& caminho) {
   LeitorValores f = LeitorValores::abrir(caminho);

@@ -66,6 +66,9 @@ constexpr LinhaParametro kParametros[] = {
      " :: prop: 0=KNSu 65/35, 1=Polvora Bandeirante (150/50/20), 2=KNSu 60/40, 3=KNSu 70/30"},
 };
 
+constexpr const char* kLinhaModeloMistura =
+    "   mistura :: modelo (--modelo): toda a massa queimada entra no balan\xe7o da c\xe2mara";
+
 constexpr ItemRegistro kCabecalhoResultados[] = {
     nova_linha(), texto("::: RESULTADOS DA SIMULA\xc7\xc3O :::"), nova_linha()};
 
@@ -179,6 +182,11 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
     std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
                linha.campo);
   }
+
+  // The model of the run, echoed only when it is not the usual one, so that
+  // the usual report keeps its lines.
+  if (p.modelo == ModeloCamara::mistura)
+    escrever_registro(saida, kTexto, {std::string_view(kLinhaModeloMistura)});
 
   escrever_registro(saida, kCabecalhoResultados, {});
 

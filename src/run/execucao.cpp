@@ -15,10 +15,12 @@
 #include "text/avisos.h"
 #include "text/registro.h"
 
-void executar_corrida(Saida& console, const OpcoesExportacao& exportacao) {
+void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
+                      ModeloCamara modelo) {
   // Read.
   Avisos avisos_entrada;
   Parametros parametros = ler_parametros(kArquivoParametros, avisos_entrada);
+  parametros.modelo = modelo;
   verificar_parametros(parametros, avisos_entrada);
   escrever_avisos(avisos_entrada);
   std::optional<TabelaPQ> tabela;

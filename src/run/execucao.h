@@ -4,11 +4,13 @@
 #pragma once
 
 #include "export/opcoes_exportacao.h"
+#include "input/parametros.h"
 #include "text/avisos.h"
 #include "text/saida.h"
 
-/// Runs the whole simulation in the working directory, with the exports that
-/// `exportacao` asks for. Throws ErroES on an input or output failure, at the
+/// Runs the whole simulation in the working directory, under `modelo`, with
+/// the exports that `exportacao` asks for. Throws ErroES on an input or output failure, at the
 /// statement that failed; files written before it stay complete. Warnings
 /// are written on standard error as the run goes.
-void executar_corrida(Saida& console, const OpcoesExportacao& exportacao);
+void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
+                      ModeloCamara modelo);

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
         console.buffer() += texto_versao() + "\n";
         break;
       case Opcoes::Acao::varredura:
-        executar_varredura(opcoes.varredura);
+        executar_varredura(opcoes.varredura, opcoes.modelo);
         break;
       case Opcoes::Acao::corrida:
-        executar_corrida(console, opcoes.exportacao);
+        executar_corrida(console, opcoes.exportacao, opcoes.modelo);
         break;
     }
     console.fechar();

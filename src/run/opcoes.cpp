@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 #include "text/versao.h"
 
 namespace {
@@ -28,6 +28,7 @@ enum Codigo : int {
   kThreads,
   kParte,
   kRetomar,
+  kModelo,
 };
 
 constexpr option kOpcoes[] = {
@@ -49,6 +50,7 @@ constexpr option kOpcoes[] = {
     {"processos", required_argument, nullptr, kThreads},
     {"parte", required_argument, nullptr, kParte},
     {"retomar", no_argument, nullptr, kRetomar},
+    {"modelo", required_argument, nullptr, kModelo},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -192,6 +194,15 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         v.em_partes = true;
         break;
       case kRetomar: v.retomar = true; break;
+      case kModelo:
+        if (valor == "gas") {
+          opcoes.modelo = ModeloCamara::gas;
+        } else if (valor == "mistura") {
+          opcoes.modelo = ModeloCamara::mistura;
+        } else {
+          return erro = valor_invalido(nome, valor, "gas ou mistura"), false;
+        }
+        break;
       case ':':
         erro = std::string("a opcao ") + texto_legivel(argv[optind - 1]) +
                " precisa de um valor; veja motor_sim --ajuda";
@@ -262,6 +273,14 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+
+Modelo da camara:
+  --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
+                        entra no balanco da camara: o modelo de sempre, cujas
+                        pressoes ficam perto da metade das de um motor real
+  --modelo mistura      toda a massa queimada entra no balanco (as
+                        propriedades dos ajustes ja sao as da mistura): as
+                        pressoes a usar para dimensionar o envelope e o bocal
 
 Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
   --eng                 tambem ./output/<titulo>.eng (RASP) e .rse (RockSim)

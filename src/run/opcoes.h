@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/opcoes_exportacao.h"
+#include "input/parametros.h"
 #include "sweep/opcoes_varredura.h"
 
 struct Opcoes {
@@ -13,6 +14,7 @@ struct Opcoes {
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
+  ModeloCamara modelo = ModeloCamara::gas;  ///< --modelo, for the run and the sweep
 };
 
 /// Reads argv. Returns false with one line in `erro` (without the program

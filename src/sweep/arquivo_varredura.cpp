@@ -1,17 +1,12 @@
 #include "sweep/arquivo_varredura.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/arquivo_texto.h"
 #include "text/erro.h"
-#include "text/leitor.h"
+#include "text/numeros.h"
 
 namespace {
 
-bool branco(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool branco(char c) { return c == ' ' || c == '\t'; }
 bool fim_de_item(char c) { return branco(c) || c == ',' || c == '/'; }
 bool letra_de_nome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -70,16 +65,22 @@ std::string_view nome(std::string_view& s) {
 }
 
 /// The values after '=', up to a slash, the end of the line or the first
-/// item that does not start like a number.
-std::vector<std::string_view> itens(std::string_view s) {
+/// item that does not start like a number; for a choice field (`escolha`),
+/// the first item that is not one of its names.
+std::vector<std::string_view> itens(std::string_view s, const CampoVarredura* escolha) {
   std::vector<std::string_view> r;
   std::size_t i = 0;
   for (;;) {
     while (i < s.size() && (branco(s[i]) || s[i] == ',')) ++i;
-    if (i >= s.size() || s[i] == '/' || !comeca_valor(s[i])) return r;
+    if (i >= s.size() || s[i] == '/') return r;
+    if (!escolha && !comeca_valor(s[i])) return r;
     const std::size_t inicio = i;
     while (i < s.size() && !fim_de_item(s[i])) ++i;
-    r.push_back(s.substr(inicio, i - inicio));
+    const std::string_view item = s.substr(inicio, i - inicio);
+    // A word that is not a name starts the comment, but a value that starts
+    // like a number is a wrong value, not a comment.
+    if (escolha && valor_do_nome(*escolha, item) < 0 && !comeca_valor(item[0])) return r;
+    r.push_back(item);
   }
 }
 
@@ -99,6 +100,12 @@ std::vector<std::string_view> partes(std::string_view item) {
 void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_view item,
                      std::vector<double>& valores) {
   const std::string_view nome_campo = campo.nome;
+  if (campo.modelo) {
+    const int v = valor_do_nome(campo, item);
+    if (v < 0) l.falhar(nome_campo, "modelo desconhecido (gas ou mistura)", item);
+    valores.push_back(v);
+    return;
+  }
   if (item.find(':') == std::string_view::npos) {
     valores.push_back(campo.real ? l.real(nome_campo, item)
                                  : static_cast<double>(l.inteiro(nome_campo, item)));
@@ -213,53 +220,27 @@ void ler_eixo(const Leitura& l, Varredura& var, std::string_view nome_campo,
   var.eixos.push_back(std::move(eixo));
 }
 
-std::string ler_conteudo(const std::string& caminho) {
-  auto falhar = [&](const char* motivo, int erro) {
-    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
-                 std::string(motivo) + (erro ? std::string(": ") + std::strerror(erro) : ""));
-  };
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) falhar("nao foi possivel abrir o arquivo da varredura", errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    falhar("e um diretorio, nao um arquivo", 0);
-  }
-  std::string conteudo;
-  char bloco[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, bloco, sizeof bloco);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int erro = errno;
-      ::close(fd);
-      falhar("erro de leitura", erro);
-    }
-    if (n == 0) break;
-    conteudo.append(bloco, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return conteudo;
-}
+/// The sweep file is named on the command line, so a missing one is an
+/// error, never created.
+constexpr AberturaTexto kAberturaVarredura{false, "nao foi possivel abrir o arquivo da varredura",
+                                           "e um diretorio, nao um arquivo"};
 
 }  // namespace
 
 Varredura ler_varredura(const std::string& caminho) {
-  return ler_varredura(caminho, ler_conteudo(caminho));
+  return ler_varredura(caminho, ler_arquivo_texto(caminho, kAberturaVarredura).conteudo);
 }
 
 Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteudo) {
   Varredura var;
   int linha_alvo = 0;
-  std::size_t pos = 0;
-  for (int numero = 1; pos < conteudo.size(); ++numero) {
-    std::size_t fim = conteudo.find('\n', pos);
-    if (fim == std::string_view::npos) fim = conteudo.size();
-    std::string_view s = sem_brancos(conteudo.substr(pos, fim - pos));
-    pos = fim + 1;
+  LinhasTexto linhas(nome_arquivo, conteudo);
+  std::string_view linha;
+  while (linhas.proxima(linha)) {
+    std::string_view s = sem_brancos(linha);
     if (s.empty() || s[0] == '#') continue;
 
-    const Leitura l(nome_arquivo, numero);
+    const Leitura l(nome_arquivo, linhas.numero());
     const std::string_view original = s;
     const std::string_view palavra = nome(s);
     if (palavra.empty()) l.falhar("", "campo ou diretiva desconhecida", original);
@@ -271,7 +252,9 @@ Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteu
     }
     if (s.empty() || s[0] != '=')
       l.falhar(diretiva ? qual : palavra, "falta o '=' depois do nome", s);
-    const std::vector<std::string_view> v = itens(s.substr(1));
+    const CampoVarredura* escolha = diretiva ? nullptr : campo_por_nome(palavra);
+    if (escolha && !escolha->modelo) escolha = nullptr;
+    const std::vector<std::string_view> v = itens(s.substr(1), escolha);
     if (palavra == "alvo") {
       ler_alvo(l, var, qual, v, linha_alvo);
     } else if (palavra == "limite") {

@@ -54,8 +54,10 @@ struct Varredura {
 
 inline constexpr std::int64_t kMaximoCasos = 10'000'000;
 
-/// Reads the sweep file; a file that does not exist is an error (it is never
-/// created). Throws ErroES (entrada) naming the file, the line and the value.
+/// Reads the sweep file as the input files are read (platform/arquivo_texto:
+/// line ends, byte-order mark, line limit, only a regular file), except that
+/// a file that does not exist is an error (it is never created). Throws
+/// ErroES (entrada) naming the file, the line and the value.
 Varredura ler_varredura(const std::string& caminho);
 /// The same from text in memory; `nome` names it in the messages.
 Varredura ler_varredura(const std::string& nome, std::string_view conteudo);

@@ -29,6 +29,7 @@ const CampoVarredura kCampos[] = {
     {"Et", &Parametros::Et, nullptr},
     {"tab_pq", nullptr, &Parametros::tab_pq},
     {"prop", nullptr, &Parametros::prop},
+    {"modelo", nullptr, nullptr, &Parametros::modelo},
 };
 
 }  // namespace
@@ -39,8 +40,17 @@ const CampoVarredura* campo_por_nome(std::string_view nome) {
   return nullptr;
 }
 
+int valor_do_nome(const CampoVarredura& campo, std::string_view nome) {
+  if (!campo.modelo) return -1;
+  for (std::size_t k = 0; k < std::size(kNomesModelo); ++k)
+    if (kNomesModelo[k] == nome) return static_cast<int>(k);
+  return -1;
+}
+
 void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor) {
-  if (campo.real) {
+  if (campo.modelo) {
+    parametros.*campo.modelo = static_cast<ModeloCamara>(static_cast<std::int32_t>(valor));
+  } else if (campo.real) {
     parametros.*campo.real = valor;
   } else {
     parametros.*campo.inteiro = static_cast<std::int32_t>(valor);
@@ -48,6 +58,10 @@ void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor)
 }
 
 void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor) {
+  if (campo.modelo) {
+    destino += kNomesModelo[static_cast<std::size_t>(valor)];
+    return;
+  }
   if (campo.real) {
     acrescentar_decimal_curto(destino, valor);
     return;

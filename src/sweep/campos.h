@@ -1,5 +1,6 @@
-// The fields of entrada.txt that a sweep can vary: every one but the title,
-// by its name in the program, each either a 64-bit real or a 32-bit integer.
+// The fields a sweep can vary: every one of entrada.txt but the title, by its
+// name in the program, each either a 64-bit real or a 32-bit integer, and
+// the chamber model of --modelo, a choice among names.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,15 @@ struct CampoVarredura {
   std::string_view nome;
   double Parametros::*real = nullptr;         ///< set for a real field
   std::int32_t Parametros::*inteiro = nullptr;  ///< set for an integer field
+  /// Set for the model: its values are the names below, kept as their index.
+  ModeloCamara Parametros::*modelo = nullptr;
 };
+
+/// The names a choice field takes, in the order of their values.
+inline constexpr std::string_view kNomesModelo[] = {"gas", "mistura"};
+
+/// The value of a choice field named so, or -1.
+int valor_do_nome(const CampoVarredura& campo, std::string_view nome);
 
 /// The field of that name, or null.
 const CampoVarredura* campo_por_nome(std::string_view nome);
@@ -21,6 +30,7 @@ const CampoVarredura* campo_por_nome(std::string_view nome);
 /// within 32 bits (the reader makes sure of it).
 void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor);
 
-/// The value as the sweep's CSV shows it: the integer, or the real in its
-/// shortest form that reads back to the same bits (acrescentar_decimal_curto).
+/// The value as the sweep's CSV shows it: the integer, the name of a choice,
+/// or the real in its shortest form that reads back to the same bits
+/// (acrescentar_decimal_curto).
 void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor);

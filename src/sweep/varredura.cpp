@@ -247,10 +247,11 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
   return n;
 }
 
-/// "motor_sim --varrer FILE [--parte K/N] --retomar", for the line of a
-/// stopped sweep.
-std::string como_retomar(const OpcoesVarredura& opcoes) {
+/// "motor_sim --varrer FILE [--modelo mistura] [--parte K/N] [--threads N]
+/// --retomar", for the line of a stopped sweep.
+std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
   std::string s = "motor_sim --varrer " + controles_escapados(opcoes.arquivo);
+  if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
   if (opcoes.em_partes)
     s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
   if (opcoes.threads > 0) s += " --threads " + std::to_string(opcoes.threads);
@@ -381,10 +382,11 @@ ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
   return fila.resumo();
 }
 
-void executar_varredura(const OpcoesVarredura& opcoes) {
+void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
   const Varredura varredura = ler_varredura(opcoes.arquivo);
   Avisos avisos_entrada;
-  const Parametros base = ler_parametros(kArquivoParametros, avisos_entrada);
+  Parametros base = ler_parametros(kArquivoParametros, avisos_entrada);
+  base.modelo = modelo;
   escrever_avisos(avisos_entrada);
   bool usa_tabela = base.tab_pq == 1;
   for (const EixoVarredura& e : varredura.eixos)
@@ -421,7 +423,7 @@ void executar_varredura(const OpcoesVarredura& opcoes) {
   escrita.com_cabecalho = retomada.com_cabecalho;
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
-  escrita.como_retomar = como_retomar(opcoes);
+  escrita.como_retomar = como_retomar(opcoes, modelo);
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,

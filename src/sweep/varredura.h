@@ -17,7 +17,8 @@
 /// Reads the sweep file, entrada.txt and (when a case needs it)
 /// tabela_pq.txt, and only then creates the CSV and runs the cases. Throws
 /// ErroES: a reading error leaves nothing written.
-void executar_varredura(const OpcoesVarredura& opcoes);
+/// Every case runs under `modelo` unless the sweep file varies it.
+void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo);
 
 /// "./output/varredura.csv", or "./output/varredura_parteK-de-N.csv".
 std::string caminho_csv(const OpcoesVarredura& opcoes);

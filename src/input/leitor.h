@@ -4,13 +4,16 @@
 // the line unread, so that a label may follow every value. Every failure is
 // an ErroES that names the file, the line, the field and the text.
 //
-// CR LF, LF and a lone CR each end a line, so files from any editor number
-// their lines alike; a UTF-8 byte-order mark at the start is skipped.
+// The file and its lines come from platform/arquivo_texto: line ends of any
+// editor, a byte-order mark, the line limit and the refusal of anything but a
+// regular file are the same for every input file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/arquivo_texto.h"
 
 class LeitorValores {
  public:
@@ -23,6 +26,10 @@ class LeitorValores {
   /// Over text already in memory (tests and fuzzing). Like abrir, refuses a
   /// line longer than kMaximoLinha.
   LeitorValores(std::string nome, std::string conteudo);
+  /// The walker looks into the text held here, so a reader stays where it
+  /// was made.
+  LeitorValores(const LeitorValores&) = delete;
+  LeitorValores& operator=(const LeitorValores&) = delete;
 
   /// Integer: optional sign and decimal digits, within 32 bits.
   std::int32_t ler_inteiro(std::string_view campo);
@@ -56,6 +63,8 @@ class LeitorValores {
   int linha() const { return linha_; }
 
  private:
+  LeitorValores(std::string nome, std::string conteudo, bool criado_vazio);
+
   /// Moves to the next line; false at the end of the file.
   bool proxima_linha(std::string_view& linha);
   /// Takes the first item of a line for a number, noting a decimal comma.
@@ -66,18 +75,8 @@ class LeitorValores {
 
   std::string nome_;
   std::string conteudo_;
-  std::size_t pos_ = 0;
+  LinhasTexto linhas_;  ///< over conteudo_, so declared after it
   int linha_ = 0;
   bool criado_vazio_ = false;
   std::string_view virgula_decimal_;
 };
-
-/// The longest line an input file may hold, in bytes without its line end: a
-/// file without line ends (a sparse file of zeros) stops there instead of
-/// filling the memory.
-inline constexpr std::size_t kMaximoLinha = std::size_t{1} << 20;
-
-/// Parsing of one item, shared by the readers; false when the text is not of
-/// the form. For reais, `fora_do_alcance` is set on overflow.
-bool analisar_inteiro(std::string_view texto, std::int32_t& valor, bool& fora_do_alcance);
-bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance);

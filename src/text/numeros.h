@@ -1,0 +1,17 @@
+// Parsing of one number of an input file, shared by the readers of
+// entrada.txt, tabela_pq.txt and the sweep file and by the option parser:
+// the whole text must be of the form, or the parse fails.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+/// Integer: optional sign and decimal digits, within 32 bits; false when the
+/// text is not of the form, with `fora_do_alcance` set when only the range
+/// failed.
+bool analisar_inteiro(std::string_view texto, std::int32_t& valor, bool& fora_do_alcance);
+/// Real: optional sign, digits with an optional point, optional exponent with
+/// E or D in either case. NaN and Infinity are not of the form; a value beyond
+/// the range of a 64-bit real fails with `fora_do_alcance` set; one too small
+/// for it becomes 0 or subnormal.
+bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance);
