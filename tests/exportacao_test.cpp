@@ -502,6 +502,33 @@ TEST(Exportacao, TituloComAcentosEDimensoesDoGrao) {
   EXPECT_EQ(eng.cabecalho[2], "100");  // comprimento 0.100 m
 }
 
+// A burn that lies entirely within the first 0.5 ms of its curve: the format
+// spaces its points 0.5 ms apart, so none is left, and the warning says
+// that, not that there was no thrust.
+TEST(Exportacao, CurvaMaisCurtaQueOEspacamento) {
+  apoio::DiretorioTemporario d;
+  apoio::copiar_exemplo("knsu_tubular", d.caminho());
+  std::string entrada = apoio::ler_arquivo(d / "entrada.txt");
+  // Three steps of 0.1 ms.
+  for (const auto& [de, para] : {std::pair<std::string, std::string>{"20000 ::", "3 ::"},
+                                 {"1.0E-3 ::", "1.0E-4 ::"}}) {
+    const std::size_t p = entrada.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    entrada.replace(p, de.size(), para);
+  }
+  apoio::escrever_arquivo(d / "entrada.txt", entrada);
+  const apoio::Execucao e = apoio::executar_motor_sim_com(d.caminho(), {"--eng"}, &kSemPlotador);
+  ASSERT_EQ(e.status, 0) << e.erro;
+  EXPECT_NE(e.erro.find("motor_sim: aviso: a curva de empuxo dura menos que o espacamento de "
+                        "0.5 ms entre pontos que o formato exige (o ultimo empuxo acima de "
+                        "0.0005 N em t = 0.0003 s do inicio da curva): ./output/knsu tubular.eng "
+                        "e .rse nao foram escritos\n"),
+            std::string::npos)
+      << e.erro;
+  EXPECT_EQ(e.erro.find("nenhum empuxo"), std::string::npos) << e.erro;
+  EXPECT_FALSE(fs::exists(d / "output" / "knsu tubular.eng"));
+}
+
 // A run with no thrust has no curve to export: a warning, the run's own files
 // and the CSV's header, and no motor file.
 TEST(Exportacao, SemEmpuxoNaoHaArquivoDoMotor) {

@@ -455,6 +455,8 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
       {17, "relax", "1.5"},        // outside (0, 1]
       {15, "max_iter", "1"},       // steps taken at p_atm, tail-off by bisection
       {13, "dt", "-1e-3"},         // a time step not above 0
+      {14, "max_passos", "1700"},  // tail-off cut by max_passos
+      {2, "d_garganta", "10"},     // a throat in mm: core choking, mass not conserved
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
