@@ -422,6 +422,25 @@ TEST(LimitesDaMaquina, FrentesAdmitidasJuntasEAQueNaoCabeSozinhaNumaLinha) {
   EXPECT_EQ(apoio::ler_arquivo(csv), quatro);
 }
 
+// --- A target no chamber can reach ------------------------------------------
+
+TEST(AlvoAbaixoDeP_atm, UmaLinhaENadaEscrito) {
+  apoio::DiretorioTemporario dir;
+  motor(dir.caminho());
+  // 6 Pa: meant as 6 bar, or 6 MPa.
+  apoio::escrever_arquivo(dir / "v.txt", "# alvo\nalvo p_max = 6\n");
+  const apoio::Execucao e = rodar(dir.caminho(), {"--varrer", "v.txt"});
+  EXPECT_EQ(e.status, 2);
+  EXPECT_EQ(e.erro,
+            "motor_sim: v.txt, linha 2 (alvo p_max): o alvo nao passa de p_atm (101325 Pa), de "
+            "onde a camara parte: os valores sao em Pa, sem unidade: \"6\"\n");
+  EXPECT_TRUE(fs::is_empty(dir / "output"));
+  // The highest p_atm of the cases counts.
+  apoio::escrever_arquivo(dir / "v.txt", "p_atm = 101325 2e6\nalvo p_max = 1e6\n");
+  EXPECT_EQ(rodar(dir.caminho(), {"--varrer", "v.txt"}).status, 2);
+  EXPECT_TRUE(fs::is_empty(dir / "output"));
+}
+
 // --- A fatal error after the progress line -------------------------------------
 
 TEST(Terminal, ErroDepoisDaLinhaDeProgressoNumaLinhaSo) {

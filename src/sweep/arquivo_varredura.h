@@ -31,6 +31,7 @@ struct EixoVarredura {
 /// `alvo p_max`: each case's d_garganta solved for this peak pressure.
 struct AlvoPressao {
   double p_max = 0;  ///< Pa
+  int linha = 0;     ///< its line in the sweep file
   /// The bisection interval of d_garganta, m; without it, 1 % to 100 % of the
   /// case's d_externo.
   bool com_intervalo = false;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/decimal.h"
 #include "grain/frente.h"
 #include "platform/memoria.h"
 #include "platform/processador.h"
@@ -321,6 +322,23 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
                  ultima.substr(0, ultima.size() - 1));
 }
 
+/// A peak at or below p_atm cannot be a target: the chamber starts there.
+/// Most often a value in bar or MPa written as if it were Pa.
+void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
+  if (!varredura.alvo) return;
+  double p_atm = base.p_atm;
+  for (const EixoVarredura& e : varredura.eixos)
+    if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
+  if (varredura.alvo->p_max > p_atm) return;
+  std::string alvo, atm;
+  acrescentar_decimal_curto(alvo, varredura.alvo->p_max);
+  acrescentar_decimal_curto(atm, p_atm);
+  throw ErroES(ErroES::Tipo::entrada, arquivo, varredura.alvo->linha, "alvo p_max",
+               "o alvo nao passa de p_atm (" + atm +
+                   " Pa), de onde a camara parte: os valores sao em Pa, sem unidade",
+               alvo);
+}
+
 }  // namespace
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
@@ -392,6 +410,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
   for (const EixoVarredura& e : varredura.eixos)
     if (e.campo->nome == "tab_pq")
       for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
+  conferir_alvo(varredura, base, opcoes.arquivo);
   std::optional<TabelaPQ> tabela;
   if (usa_tabela) tabela = ler_tabela_pq();
   const TabelaPQ* t = tabela ? &*tabela : nullptr;
