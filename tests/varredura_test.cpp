@@ -384,6 +384,39 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   }
 }
 
+// A burn-rate table whose coefficient triples above 2 MPa: the peak pressure
+// jumps from about 2.0 MPa to 2.5 MPa and more at one throat, and a target
+// between the two is out of reach. The bisection closes in on the jump from
+// both sides, the same way for any target in the gap; the throat kept is the
+// one whose peak came nearest this target, not the last one tried.
+TEST(AlvoDaGarganta, ForaDeAlcanceFicaAGargantaMaisProxima) {
+  apoio::DiretorioTemporario dir;
+  apoio::copiar_exemplo("knsu_tubular", dir.caminho());
+  apoio::escrever_arquivo(dir / "tabela_pq.txt", "p n a\n2e6 0.32 1.0E-4\n1e12 0.32 3.0E-4\n");
+  struct Caso {
+    double alvo;
+    bool abaixo;  ///< the nearest peak is below the target (the low side)
+  } casos[] = {{2.1e6, true}, {2.4e6, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.alvo);
+    apoio::escrever_arquivo(dir / "v.txt", "tab_pq = 1\nalvo p_max = " + std::to_string(c.alvo) +
+                                               " 0.006:0.016\n");
+    const apoio::Execucao e = apoio::executar_motor_sim_com(dir.caminho(), {"--varrer", "v.txt"});
+    ASSERT_EQ(e.status, 0) << e.erro;
+    const Linhas csv = ler_csv(dir / "output" / "varredura.csv");
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "alvo_p_max");
+    const double p = real(csv[1].at(coluna(csv, "p_max_Pa")));
+    if (c.abaixo) {
+      EXPECT_GT(p, 1.9e6);
+      EXPECT_LT(p, 2.05e6);
+    } else {
+      EXPECT_GT(p, 2.4e6);
+      EXPECT_LT(p, 2.7e6);
+    }
+  }
+}
+
 // --- Limits and flags --------------------------------------------------------
 
 TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
