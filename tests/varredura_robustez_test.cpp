@@ -369,14 +369,16 @@ TEST(LimitesDaMaquina, ThreadsDemaisOuSemEspacoDeEnderecos) {
   EXPECT_EQ(apoio::ler_arquivo(csv), um);
 
   if (MOTOR_SIM_COM_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space";
-  // Each thread's allocator reserves 64 MiB of address space.
+  // Each thread takes its stack (8 MiB) and its allocator's arena reserves
+  // 64 MiB of address space (1 MiB on 32-bit x86): 120 threads do not fit
+  // in 1.5 GiB on either.
   apoio::escrever_arquivo(dir / "v.txt", "d_garganta = 0.008:0.011:40\ncomprimento = 0.08 0.1 0.12\n");
   ASSERT_EQ(rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "1"}).status, 0);
   const std::string cento_e_vinte = apoio::ler_arquivo(csv);
-  e = rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "64"},
+  e = rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "200"},
             {.limite_memoria = rlim_t{1536} << 20});
   EXPECT_EQ(e.status, 0) << e.erro;
-  EXPECT_NE(e.erro.find("thread(s) em vez de 64: o espaco de enderecos do processo"),
+  EXPECT_NE(e.erro.find("thread(s) em vez de 120: o espaco de enderecos do processo"),
             std::string::npos)
       << e.erro;
   EXPECT_EQ(linhas(e.erro), 1u);

@@ -1,7 +1,7 @@
 // One case of a sweep: the motor of entrada.txt with the case's values, run
 // in memory (no time history, report, plot or frame file, no console line),
 // its throat solved for the peak-pressure target when there is one, and the
-// figures and flags of its row. A case owns all of its state, so cases run
+// figures and alertas of its row. A case owns all of its state, so cases run
 // side by side in threads; only the burn-rate table is shared, read-only.
 #pragma once
 

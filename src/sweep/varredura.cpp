@@ -241,7 +241,8 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
   const std::int64_t cabem = threads_no_espaco_de_enderecos();
   if (cabem > 0 && n > cabem) {
     avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
-                       ": o espaco de enderecos do processo (ulimit -v) nao comporta mais; "
+                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
+                       "bits) nao comporta mais; "
                        "os casos e o arquivo sao os mesmos");
     n = cabem;
   }
@@ -309,6 +310,8 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
     r = executar_caso(p, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
   } catch (const ErroES& e) {
     if (e.tipo != ErroES::Tipo::memoria) throw;
+    r = caso_sem_memoria(p);
+  } catch (const std::bad_alloc&) {
     r = caso_sem_memoria(p);
   }
   std::string agora;
