@@ -33,7 +33,7 @@ double taxa(const Parametros& base, const Varredura& v, const CasosDaParte& caso
             int processos) {
   Saida nada = Saida::criar("/dev/null");
   const auto inicio = std::chrono::steady_clock::now();
-  rodar_varredura(base, nullptr, v, casos, processos, nada, false);
+  rodar_varredura(base, nullptr, v, casos, processos, nada, EscritaVarredura{});
   nada.fechar();
   const double s =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
@@ -76,7 +76,7 @@ void BM_SimulacoesPorAlvo(benchmark::State& state) {
         ++casos;
         simulacoes += r.simulacoes;
         if (r.simulacoes > maximo) maximo = r.simulacoes;
-        if (!r.flags.empty()) ++falhas;
+        if (!r.alertas.empty()) ++falhas;
       }
     }
   }

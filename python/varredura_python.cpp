@@ -156,7 +156,7 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
   {
     py::gil_scoped_release sem_gil;
     rodar_varredura(base.parametros, t ? &*t : nullptr, varredura,
-                    casos_da_parte(varredura.casos, 1, 1), threads, csv, false);
+                    casos_da_parte(varredura.casos, 1, 1), threads, csv, EscritaVarredura{});
   }
   py::object q = quadro(csv.buffer());
   py::list avisos;

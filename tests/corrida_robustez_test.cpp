@@ -314,6 +314,47 @@ TEST_F(Corrida, AvisosDeUmaCorrida) {
         "entre p_atm e a pressao do passo anterior",
         "o relatorio traz valores que nao sao numeros finitos: Impulso especifico (s) = NaN; "
         "Velocidade de ejecao efetiva media (m/s) = NaN"}},
+      // This motor burns out at step 425 and tails off to step 433.
+      {"despressurizacao_cortada",
+       kMaxPassos,
+       "428",
+       {"a despressurizacao parou em max_passos = 428 (t = 1.712 s) com empuxo de 49.8831 N, "
+        "antes de cair a 0.3 N: a curva de empuxo termina cortada e o impulso esta incompleto; "
+        "aumente max_passos"}},
+      // Burnt out on the last step allowed: no tail-off step at all.
+      {"sem_despressurizacao",
+       kMaxPassos,
+       "425",
+       {"a despressurizacao parou em max_passos = 425 (t = 1.7 s) com empuxo de 231.139 N, "
+        "antes de cair a 0.3 N: a curva de empuxo termina cortada e o impulso esta incompleto; "
+        "aumente max_passos"}},
+      // The throat entered in mm: the core chokes, the chamber never
+      // pressurises and the tail-off runs on to max_passos, while more gas
+      // leaves than was loaded.
+      {"garganta_em_mm",
+       kDGarganta,
+       "10",
+       {"entrada.txt, linha 2 (d_garganta): 10: a garganta nao e mais estreita que a alma "
+        "(d_alma 0.02): no inicio o escoamento se estrangula na alma, nao no bocal",
+        "468 passo(s) da queima sem convergencia da pressao (limite de iteracoes, nenhuma "
+        "tentativa ou tentativa que nao e numero) tomado(s) em p_atm, com empuxo nulo; o "
+        "primeiro: passo 2, t = 0.008 s",
+        "17157 passo(s) da despressurizacao sem convergencia da pressao resolvido(s) por "
+        "bissecao entre p_atm e a pressao do passo anterior",
+        "a despressurizacao parou em max_passos = 20000 (t = 80 s) com empuxo de 36.3964 N, "
+        "antes de cair a 0.3 N: a curva de empuxo termina cortada e o impulso esta incompleto; "
+        "aumente max_passos",
+        "a massa de gas ejetada (19834.7 kg) passa da massa de propelente embarcada (0.288634 "
+        "kg) em mais de 1 %: a massa nao se conserva; em geral e uma medida na unidade errada "
+        "(em entrada.txt as medidas sao em m)"}},
+      // As wide as the 20 mm core: the core chokes first.
+      {"garganta_da_alma",
+       kDGarganta,
+       "0.02",
+       {"entrada.txt, linha 2 (d_garganta): 0.02: a garganta nao e mais estreita que a alma "
+        "(d_alma 0.02): no inicio o escoamento se estrangula na alma, nao no bocal",
+        "2 passo(s) da despressurizacao sem convergencia da pressao resolvido(s) por bissecao "
+        "entre p_atm e a pressao do passo anterior"}},
       {"max_passos_curto",
        kMaxPassos,
        "10",

@@ -503,6 +503,34 @@ TEST(Exportacao, TituloComAcentosEDimensoesDoGrao) {
   EXPECT_EQ(eng.cabecalho[2], "100");  // comprimento 0.100 m
 }
 
+// A burn that lies entirely within the first 0.5 ms of its curve: the format
+// spaces its points 0.5 ms apart, so none is left, and the warning says
+// that, not that there was no thrust.
+TEST(Exportacao, CurvaMaisCurtaQueOEspacamento) {
+  apoio::DiretorioTemporario d;
+  apoio::copiar_exemplo("knsu_tubular", d.caminho());
+  std::string entrada = apoio::ler_arquivo(d / "entrada.txt");
+  // Three steps of 0.1 ms.
+  for (const auto& [de, para] : {std::pair<std::string, std::string>{"20000 ::", "3 ::"},
+                                 {"1.0E-3 ::", "1.0E-4 ::"}}) {
+    const std::size_t p = entrada.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    entrada.replace(p, de.size(), para);
+  }
+  apoio::escrever_arquivo(d / "entrada.txt", entrada);
+  const apoio::Execucao e = apoio::executar_motor_sim(
+      d.caminho(), {.argumentos = {"--eng"}, .path = kSemPlotador});
+  ASSERT_EQ(e.status, 0) << e.erro;
+  EXPECT_NE(e.erro.find("motor_sim: aviso: a curva de empuxo dura menos que o espacamento de "
+                        "0.5 ms entre pontos que o formato exige (o ultimo empuxo acima de "
+                        "0.0005 N em t = 0.0003 s do inicio da curva): ./output/knsu tubular.eng "
+                        "e .rse nao foram escritos\n"),
+            std::string::npos)
+      << e.erro;
+  EXPECT_EQ(e.erro.find("nenhum empuxo"), std::string::npos) << e.erro;
+  EXPECT_FALSE(fs::exists(d / "output" / "knsu tubular.eng"));
+}
+
 // A run with no thrust has no curve to export: a warning, the run's own files
 // and the CSV's header, and no motor file.
 TEST(Exportacao, SemEmpuxoNaoHaArquivoDoMotor) {
@@ -532,7 +560,12 @@ TEST(Exportacao, ValorInvalidoNaoEscreveNada) {
     const char* mensagem;
   } casos[] = {
       {{"--eng", "--pontos", "2"}, "motor_sim: --pontos: valor invalido \"2\" (um inteiro, 3 ou mais)\n"},
-      {{"--eng", "--massa-vazia", "-0.1"}, "motor_sim: --massa-vazia: valor invalido \"-0.1\" (massa em kg, 0 ou mais)\n"},
+      {{"--eng", "--massa-vazia", "-0.1"}, "motor_sim: --massa-vazia: valor invalido \"-0.1\" (massa em kg, de 0 a 100000)\n"},
+      // Sizes no motor has: the .rse would carry initWt="0", the .eng a
+      // header field of 301 digits.
+      {{"--eng", "--massa-vazia", "1e306"}, "motor_sim: --massa-vazia: valor invalido \"1e306\" (massa em kg, de 0 a 100000)\n"},
+      {{"--eng", "--diametro-motor", "1e300"}, "motor_sim: --diametro-motor: valor invalido \"1e300\" (mm, maior que 0 e ate 100000)\n"},
+      {{"--eng", "--comprimento-motor", "100000.01"}, "motor_sim: --comprimento-motor: valor invalido \"100000.01\" (mm, maior que 0 e ate 100000)\n"},
       {{"--csv", "--atrasos", "5"}, "motor_sim: --atrasos so vale com --eng; veja motor_sim --ajuda\n"},
   };
   for (const Caso& c : casos) {

@@ -456,7 +456,7 @@ TEST(VarreduraMotor, CasoEACorridaDoMotorEAlvo) {
   const DescricaoMotor m = motor_do_caso(base, alvo, 1);
   const ResultadoCaso r = executar_caso(parametros_do_caso_motor(p_base, m, alvo, 1), nullptr,
                                         alvo, trabalho);
-  EXPECT_EQ(r.flags, "");
+  EXPECT_EQ(r.alertas, "");
   EXPECT_LT(relativo(r.figuras.totais.pressao_maxima, 4e6), 0.001);
   EXPECT_GT(r.figuras.d_garganta, base.bocal.d_garganta);
 }

@@ -61,6 +61,14 @@ TEST(Opcoes, AcoesEValores) {
 
   ASSERT_TRUE(ler({"--varrer", "v.txt", "--threads", "5"}, o, erro)) << erro;
   EXPECT_EQ(o.varredura.threads, 5);
+  EXPECT_FALSE(o.varredura.retomar);
+  ASSERT_TRUE(ler({"--varrer", "v.txt", "--retomar"}, o, erro)) << erro;
+  EXPECT_TRUE(o.varredura.retomar);
+  // The largest sizes a motor file carries.
+  ASSERT_TRUE(ler({"--eng", "--massa-vazia", "100000", "--diametro-motor", "100000",
+                   "--comprimento-motor", "100000"},
+                  o, erro))
+      << erro;
 }
 
 TEST(Opcoes, ErrosNomeiamOArgumento) {
@@ -93,6 +101,16 @@ TEST(Opcoes, ErrosNomeiamOArgumento) {
       {{"--varrer", "v.txt", "--processos", "0"}, "--processos: valor invalido \"0\""},
       {{"--varrer", "v.txt", "--eng"}, "--varrer nao se combina com --eng"},
       {{"--fabricante=\x1b[2J"}, "--fabricante: valor invalido \"\\x1b[2J\""},
+      // Any option twice, the flags too; the two names of the thread count
+      // are one option.
+      {{"--varrer", "a.txt", "--varrer", "b.txt"}, "a opcao --varrer foi dada mais de uma vez"},
+      {{"--varrer", "a.txt", "--threads", "2", "--processos=3"},
+       "a opcao --processos foi dada mais de uma vez"},
+      {{"--eng", "--eng"}, "a opcao --eng foi dada mais de uma vez"},
+      {{"--eng", "--pontos", "40", "--pontos", "50"}, "a opcao --pontos foi dada mais de uma vez"},
+      {{"--varrer", "v.txt", "--retomar", "--retomar"}, "a opcao --retomar foi dada mais de uma vez"},
+      {{"--retomar"}, "--retomar so vale com --varrer"},
+      {{"--eng", "--comprimento-motor", "1e300"}, "--comprimento-motor: valor invalido \"1e300\""},
   };
   for (const Caso& c : casos) {
     Opcoes o;

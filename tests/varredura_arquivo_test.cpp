@@ -22,7 +22,7 @@ TEST(ArquivoVarredura, ListasFaixasEComentarios) {
       "grao = 2:6:3 os tipos 2, 4 e 6\n"
       "Cd = 0.9 coeficiente 7 (o 7 vem depois do comentario)\n"
       "a = 1.5D-4\n"
-      "limite p_max = 8e6 Pa\n"
+      "limite p_max = 8e6 (Pa: a unit in brackets is a comment)\n"
       "limite porta_garganta = 2\n"
       "limite fluxo_massa = 1400\n"
       "alvo p_max = 6e6 [0.004:0.02]\n");
@@ -44,6 +44,20 @@ TEST(ArquivoVarredura, ListasFaixasEComentarios) {
   EXPECT_TRUE(v.alvo->com_intervalo);
   EXPECT_EQ(v.alvo->de, 0.004);
   EXPECT_EQ(v.alvo->ate, 0.02);
+}
+
+TEST(ArquivoVarredura, VirgulasQueSeparamEFaixasNosExtremos) {
+  const Varredura v = ler_varredura("v.txt",
+                                    "d_garganta = 0.010,0.012, 0.014\n"
+                                    "prop = 0,2\n"  // an integer has no decimal comma
+                                    "comprimento = -1e308:1e308:3 -5e307:5e307:5\n");
+  ASSERT_EQ(v.eixos.size(), 3u);
+  EXPECT_EQ(v.eixos[0].valores, (std::vector<double>{0.010, 0.012, 0.014}));
+  EXPECT_EQ(v.eixos[1].valores, (std::vector<double>{0, 2}));
+  // The span of the ends overflows: the points are weighed apart, never
+  // infinite, the middle of a symmetric range exactly 0.
+  EXPECT_EQ(v.eixos[2].valores,
+            (std::vector<double>{-1e308, 0, 1e308, -5e307, -2.5e307, 0, 2.5e307, 5e307}));
 }
 
 TEST(ArquivoVarredura, SemLinhasUmCaso) {
@@ -91,6 +105,17 @@ TEST(ArquivoVarredura, CadaErroNomeiaALinha) {
       {"d_garganta 0.01\n", 1, "falta o '='"},
       {"= 0.01\n", 1, "campo ou diretiva desconhecida"},
       {"d_garganta = 0.01 0.0x2\n", 1, "valor real ilegivel: \"0.0x2\""},
+      // A decimal comma, as a Brazilian user types it, would be the list 0, 10.
+      {"d_garganta = 0,010 0,012\n", 1,
+       "(d_garganta): virgula decimal: use ponto (uma lista se separa por brancos ou por ', '): "
+       "\"0,010\""},
+      {"d_alma = 0.02\nlimite p_max = 20,5\n", 2, "(limite p_max): virgula decimal: use ponto"},
+      {"n = -0,3\n", 1, "virgula decimal: use ponto"},
+      // A unit after the values is never read as the comment.
+      {"alvo p_max = 6 bar\n", 1,
+       "(alvo p_max): unidade depois do valor: os valores sao em Pa e m, sem unidade: \"bar\""},
+      {"comprimento = 0.08 0.1 MM\n", 1, "(comprimento): unidade depois do valor"},
+      {"limite p_max = 6e6 psi a cada\n", 1, "unidade depois do valor: os valores sao em Pa e m, sem unidade: \"psi\""},
       {"grao = 2 2.5\n", 1, "(grao): valor inteiro ilegivel: \"2.5\""},
       {"d_garganta = diametro\n", 1, "lista de valores vazia"},
       {"d_garganta =\n", 1, "lista de valores vazia"},

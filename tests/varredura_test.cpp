@@ -150,7 +150,7 @@ TEST_P(UmCaso, IgualAoRelatorioDaCorrida) {
   const Linhas csv = ler_csv(varredura / "output" / "varredura.csv");
   ASSERT_EQ(csv.size(), 2u);
   EXPECT_EQ(csv[1].at(0), "1");
-  EXPECT_EQ(csv[1].at(coluna(csv, "flags")), "");
+  EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "");
   comparar_com_corrida(csv, 1, corrida.caminho());
 }
 
@@ -368,7 +368,7 @@ TEST(AlvoDaGarganta, EquilibrioDeUmaQueimaDeTopo) {
   const double p_max = real(csv[1].at(coluna(csv, "p_max_Pa")));
   EXPECT_LE(std::abs(p_max - P), 0.001 * P);
   EXPECT_NEAR(d / d_esperado, 1.0, 1e-3) << d << " " << d_esperado;
-  EXPECT_EQ(csv[1].at(coluna(csv, "flags")), "");
+  EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "");
   EXPECT_EQ(csv[1].at(coluna(csv, "fim")), "queimou");
   // Constant Kn: the first row's is the highest.
   EXPECT_EQ(csv[1].at(coluna(csv, "kn_inicial")), csv[1].at(coluna(csv, "kn_max")));
@@ -382,8 +382,42 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   for (const char* alvo : {"alvo p_max = 2e6\n", "alvo p_max = 9e6\n", "alvo p_max = 4e5\n"}) {
     SCOPED_TRACE(alvo);
     const ResultadoCaso r = executar_caso(p, nullptr, ler_varredura("v.txt", alvo), trabalho);
-    EXPECT_EQ(r.flags, "");
+    EXPECT_EQ(r.alertas, "");
     EXPECT_LE(r.simulacoes, 25);
+  }
+}
+
+// A burn-rate table whose coefficient triples above 2 MPa: the peak pressure
+// jumps from about 2.0 MPa to 2.5 MPa and more at one throat, and a target
+// between the two is out of reach. The bisection closes in on the jump from
+// both sides, the same way for any target in the gap; the throat kept is the
+// one whose peak came nearest this target, not the last one tried.
+TEST(AlvoDaGarganta, ForaDeAlcanceFicaAGargantaMaisProxima) {
+  apoio::DiretorioTemporario dir;
+  apoio::copiar_exemplo("knsu_tubular", dir.caminho());
+  apoio::escrever_arquivo(dir / "tabela_pq.txt", "p n a\n2e6 0.32 1.0E-4\n1e12 0.32 3.0E-4\n");
+  struct Caso {
+    double alvo;
+    bool abaixo;  ///< the nearest peak is below the target (the low side)
+  } casos[] = {{2.1e6, true}, {2.4e6, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.alvo);
+    apoio::escrever_arquivo(dir / "v.txt", "tab_pq = 1\nalvo p_max = " + std::to_string(c.alvo) +
+                                               " 0.006:0.016\n");
+    const apoio::Execucao e = apoio::executar_motor_sim(
+        dir.caminho(), {.argumentos = {"--varrer", "v.txt"}});
+    ASSERT_EQ(e.status, 0) << e.erro;
+    const Linhas csv = ler_csv(dir / "output" / "varredura.csv");
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "alvo_p_max");
+    const double p = real(csv[1].at(coluna(csv, "p_max_Pa")));
+    if (c.abaixo) {
+      EXPECT_GT(p, 1.9e6);
+      EXPECT_LT(p, 2.05e6);
+    } else {
+      EXPECT_GT(p, 2.4e6);
+      EXPECT_LT(p, 2.7e6);
+    }
   }
 }
 
@@ -414,7 +448,9 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
       {&tubular, "limite fluxo_massa = 1e9", "", 0},
       // an end burner has no core: the core limits do not apply
       {&cigarro, "limite porta_garganta = 1000\nlimite fluxo_massa = 1", "", 0},
-      // out of reach: the nearest end of the interval is kept
+      // out of reach: the throat nearest the target is kept, at the end of
+      // the interval (within the iteration's noise on the peak, a throat
+      // tried next to the end may come out a hair nearer)
       {&tubular, "alvo p_max = 1e9 0.009:0.011", "alvo_p_max", 0.009},
       {&tubular, "alvo p_max = 2e5 0.009:0.011\nlimite p_max = 3e5", "alvo_p_max;p_max", 0.011},
   };
@@ -422,8 +458,9 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
     SCOPED_TRACE(c.varredura);
     const ResultadoCaso r =
         executar_caso(*c.p, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
-    EXPECT_EQ(r.flags, c.flags);
-    EXPECT_EQ(r.figuras.d_garganta, c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta);
+    EXPECT_EQ(r.alertas, c.flags);
+    const double d = c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta;
+    EXPECT_NEAR(r.figuras.d_garganta, d, 1e-4 * d);
   }
 }
 
@@ -455,6 +492,8 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
       {17, "relax", "1.5"},        // outside (0, 1]
       {15, "max_iter", "1"},       // steps taken at p_atm, tail-off by bisection
       {13, "dt", "-1e-3"},         // a time step not above 0
+      {14, "max_passos", "1700"},  // tail-off cut by max_passos
+      {2, "d_garganta", "10"},     // a throat in mm: core choking, mass not conserved
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);

@@ -67,6 +67,7 @@ void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, doubl
                      DestinosLinhas destinos) {
   totais.impulso_total += parametros.dt * d.empuxo;
   totais.soma_fluxo_massa += d.fluxo_massa;
+  totais.empuxo_ultima_linha = d.empuxo;
   entregar_linha(destinos, {.i = camara.i,
                             .tempo = camara.tempo,
                             .Fd = d.empuxo,

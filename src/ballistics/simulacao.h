@@ -55,6 +55,7 @@ struct TotaisSimulacao {
   /// Tail-off steps whose pressure came from the bisection (their iteration
   /// ended without converging).
   std::int32_t passos_bissecados = 0;
+  double empuxo_ultima_linha = 0;  ///< N, the thrust of the last row (0 with none)
 
   // Described motors only.
   /// Burning steps whose iteration did not converge, solved by bisection.

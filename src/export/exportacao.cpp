@@ -139,7 +139,18 @@ void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avis
   const std::vector<PontoEng> pontos =
       pontos_eng(curva, parametros.dt, static_cast<std::size_t>(opcoes_.pontos));
   if (pontos.empty()) {
-    avisar(avisos, "nenhum empuxo acima de 0.0005 N" + nao_escritos);
+    // Either no row has thrust, or all of it lies in the first 0.5 ms of
+    // the curve, where the format's spacing leaves no point.
+    double ultimo = -1;
+    for (std::size_t k = 0; k < curva.empuxo.size(); ++k)
+      if (curva.empuxo[k] > kEmpuxoMinimoPonto) ultimo = curva.tempo[k] - inicio_da_curva(curva);
+    if (ultimo < 0) {
+      avisar(avisos, "nenhum empuxo acima de 0.0005 N" + nao_escritos);
+    } else {
+      avisar(avisos, "a curva de empuxo dura menos que o espacamento de 0.5 ms entre pontos "
+                     "que o formato exige (o ultimo empuxo acima de 0.0005 N em t = " +
+                         num(ultimo) + " s do inicio da curva)" + nao_escritos);
+    }
     return;
   }
   const MotorExportado motor = motor_exportado(opcoes_, parametros, titulo_, curva);

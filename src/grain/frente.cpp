@@ -45,9 +45,13 @@ void escrever_quadro(const EstadoGrao& grao) {
 
 }  // namespace
 
+std::int32_t celulas_da_frente(const Parametros& parametros) {
+  // The grain length L is comprimento as read.
+  return numero_celulas((parametros.comprimento / parametros.taxa_ativacao) / parametros.dt);
+}
+
 void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
-  const double q = (grao.L / parametros.taxa_ativacao) / parametros.dt;
-  const std::int32_t N = numero_celulas(q);
+  const std::int32_t N = celulas_da_frente(parametros);
   grao.ativacao = N;
 
   const std::size_t celulas = N > 0 ? static_cast<std::size_t>(N) : 0;

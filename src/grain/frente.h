@@ -11,6 +11,11 @@
 /// Exhaustion threshold on the burning area: 1.0e-12 held in single precision.
 inline constexpr double kAreaEsgotada = 9.999999960041972e-13;
 
+/// The cell count of the front of these parameters: trunc(comprimento /
+/// taxa_ativacao / dt) + 1, or 0 when that is not finite or does not fit a
+/// 32-bit integer. Its array holds that many doubles.
+std::int32_t celulas_da_frente(const Parametros& parametros);
+
 /// Cell count, cell length, array and the two console lines.
 void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& console);
 

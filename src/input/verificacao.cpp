@@ -51,6 +51,13 @@ void verificar_parametros(const Parametros& p, Avisos& avisos) {
               "): o grao tipo " + tipo + " nao tem propelente");
   else if (p.d_alma < 0)
     aviso(kCampoDAlma, em_texto(p.d_alma), "o diametro da alma nao pode ser negativo");
+  // With the throat as wide as the core, the core chokes the flow, not the
+  // nozzle, which the model does not know.
+  if (grao_com_alma(p.grao) && p.d_alma > 0 && p.d_alma < p.d_externo &&
+      p.d_garganta >= p.d_alma)
+    aviso(kCampoDGarganta, em_texto(p.d_garganta),
+          "a garganta nao e mais estreita que a alma (d_alma " + em_texto(p.d_alma) +
+              "): no inicio o escoamento se estrangula na alma, nao no bocal");
   positivo(kCampoComprimento, p.comprimento, "o comprimento do grao deve ser maior que 0");
   if (p.grao < 1 || p.grao > 6)
     aviso(kCampoGrao, std::to_string(p.grao),

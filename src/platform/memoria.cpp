@@ -1,5 +1,6 @@
 #include "platform/memoria.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,4 +65,41 @@ std::uint64_t menor_limite(std::initializer_list<std::uint64_t> limites) {
 
 std::uint64_t memoria_disponivel() {
   return menor_limite({memoria_fisica(), limite_dos_cgroups(), limite_espaco_enderecos()});
+}
+
+namespace {
+
+/// The address space this process has in use, from /proc/self/statm (its
+/// first field, in pages); 0 when it cannot be read.
+std::uint64_t espaco_em_uso() {
+  std::ifstream arquivo("/proc/self/statm");
+  std::uint64_t paginas = 0;
+  if (!(arquivo >> paginas)) return 0;
+  const long tamanho = ::sysconf(_SC_PAGE_SIZE);
+  return tamanho > 0 ? paginas * static_cast<std::uint64_t>(tamanho) : 0;
+}
+
+std::uint64_t pilha_de_thread() {
+  pthread_attr_t atributos;
+  std::size_t tamanho = 0;
+  if (::pthread_getattr_default_np(&atributos) == 0) {
+    ::pthread_attr_getstacksize(&atributos, &tamanho);
+    ::pthread_attr_destroy(&atributos);
+  }
+  return tamanho > 0 ? tamanho : std::uint64_t{8} << 20;
+}
+
+}  // namespace
+
+std::int64_t threads_no_espaco_de_enderecos() {
+  constexpr bool k32bits = sizeof(void*) == 4;
+  std::uint64_t espaco = limite_espaco_enderecos();
+  if (k32bits) espaco = menor_limite({espaco, std::uint64_t{3} << 30});
+  if (espaco == 0) return 0;
+  const std::uint64_t em_uso = espaco_em_uso();
+  const std::uint64_t livre = espaco > em_uso ? espaco - em_uso : 0;
+  const std::uint64_t arena = k32bits ? std::uint64_t{1} << 20 : std::uint64_t{64} << 20;
+  const std::uint64_t por_thread = pilha_de_thread() + arena;
+  const std::uint64_t n = livre / 2 / por_thread;
+  return n > 0 ? static_cast<std::int64_t>(n) : 1;
 }

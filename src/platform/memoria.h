@@ -24,3 +24,11 @@ std::uint64_t menor_limite(std::initializer_list<std::uint64_t> limites);
 /// The memory this process may fill: the smallest of physical memory, the
 /// limit of its control group and RLIMIT_AS; 0 when none can be told.
 std::uint64_t memoria_disponivel();
+
+/// How many threads the address space leaves room for, beside what the
+/// process holds already: each thread takes its stack and, in glibc, an
+/// arena of its own that reserves 64 MiB of address space (1 MiB on a
+/// 32-bit machine), and half of what is free stays for the work itself. The
+/// space is RLIMIT_AS, and at most 3 GiB on a 32-bit machine; 0 when no
+/// limit is known (a 64-bit process without ulimit -v).
+std::int64_t threads_no_espaco_de_enderecos();

@@ -14,3 +14,15 @@ void ignorar_sinais_de_escrita();
 /// The signals that programs started by the run get back with their default
 /// disposition (an ignored signal stays ignored across exec).
 sigset_t sinais_de_escrita();
+
+/// From here on SIGTERM (a batch system's time limit), SIGINT (Ctrl-C) and
+/// SIGHUP (a closed terminal) only note which of them came: a sweep polls
+/// the note between cases, writes what it finished and stops. The handler
+/// stores one lock-free atomic, which is all it may safely do.
+void anotar_sinais_de_parada();
+
+/// The last of those signals received, 0 while none has come.
+int sinal_de_parada();
+
+/// "SIGTERM", "SIGINT", "SIGHUP" (or "sinal N").
+const char* nome_sinal_de_parada(int sinal);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "text/erro.h"
+#include "text/saida.h"
 
 TravaPasta::TravaPasta(TravaPasta&& outra) noexcept : fd_(outra.fd_) { outra.fd_ = -1; }
 
@@ -51,4 +52,24 @@ TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos, UsoPasta uso) 
   avisar(avisos, "a pasta " + pasta + " nao pode ser travada (" + std::strerror(erro) +
                      "): outra corrida ao mesmo tempo nesta pasta nao seria detectada");
   return TravaPasta();
+}
+
+int abrir_arquivo_travado(const std::string& caminho, Avisos& avisos) {
+  const int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw ErroES(ErroES::Tipo::saida, caminho, 0, "", motivo_de_criacao(caminho, errno));
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  if (r == 0) return fd;
+  const int erro = errno;
+  if (erro == EWOULDBLOCK) {
+    ::close(fd);
+    throw ErroES(ErroES::Tipo::saida, caminho, 0, "",
+                 "outra varredura do motor_sim esta escrevendo este arquivo; espere que ela "
+                 "termine");
+  }
+  avisar(avisos, "o arquivo " + caminho + " nao pode ser travado (" + std::strerror(erro) +
+                     "): outra varredura ao mesmo tempo neste arquivo nao seria detectada");
+  return fd;
 }

@@ -41,3 +41,13 @@ class TravaPasta {
 /// locks) is used unlocked, with a warning.
 TravaPasta travar_pasta(const std::string& pasta, Avisos& avisos,
                         UsoPasta uso = UsoPasta::exclusivo);
+
+/// A file that one process at a time may write (the CSV of a sweep, or of
+/// one part of it: two sweeps into one file would mix their rows), opened for
+/// reading and writing, created when missing and never truncated here, with
+/// an exclusive lock on the file itself taken without waiting, so that the
+/// caller truncates it only once it is its own. When another process holds
+/// the lock, throws ErroES (output, exit 3) naming the file, which is left
+/// as it was. A file system without locks: used unlocked, with a warning.
+/// Returns the descriptor (close-on-exec); closing it releases the lock.
+int abrir_arquivo_travado(const std::string& caminho, Avisos& avisos);

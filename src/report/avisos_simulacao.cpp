@@ -100,9 +100,32 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
                        " incompletos; aumente max_passos");
   }
 
+  // A burn-out is followed by the tail-off down to 0.3 N (none for grain
+  // type 4): a last row above it means max_passos cut the tail-off, or left
+  // it no step, and the thrust curve ends in a cliff.
+  if (fim == FimQueima::queimou && parametros.grao != 4 &&
+      !(totais.empuxo_ultima_linha <= kEmpuxoFimDespressurizacao)) {
+    avisar(avisos, "a despressurizacao parou em max_passos = " +
+                       std::to_string(parametros.max_passos) + " (t = " +
+                       numero(totais.tempo_final) + " s) com empuxo de " +
+                       numero(totais.empuxo_ultima_linha) +
+                       " N, antes de cair a 0.3 N: a curva de empuxo termina cortada e o impulso"
+                       " esta incompleto; aumente max_passos");
+  }
+
   if (parametros.motor != nullptr) avisos_do_motor(*parametros.motor, totais, avisos);
 
   const FigurasResultados f = figuras_resultados(parametros, totais);
+  // The gas that left cannot outweigh the propellant loaded; when it does,
+  // a dimension is most often in the wrong unit (a throat in mm, not m).
+  if (parametros.grao >= 1 && parametros.grao <= 6 && f.massa_embarcada > 0 &&
+      f.massa_ejetada > 1.01 * f.massa_embarcada) {
+    avisar(avisos, "a massa de gas ejetada (" + numero(f.massa_ejetada) +
+                       " kg) passa da massa de propelente embarcada (" +
+                       numero(f.massa_embarcada) +
+                       " kg) em mais de 1 %: a massa nao se conserva; em geral e uma medida na"
+                       " unidade errada (em entrada.txt as medidas sao em m)");
+  }
   struct Figura {
     const char* nome;
     double valor;

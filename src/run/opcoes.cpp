@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "text/erro.h"
 #include "text/numeros.h"
@@ -25,6 +27,7 @@ enum Codigo : int {
   kVarrer,
   kThreads,
   kParte,
+  kRetomar,
   kModelo,
   kMotor,
 };
@@ -47,6 +50,7 @@ constexpr option kOpcoes[] = {
     // The name the option had first, kept for the scripts that use it.
     {"processos", required_argument, nullptr, kThreads},
     {"parte", required_argument, nullptr, kParte},
+    {"retomar", no_argument, nullptr, kRetomar},
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
     {nullptr, 0, nullptr, 0},
@@ -67,6 +71,12 @@ bool real_finito(std::string_view texto, double& valor) {
   bool fora = false;
   return analisar_real(texto, valor, fora) && std::isfinite(valor);
 }
+
+/// The sizes of a motor that the motor files can carry: 100 t of hardware,
+/// 100 m of diameter or length. Beyond, the .rse's grams and the .eng's
+/// whole millimetres no longer print as numbers its readers take.
+constexpr double kMassaVaziaMaxima = 1e5;   // kg
+constexpr double kMedidaMotorMaxima = 1e5;  // mm
 
 bool inteiro(std::string_view texto, std::int32_t& valor) {
   bool fora = false;
@@ -120,6 +130,9 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   // unknown argument); ':': report a missing value apart from an unknown one.
   opterr = 0;
   optind = 0;
+  // Every option at most once, the flags too: a second value would silently
+  // replace the first, and a doubled flag is a slip of a script all the same.
+  std::vector<int> dadas;
   for (;;) {
     int indice = -1;
     const int c = getopt_long(argc, argv, "+:h", kOpcoes, &indice);
@@ -127,6 +140,11 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     const std::string_view valor = optarg ? optarg : "";
     // As typed: --processos and --threads are one option.
     const char* nome = indice >= 0 ? kOpcoes[indice].name : nome_opcao(c);
+    if (c != ':' && c != '?' && std::find(dadas.begin(), dadas.end(), c) != dadas.end())
+      return erro = std::string("a opcao --") + nome +
+                    " foi dada mais de uma vez; veja motor_sim --ajuda",
+             false;
+    dadas.push_back(c);
     OpcoesExportacao& e = opcoes.exportacao;
     OpcoesVarredura& v = opcoes.varredura;
     switch (c) {
@@ -140,8 +158,9 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         e.fabricante = std::string(valor);
         break;
       case kMassaVazia:
-        if (!real_finito(valor, e.massa_vazia) || e.massa_vazia < 0)
-          return erro = valor_invalido(nome, valor, "massa em kg, 0 ou mais"), false;
+        if (!real_finito(valor, e.massa_vazia) || e.massa_vazia < 0 ||
+            e.massa_vazia > kMassaVaziaMaxima)
+          return erro = valor_invalido(nome, valor, "massa em kg, de 0 a 100000"), false;
         break;
       case kAtrasos:
         if (!lista_atrasos(valor))
@@ -149,12 +168,14 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         e.atrasos = std::string(valor);
         break;
       case kDiametroMotor:
-        if (!real_finito(valor, e.diametro_motor) || !(e.diametro_motor > 0))
-          return erro = valor_invalido(nome, valor, "mm, maior que 0"), false;
+        if (!real_finito(valor, e.diametro_motor) || !(e.diametro_motor > 0) ||
+            e.diametro_motor > kMedidaMotorMaxima)
+          return erro = valor_invalido(nome, valor, "mm, maior que 0 e ate 100000"), false;
         break;
       case kComprimentoMotor:
-        if (!real_finito(valor, e.comprimento_motor) || !(e.comprimento_motor > 0))
-          return erro = valor_invalido(nome, valor, "mm, maior que 0"), false;
+        if (!real_finito(valor, e.comprimento_motor) || !(e.comprimento_motor > 0) ||
+            e.comprimento_motor > kMedidaMotorMaxima)
+          return erro = valor_invalido(nome, valor, "mm, maior que 0 e ate 100000"), false;
         break;
       case kPontos:
         // The first point, the peak and the final zero.
@@ -174,6 +195,7 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
           return erro = valor_invalido(nome, valor, "K/N, com 1 <= K <= N"), false;
         v.em_partes = true;
         break;
+      case kRetomar: v.retomar = true; break;
       case kModelo:
         if (valor == "gas") {
           opcoes.modelo = ModeloCamara::gas;
@@ -200,7 +222,7 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
       dados_motor = true;
       opcao_do_motor = nome;
     }
-    if (c == kThreads || c == kParte) {
+    if (c == kThreads || c == kParte || c == kRetomar) {
       so_varredura = true;
       opcao_da_varredura = nome;
     }
@@ -270,10 +292,13 @@ Curva de empuxo para simuladores de voo (alem dos arquivos de sempre):
   --eng                 tambem ./output/<titulo>.eng (RASP) e .rse (RockSim)
   --csv                 tambem ./output/<titulo>.csv (historico em CSV, UTF-8)
   --fabricante TEXTO    fabricante, uma palavra (padrao: motor_sim)
-  --massa-vazia KG      massa do motor sem propelente, kg (padrao: 0)
+  --massa-vazia KG      massa do motor sem propelente, kg, de 0 a 100000
+                        (padrao: 0)
   --atrasos LISTA       atrasos em s separados por '-' (padrao: P, sem ejecao)
-  --diametro-motor MM   diametro do motor, mm (padrao: diametro externo do grao)
-  --comprimento-motor MM  comprimento do motor, mm (padrao: comprimento do grao)
+  --diametro-motor MM   diametro do motor, mm, acima de 0 e ate 100000
+                        (padrao: diametro externo do grao)
+  --comprimento-motor MM  comprimento do motor, mm, acima de 0 e ate 100000
+                        (padrao: comprimento do grao)
   --pontos N            no maximo N pontos na curva do .eng, 3 ou mais
                         (padrao: 100)
 
@@ -290,6 +315,11 @@ Varredura de projeto:
                         --processos N e o mesmo
   --parte K/N           so a parte K de N dos casos, em
                         ./output/varredura_parteK-de-N.csv
+  --retomar             continua o arquivo que uma varredura interrompida
+                        deixou (SIGTERM, SIGINT ou SIGHUP param a varredura
+                        com as linhas prontas escritas), depois de conferi-lo
+
+Cada opcao vale uma vez so.
 
 Estado de saida: 0 fim normal; 2 entrada ilegivel ou argumento invalido;
 3 arquivo de saida que nao pode ser criado, escrito ou fechado; 4 falta de

@@ -1,5 +1,7 @@
 #include "sweep/arquivo_varredura.h"
 
+#include <cmath>
+
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
@@ -64,19 +66,70 @@ std::string_view nome(std::string_view& s) {
   return n;
 }
 
+bool digito(char c) { return c >= '0' && c <= '9'; }
+
+/// A plain run of digits, with an optional sign: what comes before the comma
+/// of a decimal comma ("0,010", "20,5").
+bool so_digitos(std::string_view item) {
+  if (!item.empty() && (item[0] == '+' || item[0] == '-')) item.remove_prefix(1);
+  if (item.empty()) return false;
+  for (char c : item)
+    if (!digito(c)) return false;
+  return true;
+}
+
+/// The units a value may be followed by, in any case: the values of a sweep
+/// file are in Pa and m, and a unit read as the comment would leave a
+/// pressure in bar taken as Pa.
+bool unidade(std::string_view palavra) {
+  static constexpr std::string_view kUnidades[] = {"pa", "kpa", "mpa", "bar", "psi",
+                                                   "m",  "cm",  "mm",  "in"};
+  for (std::string_view u : kUnidades) {
+    if (u.size() != palavra.size()) continue;
+    bool igual = true;
+    for (std::size_t k = 0; k < u.size(); ++k) {
+      char c = palavra[k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      igual = igual && c == u[k];
+    }
+    if (igual) return true;
+  }
+  return false;
+}
+
 /// The values after '=', up to a slash, the end of the line or the first
 /// item that does not start like a number; for a choice field (`escolha`),
-/// the first item that is not one of its names.
-std::vector<std::string_view> itens(std::string_view s, const CampoVarredura* escolha) {
+/// the first item that is not one of its names. In a real field (`real`),
+/// a plain run of digits followed at once by a comma and a digit is a
+/// decimal comma, refused: read as a list it would give 0 and 10 for
+/// "0,010". A unit right after the values is refused too, never read as the
+/// comment.
+std::vector<std::string_view> itens(const Leitura& l, std::string_view campo,
+                                    std::string_view s, const CampoVarredura* escolha,
+                                    bool real) {
   std::vector<std::string_view> r;
   std::size_t i = 0;
   for (;;) {
     while (i < s.size() && (branco(s[i]) || s[i] == ',')) ++i;
     if (i >= s.size() || s[i] == '/') return r;
-    if (!escolha && !comeca_valor(s[i])) return r;
+    if (!escolha && !comeca_valor(s[i])) {
+      std::size_t fim = i;
+      while (fim < s.size() && !fim_de_item(s[fim])) ++fim;
+      if (!r.empty() && unidade(s.substr(i, fim - i)))
+        l.falhar(campo, "unidade depois do valor: os valores sao em Pa e m, sem unidade",
+                 s.substr(i, fim - i));
+      return r;
+    }
     const std::size_t inicio = i;
     while (i < s.size() && !fim_de_item(s[i])) ++i;
     const std::string_view item = s.substr(inicio, i - inicio);
+    if (real && i + 1 < s.size() && s[i] == ',' && digito(s[i + 1]) && so_digitos(item)) {
+      std::size_t fim = i + 1;
+      while (fim < s.size() && !fim_de_item(s[fim])) ++fim;
+      l.falhar(campo,
+               "virgula decimal: use ponto (uma lista se separa por brancos ou por ', ')",
+               s.substr(inicio, fim - inicio));
+    }
     // A word that is not a name starts the comment, but a value that starts
     // like a number is a wrong value, not a comment.
     if (escolha && valor_do_nome(*escolha, item) < 0 && !comeca_valor(item[0])) return r;
@@ -126,7 +179,13 @@ void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_
       } else if (k == n - 1) {
         valores.push_back(ate);
       } else {
-        valores.push_back(de + (ate - de) * static_cast<double>(k) / static_cast<double>(n - 1));
+        const double t = static_cast<double>(k) / static_cast<double>(n - 1);
+        double v = de + (ate - de) * static_cast<double>(k) / static_cast<double>(n - 1);
+        // Ends near the largest reals overflow the span (ate - de) or its
+        // multiple; weighed apart, the ends then have opposite signs and
+        // their weighted sum cannot overflow (-1e308:1e308:3 has 0 between).
+        if (!std::isfinite(v)) v = de * (1 - t) + ate * t;
+        valores.push_back(v);
       }
     }
     return;
@@ -161,6 +220,7 @@ void ler_alvo(const Leitura& l, Varredura& var, std::string_view qual,
     if (e.campo->nome == "d_garganta")
       l.falhar("alvo", "o alvo resolve d_garganta, que ja varia na linha " + std::to_string(e.linha));
   AlvoPressao a;
+  a.linha = l.linha();
   a.p_max = valor_unico(l, "alvo p_max", v, 2);
   if (v.size() == 2) {
     std::string_view intervalo = v[1];
@@ -252,9 +312,14 @@ Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteu
     }
     if (s.empty() || s[0] != '=')
       l.falhar(diretiva ? qual : palavra, "falta o '=' depois do nome", s);
-    const CampoVarredura* escolha = diretiva ? nullptr : campo_por_nome(palavra);
-    if (escolha && !escolha->modelo) escolha = nullptr;
-    const std::vector<std::string_view> v = itens(s.substr(1), escolha);
+    const CampoVarredura* campo = diretiva ? nullptr : campo_por_nome(palavra);
+    const CampoVarredura* escolha = campo && campo->modelo ? campo : nullptr;
+    // The targets and limits are reals; an unknown field is told as such.
+    const bool real = diretiva || (campo && campo->real);
+    const std::string campo_msg =
+        palavra == "alvo" || palavra == "limite" ? std::string(palavra) + " " + std::string(qual)
+                                                 : std::string(palavra);
+    const std::vector<std::string_view> v = itens(l, campo_msg, s.substr(1), escolha, real);
     if (palavra == "alvo") {
       ler_alvo(l, var, qual, v, linha_alvo);
     } else if (palavra == "limite") {

@@ -5,7 +5,7 @@
 //   d_garganta = 0.008 0.009 0.010    a list of values
 //   comprimento = 0.08:0.12:5         5 values from 0.08 to 0.12, both ends
 //   alvo p_max = 6e6 0.004:0.02       the throat that gives this peak, Pa
-//   limite p_max = 8e6                flags on the cases that break it
+//   limite p_max = 8e6                alertas on the cases that break it
 //   limite porta_garganta = 2
 //   limite fluxo_massa = 1400
 //
@@ -31,6 +31,7 @@ struct EixoVarredura {
 /// `alvo p_max`: each case's d_garganta solved for this peak pressure.
 struct AlvoPressao {
   double p_max = 0;  ///< Pa
+  int linha = 0;     ///< its line in the sweep file
   /// The bisection interval of d_garganta, m; without it, 1 % to 100 % of the
   /// case's d_externo.
   bool com_intervalo = false;
@@ -38,7 +39,7 @@ struct AlvoPressao {
   double ate = 0;
 };
 
-/// `limite` lines: a case that breaks one gets its name among the flags.
+/// `limite` lines: a case that breaks one gets its name among its alertas.
 struct LimitesVarredura {
   std::optional<double> p_max;           ///< highest peak pressure, Pa
   std::optional<double> porta_garganta;  ///< lowest core area / throat area

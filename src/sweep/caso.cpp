@@ -47,9 +47,9 @@ class DestinoFigurasCaso final : public DestinoLinhas {
   FigurasCaso& figuras_;
 };
 
-void anexar_flag(std::string& flags, const char* nome) {
-  if (!flags.empty()) flags += ';';
-  flags += nome;
+void anexar_flag(std::string& alertas, const char* nome) {
+  if (!alertas.empty()) alertas += ';';
+  alertas += nome;
 }
 
 bool alvo_atingido(const FigurasCaso& f, double alvo) {
@@ -62,15 +62,31 @@ bool alvo_atingido(const FigurasCaso& f, double alvo) {
 /// smallest throats of the default interval take a long time to simulate):
 /// then the target is out of reach and the end itself is simulated. Returns
 /// whether the target was met; `r.figuras` holds the simulation of the throat
-/// kept: the one that met it, the nearest end, or the last one tried.
+/// kept: the one that met it, or else the one whose peak pressure came
+/// nearest the target (the nearest end of the interval when the peak falls
+/// with the throat all along; on scattered cases, such as a table with steps
+/// in it, whichever throat came nearest, not the last one tried).
 bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
                    const AlvoPressao& alvo, TrabalhoCaso& trabalho, ResultadoCaso& r) {
+  const double V = alvo.p_max;
+  FigurasCaso melhor;
+  double distancia_melhor = -1;  // none yet
   const auto simular = [&](double d) {
     Parametros p = parametros;
     p.d_garganta = d;
     ++r.simulacoes;
     r.figuras = simular_caso(p, tabela, trabalho);
+    const double distancia = std::abs(r.figuras.totais.pressao_maxima - V);
+    // A peak that is not a number is never the nearest, unless it is all.
+    if (distancia_melhor < 0 || distancia < distancia_melhor) {
+      melhor = r.figuras;
+      distancia_melhor = std::isnan(distancia) ? -1 : distancia;
+    }
     return r.figuras.totais.pressao_maxima;
+  };
+  const auto mais_proximo = [&] {
+    r.figuras = melhor;
+    return false;
   };
   double de = 0;
   double ate = 0;
@@ -79,7 +95,6 @@ bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
     simular(parametros.d_garganta);  // no interval to search: the case as given
     return false;
   }
-  const double V = alvo.p_max;
   double lo = de;
   double hi = ate;
   bool lo_moveu = false;
@@ -96,14 +111,15 @@ bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
       hi = meio;
       hi_moveu = true;
     } else {
-      return false;  // not a number: no side to keep
+      return mais_proximo();  // not a number: no side to keep
     }
   }
   // Every throat tried was on one side of the target: the end of that side
-  // is the nearest the interval comes.
+  // is the nearest the interval comes, if the peak falls with the throat.
   if (!lo_moveu) simular(de);
   else if (!hi_moveu) simular(ate);
-  return alvo_atingido(r.figuras, V);
+  if (alvo_atingido(r.figuras, V)) return true;
+  return mais_proximo();
 }
 
 }  // namespace
@@ -191,6 +207,17 @@ Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor
   return p;
 }
 
+ResultadoCaso caso_sem_memoria(const Parametros& parametros) {
+  ResultadoCaso r;
+  r.sem_memoria = true;
+  r.figuras.d_garganta = parametros.d_garganta;
+  Avisos avisos;
+  if (parametros.motor == nullptr) verificar_parametros(parametros, avisos);
+  r.figuras.avisos = static_cast<std::int32_t>(avisos.linhas.size());
+  anexar_flag(r.alertas, "sem_memoria");
+  return r;
+}
+
 void intervalo_alvo(const AlvoPressao& alvo, const Parametros& parametros, double& de,
                     double& ate) {
   if (alvo.com_intervalo) {
@@ -207,7 +234,7 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
   ResultadoCaso r;
   if (varredura.alvo) {
     if (!resolver_alvo(parametros, tabela, *varredura.alvo, trabalho, r))
-      anexar_flag(r.flags, "alvo_p_max");
+      anexar_flag(r.alertas, "alvo_p_max");
   } else {
     r.figuras = simular_caso(parametros, tabela, trabalho);
     r.simulacoes = 1;
@@ -216,7 +243,7 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
   const FigurasCaso& f = r.figuras;
   const LimitesVarredura& l = varredura.limites;
   // A limit that cannot be judged (a figure that is not a number) is broken.
-  if (l.p_max && !(f.totais.pressao_maxima <= *l.p_max)) anexar_flag(r.flags, "p_max");
+  if (l.p_max && !(f.totais.pressao_maxima <= *l.p_max)) anexar_flag(r.alertas, "p_max");
   if (parametros.motor != nullptr) {
     // The narrowest core of the BATES segments at ignition, and the mass flux
     // the time loop followed through every core.
@@ -226,17 +253,17 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
     if (alma > 0) {
       const double porta_garganta = (alma * alma) / (f.d_garganta * f.d_garganta);
       if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))
-        anexar_flag(r.flags, "porta_garganta");
+        anexar_flag(r.alertas, "porta_garganta");
       if (l.fluxo_massa && !(f.totais.fluxo_massa_maximo <= *l.fluxo_massa))
-        anexar_flag(r.flags, "fluxo_massa");
+        anexar_flag(r.alertas, "fluxo_massa");
     }
   } else if (grao_com_alma(parametros.grao)) {
     const double porta_garganta =
         (parametros.d_alma * parametros.d_alma) / (f.d_garganta * f.d_garganta);
     if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))
-      anexar_flag(r.flags, "porta_garganta");
+      anexar_flag(r.alertas, "porta_garganta");
     if (l.fluxo_massa && !(f.fluxo_massa_max <= *l.fluxo_massa))
-      anexar_flag(r.flags, "fluxo_massa");
+      anexar_flag(r.alertas, "fluxo_massa");
   }
   return r;
 }

@@ -1,7 +1,7 @@
 // One case of a sweep: the motor of entrada.txt with the case's values, run
 // in memory (no time history, report, plot or frame file, no console line),
 // its throat solved for the peak-pressure target when there is one, and the
-// figures and flags of its row. A case owns all of its state, so cases run
+// figures and alertas of its row. A case owns all of its state, so cases run
 // side by side in threads; only the burn-rate table is shared, read-only.
 #pragma once
 
@@ -38,8 +38,11 @@ struct FigurasCaso {
 
 struct ResultadoCaso {
   FigurasCaso figuras;
-  std::string flags;        ///< targets and limits not met, ';' between them
+  std::string alertas;      ///< targets and limits not met, ';' between them
   std::int32_t simulacoes = 0;  ///< runs of the motor it took
+  /// The case could not run: its activation front does not fit in memory
+  /// even alone. Only the throat and the warnings of its parameters are set.
+  bool sem_memoria = false;
 };
 
 /// Scratch space a worker reuses from case to case (the thrust curve).
@@ -79,6 +82,11 @@ Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor
 /// the limits.
 ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,
                             const Varredura& varredura, TrabalhoCaso& trabalho);
+
+/// The row of a case that could not run for want of memory (its front):
+/// `sem_memoria` among its alertas, and the warnings the single run prints
+/// before it stops so (those of its parameters).
+ResultadoCaso caso_sem_memoria(const Parametros& parametros);
 
 /// The interval of the throat solve for this case, m: the target's own, or
 /// 1 % to 100 % of d_externo.

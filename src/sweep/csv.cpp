@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kColunas =
     "d_garganta_usado,impulso_Ns,designacao,tempo_queima_s,empuxo_medio_N,empuxo_max_N,"
     "p_max_Pa,p_media_Pa,isp_gas_s,isp_embarcado_s,kn_inicial,kn_max,massa_propelente_kg,"
-    "passos,fim,avisos,flags";
+    "passos,fim,avisos,alertas";
 
 void anexar_inteiro(std::string& destino, std::int64_t v) {
   char texto[24];
@@ -55,6 +55,16 @@ void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t c
     d += ',';
   }
   anexar_numero(d, f.d_garganta);
+  if (r.sem_memoria) {
+    // Nothing was simulated: the figures are left empty, which a reader of
+    // the file (a spreadsheet, pandas) takes as missing.
+    d += ",,,,,,,,,,,,,sem_memoria,";
+    anexar_inteiro(d, f.avisos);
+    d += ',';
+    d += r.alertas;
+    d += '\n';
+    return;
+  }
   anexar_numero(d, f.totais.impulso_total);
   d += designacao_motor(f.curva.impulso_total, f.curva.empuxo_medio);
   d += ',';
@@ -74,6 +84,6 @@ void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t c
   d += ',';
   anexar_inteiro(d, f.avisos);
   d += ',';
-  d += r.flags;
+  d += r.alertas;
   d += '\n';
 }

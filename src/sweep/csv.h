@@ -15,5 +15,6 @@ std::string cabecalho_csv(const Varredura& varredura);
 void anexar_linha_csv(std::string& destino, const Varredura& varredura, std::int64_t caso,
                       const ResultadoCaso& resultado);
 
-/// "queimou", "frente_esgotada" or "limite_passos" (also when no step ran).
+/// "queimou", "frente_esgotada" or "limite_passos" (also when no step ran);
+/// a case that could not run for want of memory has "sem_memoria".
 const char* texto_fim(FimQueima fim);

@@ -14,4 +14,6 @@ struct OpcoesVarredura {
   std::int32_t parte = 1;
   std::int32_t partes = 1;
   bool em_partes = false;
+  /// --retomar: continue the CSV a stopped sweep left, after checking it.
+  bool retomar = false;
 };

@@ -1,25 +1,47 @@
 #include "sweep/varredura.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "export/decimal.h"
+#include "grain/frente.h"
+#include "platform/memoria.h"
 #include "platform/processador.h"
+#include "platform/sinais.h"
 #include "platform/trava.h"
 #include "input/motor_arquivo.h"
 #include "input/ric.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
+#include "sweep/orcamento_memoria.h"
+#include "sweep/retomada.h"
 #include "text/avisos.h"
 #include "text/erro.h"
 
 namespace {
+
+/// The parameters of a case. A described motor's case owns its copy of the
+/// motor: `motor` receives it, and the parameters point at it.
+Parametros parametros_de(const Parametros& base, const Varredura& varredura, std::int64_t caso,
+                         std::optional<DescricaoMotor>& motor) {
+  if (base.motor == nullptr) return parametros_do_caso(base, varredura, caso);
+  motor.emplace(motor_do_caso(*base.motor, varredura, caso));
+  return parametros_do_caso_motor(base, *motor, varredura, caso);
+}
 
 using Relogio = std::chrono::steady_clock;
 
@@ -27,8 +49,13 @@ using Relogio = std::chrono::steady_clock;
 /// that a slow case never idles the others, little enough to bound memory.
 constexpr std::int64_t kJanelaPorThread = 64;
 
-void escrever_progresso(std::int64_t feitos, std::int64_t total, double segundos) {
-  const double taxa = segundos > 0 ? static_cast<double>(feitos) / segundos : 0;
+/// The finished rows reach the file at least this often, so that a process
+/// killed outright (SIGKILL, a power cut) loses at most the last of it.
+constexpr auto kIntervaloEscrita = std::chrono::seconds(1);
+
+void escrever_progresso(std::int64_t feitos, std::int64_t total, std::int64_t nesta,
+                        double segundos) {
+  const double taxa = segundos > 0 ? static_cast<double>(nesta) / segundos : 0;
   const double faltam = taxa > 0 ? static_cast<double>(total - feitos) / taxa : 0;
   const long long s = static_cast<long long>(faltam + 0.5);
   std::fprintf(stderr, "\rmotor_sim: varredura: %lld de %lld casos, %.1f casos/s, faltam %lldh%02lldm%02llds ",
@@ -37,15 +64,32 @@ void escrever_progresso(std::int64_t feitos, std::int64_t total, double segundos
   std::fflush(stderr);
 }
 
+/// Ends the progress line, however the writing ends: a message that follows
+/// (a failure, the count of a stopped sweep) starts on a line of its own.
+struct LinhaDeProgresso {
+  bool mostrada = false;
+  ~LinhaDeProgresso() {
+    if (mostrada) std::fputc('\n', stderr);
+  }
+};
+
+std::uint64_t bytes_da_frente(const Parametros& p) {
+  if (p.grao != 4) return 0;
+  const std::int32_t celulas = celulas_da_frente(p);
+  return celulas > 0 ? static_cast<std::uint64_t>(celulas) * sizeof(double) : 0;
+}
+
 /// The cases handed to the threads in order, their rows collected in a
 /// window of slots and written by the calling thread as soon as the next one
 /// in case order is there.
 class Fila {
  public:
   Fila(const Parametros& base, const TabelaPQ* tabela, const Varredura& varredura,
-       const CasosDaParte& casos, std::int64_t janela)
+       const CasosDaParte& casos, std::int64_t ja_escritos, std::int64_t janela)
       : base_(base), tabela_(tabela), varredura_(varredura), casos_(casos),
-        janela_(static_cast<std::size_t>(janela)), linhas_(janela_), prontas_(janela_, 0) {}
+        janela_(static_cast<std::size_t>(janela)), linhas_(janela_), prontas_(janela_, 0),
+        orcamento_(memoria_disponivel() / 2), inicio_(ja_escritos), proximo_(ja_escritos),
+        escritos_(ja_escritos) {}
 
   void trabalhar() {
     TrabalhoCaso trabalho;
@@ -58,22 +102,17 @@ class Fila {
           return parar_ || proximo_ >= casos_.quantos ||
                  proximo_ < escritos_ + static_cast<std::int64_t>(janela_);
         });
-        if (parar_ || proximo_ >= casos_.quantos) return;
+        // A stopping signal starts no new case.
+        if (parar_ || proximo_ >= casos_.quantos || sinal_de_parada() != 0) return;
         j = proximo_++;
       }
+      const std::int64_t caso = casos_.primeiro + j * casos_.passo;
+      bool sem_memoria = false;
       try {
-        const std::int64_t caso = casos_.primeiro + j * casos_.passo;
-        // A described motor's case owns its copy of the motor.
         std::optional<DescricaoMotor> motor;
-        Parametros p;
-        if (base_.motor != nullptr) {
-          motor.emplace(motor_do_caso(*base_.motor, varredura_, caso));
-          p = parametros_do_caso_motor(base_, *motor, varredura_, caso);
-        } else {
-          p = parametros_do_caso(base_, varredura_, caso);
-        }
         const ResultadoCaso r =
-            executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+            rodar_caso(parametros_de(base_, varredura_, caso, motor), trabalho);
+        sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
       } catch (...) {
@@ -85,6 +124,11 @@ class Fila {
         const std::size_t slot = static_cast<std::size_t>(j) % janela_;
         linhas_[slot].swap(linha);
         prontas_[slot] = 1;
+        if (sem_memoria) {
+          if (resumo_.sem_memoria == 0 || caso < resumo_.primeiro_sem_memoria)
+            resumo_.primeiro_sem_memoria = caso;
+          ++resumo_.sem_memoria;
+        }
       }
       tem_linha_.notify_one();
     }
@@ -100,18 +144,20 @@ class Fila {
     tem_trabalho_.notify_all();
   }
 
-  /// Writes the rows in order until the last, or until a failure.
-  void escrever(Saida& csv, bool progresso) {
+  /// Writes the rows in order until the last, a failure or a stopping
+  /// signal; returns the signal, or 0.
+  int escrever(Saida& csv, bool progresso) {
     const Relogio::time_point inicio = Relogio::now();
-    bool mostrou = false;
-    std::string bloco;
+    Relogio::time_point ultima_escrita = inicio;
+    LinhaDeProgresso linha_progresso;
     std::unique_lock<std::mutex> trava(mutex_);
-    while (escritos_ < casos_.quantos && !parar_) {
+    for (;;) {
       tem_linha_.wait_for(trava, std::chrono::milliseconds(250), [&] {
-        return parar_ || prontas_[static_cast<std::size_t>(escritos_) % janela_] != 0;
+        return parar_ || escritos_ >= casos_.quantos ||
+               prontas_[static_cast<std::size_t>(escritos_) % janela_] != 0;
       });
-      if (parar_) break;
-      bloco.clear();
+      if (parar_) return 0;
+      std::string& bloco = csv.buffer();
       while (escritos_ < casos_.quantos) {
         const std::size_t slot = static_cast<std::size_t>(escritos_) % janela_;
         if (!prontas_[slot]) break;
@@ -122,26 +168,47 @@ class Fila {
       const std::int64_t feitos = escritos_;
       trava.unlock();
       tem_trabalho_.notify_all();
-      if (!bloco.empty()) {
-        csv.buffer() += bloco;
-        csv.registro_concluido();
-      }
-      const double segundos =
-          std::chrono::duration<double>(Relogio::now() - inicio).count();
+      const int sinal = sinal_de_parada();
+      const bool fim = feitos >= casos_.quantos;
+      const Relogio::time_point agora = Relogio::now();
+      const double segundos = std::chrono::duration<double>(agora - inicio).count();
       if (progresso && segundos > 1.0) {
-        escrever_progresso(feitos, casos_.quantos, segundos);
-        mostrou = true;
+        escrever_progresso(feitos, casos_.quantos, feitos - inicio_, segundos);
+        linha_progresso.mostrada = true;
       }
+      // Whole rows only, in one write each time.
+      if (fim || sinal != 0 || agora - ultima_escrita >= kIntervaloEscrita) {
+        csv.descarregar();
+        ultima_escrita = agora;
+      }
+      if (sinal != 0) return sinal;
+      if (fim) return 0;
       trava.lock();
     }
-    trava.unlock();
-    if (mostrou) std::fputc('\n', stderr);
   }
 
   void parar() { falhar(nullptr); }
   std::exception_ptr erro() const { return erro_; }
+  std::int64_t escritos() const { return escritos_; }
+  const ResumoVarredura& resumo() const { return resumo_; }
 
  private:
+  /// The case, its front admitted against what the running cases hold; a
+  /// front that cannot fit even alone (or whose allocation fails all the
+  /// same) gives the row of a case without memory, and the sweep goes on.
+  ResultadoCaso rodar_caso(const Parametros& p, TrabalhoCaso& trabalho) {
+    const std::uint64_t bytes = bytes_da_frente(p);
+    if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
+    ReservaMemoria reserva(orcamento_, bytes);
+    try {
+      return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+    } catch (const ErroES& e) {
+      if (e.tipo != ErroES::Tipo::memoria) throw;
+    } catch (const std::bad_alloc&) {
+    }
+    return caso_sem_memoria(p);
+  }
+
   const Parametros& base_;
   const TabelaPQ* tabela_;
   const Varredura& varredura_;
@@ -153,10 +220,13 @@ class Fila {
   std::condition_variable tem_linha_;
   std::vector<std::string> linhas_;
   std::vector<char> prontas_;
-  std::int64_t proximo_ = 0;
-  std::int64_t escritos_ = 0;
+  OrcamentoMemoria orcamento_;
+  const std::int64_t inicio_;
+  std::int64_t proximo_;
+  std::int64_t escritos_;
   bool parar_ = false;
   std::exception_ptr erro_;
+  ResumoVarredura resumo_;
 };
 
 /// Stops and joins the threads however the writing ends.
@@ -168,6 +238,123 @@ struct Threads {
     for (std::thread& t : threads) t.join();
   }
 };
+
+/// The threads to run: those asked (every core by default), at most
+/// kMaximoThreads, one a case, and what the address space has room for.
+/// Fewer than asked or than the cores, for want of room, is said.
+std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
+  std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
+  if (n > kMaximoThreads) {
+    if (pedidas > 0)
+      avisar(avisos, "--threads " + std::to_string(pedidas) + ": a varredura usa no maximo " +
+                         std::to_string(kMaximoThreads) + " threads");
+    n = kMaximoThreads;
+  }
+  n = std::min(n, std::max<std::int64_t>(casos, 1));
+  const std::int64_t cabem = threads_no_espaco_de_enderecos();
+  if (cabem > 0 && n > cabem) {
+    avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
+                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
+                       "bits) nao comporta mais; "
+                       "os casos e o arquivo sao os mesmos");
+    n = cabem;
+  }
+  return n;
+}
+
+/// "motor_sim --varrer FILE [--modelo mistura] [--parte K/N] [--threads N]
+/// --retomar", for the line of a stopped sweep.
+std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
+  std::string s = "motor_sim --varrer " + controles_escapados(opcoes.arquivo);
+  if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
+  if (opcoes.em_partes)
+    s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
+  if (opcoes.threads > 0) s += " --threads " + std::to_string(opcoes.threads);
+  return s + " --retomar";
+}
+
+std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+/// The CSV, locked for this sweep alone, and what of it a resumed sweep
+/// keeps: a sweep that starts afresh truncates it (only now that it is
+/// its own); a resumed one checks it and cuts a partial last line.
+Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
+                   const Varredura& varredura, const CasosDaParte& casos, Avisos& avisos,
+                   int& fd) {
+  fd = abrir_arquivo_travado(caminho, avisos);
+  const auto falhar = [&](const char* acao) {
+    const int erro = errno;
+    ::close(fd);
+    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", std::string(acao) + ": " + std::strerror(erro));
+  };
+  Retomada r;
+  if (opcoes.retomar) {
+    std::string conteudo;
+    char bloco[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, bloco, sizeof bloco);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) falhar("erro de leitura");
+      if (n == 0) break;
+      conteudo.append(bloco, static_cast<std::size_t>(n));
+    }
+    try {
+      r = verificar_retomada(caminho, conteudo, varredura, casos);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+  }
+  if (::ftruncate(fd, static_cast<off_t>(r.tamanho)) != 0) falhar("erro ao truncar o arquivo");
+  if (::lseek(fd, 0, SEEK_END) < 0) falhar("erro de escrita");
+  return r;
+}
+
+/// The last row a resumed file holds, against the same case run now: a
+/// changed entrada.txt (or tabela_pq.txt) gives another row.
+void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
+                           std::int64_t numero_linha, const Parametros& base,
+                           const TabelaPQ* tabela, const Varredura& varredura,
+                           std::int64_t caso) {
+  std::optional<DescricaoMotor> motor;
+  const Parametros p = parametros_de(base, varredura, caso, motor);
+  TrabalhoCaso trabalho;
+  ResultadoCaso r;
+  try {
+    r = executar_caso(p, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
+  } catch (const ErroES& e) {
+    if (e.tipo != ErroES::Tipo::memoria) throw;
+    r = caso_sem_memoria(p);
+  } catch (const std::bad_alloc&) {
+    r = caso_sem_memoria(p);
+  }
+  std::string agora;
+  anexar_linha_csv(agora, varredura, caso, r);
+  if (agora != ultima)
+    throw ErroES(ErroES::Tipo::entrada, caminho, static_cast<int>(numero_linha), "",
+                 "a linha do caso " + std::to_string(caso) + " nao e a que " +
+                     kArquivoParametros +
+                     " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
+                     "rode sem --retomar)",
+                 ultima.substr(0, ultima.size() - 1));
+}
+
+/// A peak at or below p_atm cannot be a target: the chamber starts there.
+/// Most often a value in bar or MPa written as if it were Pa.
+void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
+  if (!varredura.alvo) return;
+  double p_atm = base.p_atm;
+  for (const EixoVarredura& e : varredura.eixos)
+    if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
+  if (varredura.alvo->p_max > p_atm) return;
+  std::string alvo, atm;
+  acrescentar_decimal_curto(alvo, varredura.alvo->p_max);
+  acrescentar_decimal_curto(atm, p_atm);
+  throw ErroES(ErroES::Tipo::entrada, arquivo, varredura.alvo->linha, "alvo p_max",
+               "o alvo nao passa de p_atm (" + atm +
+                   " Pa), de onde a camara parte: os valores sao em Pa, sem unidade",
+               alvo);
+}
 
 }  // namespace
 
@@ -185,16 +372,19 @@ CasosDaParte casos_da_parte(std::int64_t casos, std::int32_t parte, std::int32_t
   return c;
 }
 
-void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
-                     const Varredura& varredura, const CasosDaParte& casos,
-                     int threads, Saida& csv, bool progresso) {
-  csv.buffer() += cabecalho_csv(varredura);
-  csv.registro_concluido();
-  if (casos.quantos == 0) return;
+ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
+                                const Varredura& varredura, const CasosDaParte& casos,
+                                int threads, Saida& csv, const EscritaVarredura& escrita) {
+  if (!escrita.com_cabecalho) {
+    csv.buffer() += cabecalho_csv(varredura);
+    csv.descarregar();
+  }
+  const std::int64_t restantes = casos.quantos - escrita.ja_escritos;
+  if (restantes <= 0) return {};
   std::int64_t n = threads < 1 ? 1 : threads;
-  if (n > casos.quantos) n = casos.quantos;
+  n = std::min({n, restantes, kMaximoThreads});
 
-  Fila fila(base, tabela, varredura, casos, n * kJanelaPorThread);
+  Fila fila(base, tabela, varredura, casos, escrita.ja_escritos, n * kJanelaPorThread);
   {
     Threads p{fila, {}};
     p.threads.reserve(static_cast<std::size_t>(n));
@@ -208,9 +398,23 @@ void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
         break;  // fewer threads than asked: the same rows, later
       }
     }
-    fila.escrever(csv, progresso);
+    const int sinal = fila.escrever(csv, escrita.progresso);
+    if (sinal != 0) {
+      // The cases still running are not waited for: a batch system gives
+      // little time between its signal and the kill.
+      csv.fechar();
+      std::fprintf(stderr,
+                   "motor_sim: varredura interrompida por %s: %lld de %lld casos escritos em "
+                   "%s; para continuar: %s\n",
+                   nome_sinal_de_parada(sinal), static_cast<long long>(fila.escritos()),
+                   static_cast<long long>(casos.quantos), controles_escapados(csv.nome()).c_str(),
+                   escrita.como_retomar.c_str());
+      std::fflush(stderr);
+      std::_Exit(128 + sinal);
+    }
   }
   if (fila.erro()) std::rethrow_exception(fila.erro());
+  return fila.resumo();
 }
 
 namespace {
@@ -253,19 +457,56 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   for (const EixoVarredura& e : varredura.eixos)
     if (e.campo->nome == "tab_pq")
       for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
+  conferir_alvo(varredura, base, opcoes.arquivo);
   std::optional<TabelaPQ> tabela;
   if (usa_tabela) tabela = ler_tabela_pq();
+  const TabelaPQ* t = tabela ? &*tabela : nullptr;
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
-  const int threads = opcoes.threads > 0 ? opcoes.threads : nucleos_disponiveis();
   // Shared, so that the parts of one sweep run side by side in one folder,
   // each into its own file, while a single run, which writes files named by
-  // its title, waits for none of them and is refused.
+  // its title, waits for none of them and is refused. The file itself is
+  // each sweep's alone.
   Avisos avisos;
   TravaPasta trava = travar_pasta("./output/", avisos, UsoPasta::compartilhado);
-  Saida csv = Saida::criar(caminho_csv(opcoes));
-  rodar_varredura(base, tabela ? &*tabela : nullptr, varredura, casos, threads, csv,
-                  erro_padrao_e_terminal());
+  anotar_sinais_de_parada();
+  const std::string caminho = caminho_csv(opcoes);
+  int fd = -1;
+  const Retomada retomada = abrir_csv(caminho, opcoes, varredura, casos, avisos, fd);
+  Saida csv = Saida::adotar(fd, caminho);
+  if (retomada.escritos > 0) {
+    // Only now read again, from the kept bytes: the last whole row.
+    std::string ultima;
+    ultima.resize(retomada.tamanho - retomada.inicio_ultima);
+    if (::pread(fd, ultima.data(), ultima.size(), static_cast<off_t>(retomada.inicio_ultima)) !=
+        static_cast<ssize_t>(ultima.size()))
+      throw ErroES(ErroES::Tipo::entrada, caminho, 0, "", "erro de leitura");
+    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1, base, t, varredura,
+                          casos.primeiro + (retomada.escritos - 1) * casos.passo);
+  }
+
+  EscritaVarredura escrita;
+  escrita.com_cabecalho = retomada.com_cabecalho;
+  escrita.ja_escritos = retomada.escritos;
+  escrita.progresso = erro_padrao_e_terminal();
+  escrita.como_retomar = como_retomar(opcoes, modelo);
+  const std::int64_t threads =
+      threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
+  const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
+                                                 static_cast<int>(threads), csv, escrita);
   csv.fechar();
+  if (resumo.sem_memoria > 0) {
+    std::optional<DescricaoMotor> motor;
+    const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
+    avisar(avisos, controles_escapados(opcoes.arquivo) + ": " +
+                       std::to_string(resumo.sem_memoria) +
+                       " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
+                       "sem_memoria, sem figuras; o primeiro: caso " +
+                       std::to_string(resumo.primeiro_sem_memoria) + ", " +
+                       std::to_string(celulas_da_frente(p)) +
+                       " celulas (comprimento / taxa_ativacao / dt), " +
+                       mib(bytes_da_frente(p)) + ", e cabem " +
+                       mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt");
+  }
   escrever_avisos(avisos);
 }

@@ -35,11 +35,37 @@ struct CasosDaParte {
 };
 CasosDaParte casos_da_parte(std::int64_t casos, std::int32_t parte, std::int32_t partes);
 
-/// Runs the cases on `threads` threads (at least 1, at most one a case)
-/// and appends the header and their rows to `csv`, in case order. A progress
-/// line goes to standard error when `progresso` is set and the sweep has run
-/// for more than a second. `tabela` serves the cases whose tab_pq is 1.
-/// Rethrows the first failure of a case after every thread has stopped.
-void rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
-                     const Varredura& varredura, const CasosDaParte& casos,
-                     int threads, Saida& csv, bool progresso);
+/// Most threads a sweep runs, whatever is asked.
+inline constexpr std::int64_t kMaximoThreads = 1024;
+
+/// How the rows reach the CSV.
+struct EscritaVarredura {
+  bool com_cabecalho = false;    ///< the header is in the file already
+  std::int64_t ja_escritos = 0;  ///< rows of the part in the file already (resumed)
+  bool progresso = false;        ///< keep a progress line on standard error
+  /// The command line that resumes the sweep, said when a signal stops it.
+  std::string como_retomar;
+};
+
+/// What the sweep has to say at its end.
+struct ResumoVarredura {
+  std::int64_t sem_memoria = 0;           ///< cases whose front did not fit, even alone
+  std::int64_t primeiro_sem_memoria = 0;  ///< the lowest case number of them
+};
+
+/// Runs the cases not yet written on `threads` threads (at least 1, at
+/// most one a case and kMaximoThreads) and appends the header (unless it is
+/// there) and their rows to `csv`, in case order, writing out what is
+/// finished at least once a second, whole lines only. A progress line goes to
+/// standard error when asked and the sweep has run for more than a second.
+/// `tabela` serves the cases whose tab_pq is 1. The fronts of grain type 4
+/// are admitted against memory all together; a case whose front cannot fit
+/// even alone gets a row that says so. SIGTERM, SIGINT or SIGHUP, once
+/// noted (anotar_sinais_de_parada), start no new case: the rows finished
+/// next in case order are written, the file closed, one line says how many
+/// were written and how to resume, and the process ends at once with 128
+/// plus the signal's number, as the shells report it. Rethrows the first
+/// failure of a case after every thread has stopped.
+ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
+                                const Varredura& varredura, const CasosDaParte& casos,
+                                int threads, Saida& csv, const EscritaVarredura& escrita);

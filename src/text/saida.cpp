@@ -17,24 +17,27 @@ Saida::Saida(int fd, std::string nome, bool console)
   if (fd_ >= 0) buffer_.reserve(kLimiteBuffer + 4096);
 }
 
+std::string motivo_de_criacao(const std::string& caminho, int erro) {
+  std::string motivo = std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro);
+  // The program creates no folder: say which one is missing, on the same
+  // line, so that the user knows what to do.
+  const std::size_t barra = caminho.rfind('/');
+  if (erro == ENOENT && barra != std::string::npos) {
+    const std::string pasta = caminho.substr(0, barra + 1);
+    struct stat info;
+    if (::stat(pasta.c_str(), &info) != 0 && errno == ENOENT)
+      motivo += "; a pasta " + pasta + " nao existe: crie-a e rode de novo";
+  }
+  return motivo;
+}
+
 Saida Saida::criar(const std::string& caminho) {
   int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    int erro = errno;
-    std::string motivo = std::string("nao foi possivel criar o arquivo: ") + std::strerror(erro);
-    // The program creates no folder: say which one is missing, on the same
-    // line, so that the user knows what to do.
-    const std::size_t barra = caminho.rfind('/');
-    if (erro == ENOENT && barra != std::string::npos) {
-      const std::string pasta = caminho.substr(0, barra + 1);
-      struct stat info;
-      if (::stat(pasta.c_str(), &info) != 0 && errno == ENOENT)
-        motivo += "; a pasta " + pasta + " nao existe: crie-a e rode de novo";
-    }
-    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", motivo);
-  }
+  if (fd < 0) throw ErroES(ErroES::Tipo::saida, caminho, 0, "", motivo_de_criacao(caminho, errno));
   return Saida(fd, caminho, false);
 }
+
+Saida Saida::adotar(int fd, std::string caminho) { return Saida(fd, std::move(caminho), false); }
 
 Saida Saida::console() { return Saida(STDOUT_FILENO, "saida padrao", true); }
 

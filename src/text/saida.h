@@ -6,6 +6,10 @@
 
 #include <string>
 
+/// Why `caminho` could not be created (errno `erro`), for the message line:
+/// the system's reason, and which folder to create when it is missing.
+std::string motivo_de_criacao(const std::string& caminho, int erro);
+
 class Saida {
  public:
   /// Creates the file, or truncates an existing one, for writing.
@@ -19,6 +23,9 @@ class Saida {
   /// Keeps every record in its buffer and writes nothing: a text the caller
   /// takes whole from buffer() (the sweep table that the Python module reads).
   static Saida memoria();
+  /// A file already open for writing at its end (the sweep's CSV, opened
+  /// and locked before it is truncated); closed by the Saida.
+  static Saida adotar(int fd, std::string caminho);
 
   Saida(Saida&& outra) noexcept;
   Saida& operator=(Saida&& outra) noexcept;
