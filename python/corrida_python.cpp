@@ -77,10 +77,12 @@ ModeloCamara modelo_de_nome(const std::string& nome) {
 CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela) {
   CorridaPython c;
   c.lidos = motor.parametros;
+  c.descricao = motor.descricao;
   c.tabela = std::move(tabela);
 
+  // A described motor was checked as it was read, as --motor does.
   Avisos avisos = std::move(motor.avisos);
-  verificar_parametros(c.lidos, avisos);
+  if (!c.descricao) verificar_parametros(c.lidos, avisos);
   c.avisos_entrada = avisos.linhas;
 
   // The single run's phases, with no file and no console line: a type 4

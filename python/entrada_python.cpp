@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "input/descricao_motor.h"
 #include "sweep/campos.h"
 #include "text/erro.h"
 
@@ -190,6 +191,18 @@ MotorLido ler_motor(py::handle objeto) {
     throw py::type_error(
         "parametros: um dict com os 22 campos de entrada.txt ou o caminho de um entrada.txt");
   }
+  return m;
+}
+
+MotorLido ler_motor_descrito(py::handle objeto) {
+  std::string caminho;
+  if (!caminho_de(objeto, caminho))
+    throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+  exigir_arquivo(caminho);
+  MotorLido m;
+  m.descricao = std::make_shared<const DescricaoMotor>(ler_descricao_motor(caminho));
+  m.parametros = parametros_do_motor(*m.descricao);
+  m.pasta = pasta_de(caminho);
   return m;
 }
 

@@ -7,9 +7,11 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "text/avisos.h"
@@ -25,6 +27,9 @@ struct MotorLido {
   /// the program reads it from its working directory.
   std::string pasta;
   Avisos avisos;
+  /// A described motor (a motor file or a .ric): parametros.motor points
+  /// into it, so whoever keeps the parameters keeps this too.
+  std::shared_ptr<const DescricaoMotor> descricao;
 };
 
 /// A dict, or a str, bytes or os.PathLike naming an entrada.txt. A dict must
@@ -34,6 +39,10 @@ struct MotorLido {
 /// is a ValueError. A file's failures, and a title that cannot name a file,
 /// are ErroES with the program's messages.
 MotorLido ler_motor(py::handle objeto);
+
+/// A motor file or a .ric, as --motor reads it (str, bytes or os.PathLike).
+/// Its failures are ErroES with the program's messages.
+MotorLido ler_motor_descrito(py::handle caminho);
 
 /// The table for `motor` when its tab_pq is 1 (nothing otherwise): `tabela`
 /// as a path or rows of (p, n, a), or, when it is None, tabela_pq.txt in

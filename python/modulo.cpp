@@ -69,9 +69,13 @@ struct Resultado {
   py::dict historico;
 };
 
-Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo) {
+Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo,
+                   py::handle arquivo_motor) {
   const ModeloCamara m = modelo_de_nome(modelo);
-  MotorLido motor = ler_motor(parametros);
+  if (parametros.is_none() == arquivo_motor.is_none())
+    throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
+  MotorLido motor =
+      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
   motor.parametros.modelo = m;
   std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
   auto r = std::make_unique<Resultado>();
@@ -284,9 +288,11 @@ PYBIND11_MODULE(motor_sim, m) {
            "Escreve em PASTA/output/ os arquivos que o programa escreveria.")
       .def("__repr__", &repr);
 
-  m.def("simular", &simular, py::arg("parametros"), py::arg("tabela") = py::none(),
-        py::arg("modelo") = "gas", py::return_value_policy::take_ownership,
-        "Simula um motor (dict dos 22 campos de entrada.txt, ou o caminho de um entrada.txt).");
+  m.def("simular", &simular, py::arg("parametros") = py::none(),
+        py::arg("tabela") = py::none(), py::arg("modelo") = "gas", py::kw_only(),
+        py::arg("motor") = py::none(), py::return_value_policy::take_ownership,
+        "Simula um motor: dict dos 22 campos de entrada.txt, ou o caminho de um "
+        "entrada.txt; ou, com motor=, o caminho de um arquivo de motor ou de um .ric.");
   m.def("varrer", &varrer, py::arg("texto_ou_caminho"), py::arg("processos") = py::none(),
         py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
         py::arg("modelo") = "gas",

@@ -3,21 +3,11 @@
 #include <optional>
 
 #include "export/corrida_arquivos.h"
+#include "input/descricao_motor.h"
 #include "input/motor.h"
-#include "input/motor_arquivo.h"
 #include "input/parametros.h"
-#include "input/ric.h"
 #include "input/tabela_pq.h"
 #include "text/avisos.h"
-
-namespace {
-
-/// The motor of --motor: a .ric by its extension, else a motor file.
-DescricaoMotor ler_motor(const std::string& caminho) {
-  return e_arquivo_ric(caminho) ? ler_ric_arquivo(caminho) : ler_motor_arquivo(caminho);
-}
-
-}  // namespace
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
                       ModeloCamara modelo, const std::string& arquivo_motor) {
@@ -35,7 +25,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
     escrever_avisos(avisos_entrada);
     if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   } else {
-    motor.emplace(ler_motor(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor));
     parametros = parametros_do_motor(*motor);
     parametros.modelo = modelo;
   }

@@ -19,12 +19,11 @@
 
 #include "export/decimal.h"
 #include "grain/frente.h"
+#include "input/descricao_motor.h"
 #include "platform/memoria.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
-#include "input/motor_arquivo.h"
-#include "input/ric.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
 #include "sweep/orcamento_memoria.h"
@@ -447,8 +446,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   if (arquivo_motor.empty()) {
     base = ler_parametros(kArquivoParametros, avisos_entrada);
   } else {
-    motor.emplace(e_arquivo_ric(arquivo_motor) ? ler_ric_arquivo(arquivo_motor)
-                                               : ler_motor_arquivo(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor));
     base = parametros_do_motor(*motor);
   }
   base.modelo = modelo;

@@ -33,6 +33,9 @@ FONTE = pathlib.Path(os.environ["MOTOR_SIM_FONTE"])
 # examples/motores/ holds the described motors, run with --motor.
 EXEMPLOS = sorted(p.name for p in (FONTE / "examples").iterdir()
                   if p.is_dir() and p.name != "motores")
+# Each described motor: its folder and its one motor file or .ric.
+MOTORES = sorted((p.name, next(f.name for f in p.iterdir() if f.is_file()))
+                 for p in (FONTE / "examples" / "motores").iterdir() if p.is_dir())
 VARREDURA = FONTE / "scripts" / "dados" / "varredura_comparacao.txt"
 PREFIXO_AVISO = "motor_sim: aviso: "
 
@@ -211,6 +214,38 @@ class ExemplosTest(Pastas):
                     self.assertEqual(avisos, avisos_do_programa(saida.stderr))
                     self.assertEqual(avisos[:len(r.avisos)], r.avisos)
                     self.assertEqual(arquivos(modulo), arquivos(exe))
+
+    def test_motores_descritos_como_pelo_programa(self):
+        # A motor file or a .ric through motor=: the history of --motor --csv
+        # to the bit, and the files and warnings of escrever byte for byte.
+        for pasta, arquivo in MOTORES:
+            for modelo in ("gas", "mistura"):
+                with self.subTest(motor=arquivo, modelo=modelo):
+                    exe = self.raiz / f"{pasta}-exe-{modelo}"
+                    modulo = self.raiz / f"{pasta}-mod-{modelo}"
+                    for d in (exe, modulo):
+                        shutil.copytree(FONTE / "examples" / "motores" / pasta, d)
+                        (d / "output").mkdir()
+                    saida = rodar(exe, "--motor", arquivo, "--csv", "--eng", "--modelo", modelo)
+                    self.assertEqual(saida.returncode, 0, saida.stderr)
+                    # The files name the motor file as it was given: from its folder.
+                    os.chdir(modulo)
+                    r = motor_sim.simular(motor=arquivo, modelo=modelo)
+                    cabecalho, linhas = ler_csv(exe / "output" / f"{r.titulo}.csv")
+                    self.assertEqual(list(r.historico), cabecalho)
+                    self.assertEqual(r.passos, len(linhas))
+                    for k, coluna in enumerate(cabecalho):
+                        self.assertTrue(mesmos_reais(r.historico[coluna],
+                                                     [float(l[k]) for l in linhas]), coluna)
+                    avisos = r.escrever(modulo, csv=True, eng=True)
+                    os.chdir(self.raiz)
+                    self.assertEqual(avisos, avisos_do_programa(saida.stderr))
+                    self.assertEqual(arquivos(modulo / "output"), arquivos(exe / "output"))
+        with self.assertRaises(ValueError):
+            motor_sim.simular()
+        with self.assertRaises(ValueError):
+            motor_sim.simular(FONTE / "examples" / "knsu_tubular" / "entrada.txt",
+                              motor=FONTE / "examples" / "motores")
 
     def test_dict_de_ler_entrada_da_a_mesma_corrida(self):
         for nome in EXEMPLOS:

@@ -1,0 +1,11 @@
+// The motor of --motor from the path the user gives: an openMotor .ric by its
+// extension, a motor file otherwise. The run, the sweep and the Python module
+// read a described motor through this one choice.
+#pragma once
+
+#include <string>
+
+#include "input/motor.h"
+
+/// Reads and checks the motor; throws ErroES as its reader does.
+DescricaoMotor ler_descricao_motor(const std::string& caminho);
