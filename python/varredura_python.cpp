@@ -23,12 +23,12 @@ enum class Tipo { inteiro, real, texto };
 
 /// The type of a column of the sweep's table, by its name: the case number
 /// and the counts are integers, a varying field is as entrada.txt has it
-/// (the model by its name), the designation, the end and the flags are
+/// (the model by its name), the designation, the end and the alerts are
 /// text, every other figure a real. A column this does not know is a real if
 /// every value reads as one, else text.
 Tipo tipo_da_coluna(std::string_view nome) {
   if (nome == "caso" || nome == "passos" || nome == "avisos") return Tipo::inteiro;
-  if (nome == "designacao" || nome == "fim" || nome == "flags") return Tipo::texto;
+  if (nome == "designacao" || nome == "fim" || nome == "alertas") return Tipo::texto;
   if (const CampoVarredura* c = campo_por_nome(nome)) {
     if (c->modelo) return Tipo::texto;
     return c->real ? Tipo::real : Tipo::inteiro;

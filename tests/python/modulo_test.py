@@ -278,6 +278,9 @@ class VarreduraTest(Pastas):
                 self.assertEqual(obtido, [int(v) for v in esperado], coluna)
             else:
                 self.assertEqual(obtido, esperado, coluna)
+        # The alerts are text, counted as pandas counts a column by its name.
+        self.assertEqual(quadro["alertas"].dtype, object)
+        self.assertEqual(int(quadro.alertas.value_counts().sum()), len(linhas))
 
     def test_tabela_identica_ao_varredura_csv_do_programa(self):
         # 120 cases over each example's motor, NaN-prone corners included.
