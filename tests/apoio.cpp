@@ -1,6 +1,7 @@
 #include "apoio.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -74,11 +75,12 @@ constexpr const char* kPassos[] = {"open", "dup2", "chdir", "setrlimit(RLIMIT_FS
 
 }  // namespace
 
-Execucao executar(const std::string& programa, const fs::path& diretorio, const Arranjo& arranjo) {
-  DiretorioTemporario capturas;
-  const std::string f_saida = (capturas / "stdout").string();
-  const std::string f_erro = (capturas / "stderr").string();
-  const bool capturada = arranjo.saida_padrao == kSaidaCapturada;
+Processo::Processo(const std::string& programa, const fs::path& diretorio,
+                   const Arranjo& arranjo)
+    : saida_capturada_(arranjo.saida_padrao == kSaidaCapturada),
+      erro_capturado_(arranjo.erro_padrao == kErroCapturado) {
+  const std::string f_saida = (capturas_ / "stdout").string();
+  const std::string f_erro = (capturas_ / "stderr").string();
 
   // Everything the child needs is built here: between fork and exec it only
   // makes system calls.
@@ -102,21 +104,24 @@ Execucao executar(const std::string& programa, const fs::path& diretorio, const 
     return rlimit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
   };
 
-  Execucao r;
+  terminou_ = true;  // until the program has started
   int aviso[2];
   if (::pipe2(aviso, O_CLOEXEC) != 0) {
-    r.erro = std::string("pipe2: ") + std::strerror(errno);
-    return r;
+    resultado_.erro = std::string("pipe2: ") + std::strerror(errno);
+    return;
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(aviso[0]);
     // Opened close-on-exec: the program gets them as 0, 1 and 2 only.
     const int entrada = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int erro = ::open(f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int erro = erro_capturado_
+                         ? ::open(f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                         : arranjo.erro_padrao;
     const int saida =
-        capturada ? ::open(f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
-                  : arranjo.saida_padrao;
+        saida_capturada_
+            ? ::open(f_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+            : arranjo.saida_padrao;
     if (entrada < 0 || erro < 0 || (saida < 0 && saida != kSaidaFechada))
       falhar_no_filho(aviso[1], 0);
     if (::dup2(entrada, 0) < 0 || ::dup2(erro, 2) < 0) falhar_no_filho(aviso[1], 1);
@@ -137,30 +142,72 @@ Execucao executar(const std::string& programa, const fs::path& diretorio, const 
   ::close(aviso[1]);
   if (pid < 0) {
     ::close(aviso[0]);
-    r.erro = std::string("fork: ") + std::strerror(errno);
-    return r;
+    resultado_.erro = std::string("fork: ") + std::strerror(errno);
+    return;
   }
+  // The pipe closes on exec: nothing to read means the program started.
   FalhaFilho falha{};
   ssize_t lidos;
   while ((lidos = ::read(aviso[0], &falha, sizeof falha)) < 0 && errno == EINTR) {
   }
   ::close(aviso[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
   if (lidos == static_cast<ssize_t>(sizeof falha)) {
-    r.erro = prog + ": " + kPassos[falha.passo] + ": " + std::strerror(falha.erro);
-    return r;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    resultado_.erro = prog + ": " + kPassos[falha.passo] + ": " + std::strerror(falha.erro);
+    return;
   }
-  if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) r.status = -WTERMSIG(status);
-  if (capturada) r.saida = ler_arquivo(f_saida);
-  r.erro = ler_arquivo(f_erro);
-  return r;
+  pid_ = pid;
+  terminou_ = false;
+}
+
+Processo::~Processo() {
+  if (terminou_) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void Processo::guardar(int status) {
+  terminou_ = true;
+  if (WIFEXITED(status)) resultado_.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) resultado_.status = -WTERMSIG(status);
+  if (saida_capturada_) resultado_.saida = ler_arquivo(capturas_ / "stdout");
+  if (erro_capturado_) resultado_.erro = ler_arquivo(capturas_ / "stderr");
+}
+
+bool Processo::terminou() {
+  if (terminou_) return true;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) == pid_) guardar(status);
+  return terminou_;
+}
+
+void Processo::sinal(int s) {
+  if (!terminou_) ::kill(pid_, s);
+}
+
+Execucao Processo::esperar() {
+  while (!terminou_) {
+    int status = 0;
+    if (::waitpid(pid_, &status, 0) == pid_) guardar(status);
+    else if (errno != EINTR) break;
+  }
+  return resultado_;
+}
+
+Execucao executar(const std::string& programa, const fs::path& diretorio, const Arranjo& arranjo) {
+  return Processo(programa, diretorio, arranjo).esperar();
 }
 
 Execucao executar_motor_sim(const fs::path& diretorio, const Arranjo& arranjo) {
   return executar(MOTOR_SIM_EXE, diretorio, arranjo);
+}
+
+Processo iniciar_motor_sim(const fs::path& diretorio, const Arranjo& arranjo) {
+  return Processo(MOTOR_SIM_EXE, diretorio, arranjo);
 }
 
 std::string ler_arquivo(const fs::path& caminho) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <sys/types.h>
 #include <utility>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ inline constexpr int kSaidaCapturada = -1;
 /// Standard output closed: the program starts without descriptor 1.
 inline constexpr int kSaidaFechada = -2;
 
-/// How a program is started. Its standard input is /dev/null, its standard
-/// error is captured, and it keeps the environment of the tests but for PATH.
+/// Standard error captured into Execucao::erro.
+inline constexpr int kErroCapturado = -1;
+
+/// How a program is started. Its standard input is /dev/null, and it keeps
+/// the environment of the tests but for PATH.
 struct Arranjo {
   std::vector<std::string> argumentos = {};
   /// Replaces PATH when given (a folder with no plotter, or with a stand-in).
@@ -68,10 +72,41 @@ struct Arranjo {
   int saida_padrao = kSaidaCapturada;
   std::optional<std::uint64_t> limite_arquivo = {};  ///< RLIMIT_FSIZE, bytes
   std::optional<std::uint64_t> limite_memoria = {};  ///< RLIMIT_AS, bytes
+  /// kErroCapturado, or a descriptor that becomes fd 2 (a terminal).
+  int erro_padrao = kErroCapturado;
 };
 
-/// Runs `programa` (a path, not looked up on PATH) in `diretorio` as
-/// arranged, and waits for it. The limits are set in the child only, between
+/// A program started as arranged and not yet waited for, so that a test can
+/// signal it while it runs; killed and waited for if it goes away unwaited.
+class Processo {
+ public:
+  /// `programa` is a path, not looked up on PATH. The limits are set in the
+  /// child only, between fork and exec; a child that cannot be started ends
+  /// at once with status -1 and the reason in `erro`.
+  Processo(const std::string& programa, const std::filesystem::path& diretorio,
+           const Arranjo& arranjo = {});
+  ~Processo();
+  Processo(const Processo&) = delete;
+  Processo& operator=(const Processo&) = delete;
+
+  /// Whether it has ended, without waiting.
+  bool terminou();
+  void sinal(int s);
+  /// Waits for the end: the status, and what was captured.
+  Execucao esperar();
+
+ private:
+  void guardar(int status);
+
+  DiretorioTemporario capturas_;
+  bool saida_capturada_;
+  bool erro_capturado_;
+  pid_t pid_ = -1;
+  bool terminou_ = false;
+  Execucao resultado_;
+};
+
+/// Runs `programa` in `diretorio` as arranged, and waits for it (Processo). The limits are set in the child only, between
 /// fork and exec; a child that cannot be started is status -1 with the
 /// reason in `erro`.
 Execucao executar(const std::string& programa, const std::filesystem::path& diretorio,
@@ -79,6 +114,8 @@ Execucao executar(const std::string& programa, const std::filesystem::path& dire
 
 /// Runs motor_sim, the executable of this build.
 Execucao executar_motor_sim(const std::filesystem::path& diretorio, const Arranjo& arranjo = {});
+/// Starts motor_sim, the executable of this build, without waiting for it.
+Processo iniciar_motor_sim(const std::filesystem::path& diretorio, const Arranjo& arranjo = {});
 
 std::string ler_arquivo(const std::filesystem::path& caminho);
 void escrever_arquivo(const std::filesystem::path& caminho, const std::string& conteudo);

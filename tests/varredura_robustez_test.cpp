@@ -6,13 +6,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -35,96 +34,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The limits the child gets, and where its standard error goes.
-struct Arranjo {
-  std::optional<rlim_t> limite_memoria = {};  ///< RLIMIT_AS, bytes
-  std::optional<rlim_t> limite_arquivo = {};  ///< RLIMIT_FSIZE, bytes
-  int erro_padrao = -1;                       ///< descriptor for fd 2; -1: a capture file
-};
-
-/// A motor_sim started in `dir` and not yet waited for.
-class Filho {
- public:
-  Filho(const fs::path& dir, const std::vector<std::string>& argumentos, const Arranjo& arranjo = {})
-      : arranjo_(arranjo) {
-    const std::string programa = MOTOR_SIM_EXE;
-    const std::string diretorio = dir.string();
-    const std::string f_erro = (capturas_ / "stderr").string();
-    std::vector<std::string> args = argumentos;
-    args.insert(args.begin(), programa);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nonexistent";
-    char* envp[] = {path, nullptr};
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int nulo = ::open("/dev/null", O_RDWR);
-      const int erro = arranjo.erro_padrao >= 0
-                           ? arranjo.erro_padrao
-                           : ::open(f_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (nulo < 0 || erro < 0) ::_exit(120);
-      ::dup2(nulo, 0);
-      ::dup2(nulo, 1);
-      ::dup2(erro, 2);
-      if (::chdir(diretorio.c_str()) != 0) ::_exit(121);
-      if (arranjo.limite_memoria) {
-        const struct rlimit r = {*arranjo.limite_memoria, *arranjo.limite_memoria};
-        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(122);
-      }
-      if (arranjo.limite_arquivo) {
-        const struct rlimit r = {*arranjo.limite_arquivo, *arranjo.limite_arquivo};
-        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(123);
-      }
-      ::execve(programa.c_str(), argv.data(), envp);
-      ::_exit(124);
-    }
-  }
-  ~Filho() {
-    if (pid_ > 0 && !terminou_) {
-      ::kill(pid_, SIGKILL);
-      esperar();
-    }
-  }
-
-  /// Whether it has ended (and then its status is kept).
-  bool terminou() {
-    if (terminou_) return true;
-    int s = 0;
-    if (::waitpid(pid_, &s, WNOHANG) == pid_) guardar(s);
-    return terminou_;
-  }
-  void sinal(int s) { ::kill(pid_, s); }
-
-  /// Exit status, or -signal when killed by one.
-  apoio::Execucao esperar() {
-    while (!terminou_) {
-      int s = 0;
-      if (::waitpid(pid_, &s, 0) == pid_) guardar(s);
-      else if (errno != EINTR) break;
-    }
-    apoio::Execucao r;
-    r.status = status_;
-    if (arranjo_.erro_padrao < 0) r.erro = apoio::ler_arquivo(capturas_ / "stderr");
-    return r;
-  }
-
- private:
-  void guardar(int s) {
-    terminou_ = true;
-    status_ = WIFEXITED(s) ? WEXITSTATUS(s) : WIFSIGNALED(s) ? -WTERMSIG(s) : -1;
-  }
-  apoio::DiretorioTemporario capturas_;
-  Arranjo arranjo_;
-  pid_t pid_ = -1;
-  bool terminou_ = false;
-  int status_ = -1;
-};
+/// motor_sim with these arguments as arranged, with no plotter on PATH.
+apoio::Arranjo arranjo_com(const std::vector<std::string>& argumentos,
+                           apoio::Arranjo arranjo = {}) {
+  arranjo.argumentos = argumentos;
+  arranjo.path = "/nonexistent";
+  return arranjo;
+}
 
 apoio::Execucao rodar(const fs::path& dir, const std::vector<std::string>& argumentos,
-                      const Arranjo& arranjo = {}) {
-  Filho f(dir, argumentos, arranjo);
-  return f.esperar();
+                      const apoio::Arranjo& arranjo = {}) {
+  return apoio::executar_motor_sim(dir, arranjo_com(argumentos, arranjo));
+}
+
+/// The same, started and left running.
+apoio::Processo iniciar(const fs::path& dir, const std::vector<std::string>& argumentos,
+                        const apoio::Arranjo& arranjo = {}) {
+  return apoio::iniciar_motor_sim(dir, arranjo_com(argumentos, arranjo));
 }
 
 std::size_t linhas(const std::string& texto) {
@@ -195,7 +121,7 @@ TEST(SinalDeParada, GuardaAsLinhasProntasERetomaAteOsMesmosBytes) {
     const std::size_t total = linhas(esperado) - 1;
 
     fs::remove(csv);
-    Filho f(dir.caminho(), args);
+    apoio::Processo f = iniciar(dir.caminho(), args);
     // Signalled once the first rows are out.
     while (!f.terminou() && !(fs::exists(csv) && linhas(apoio::ler_arquivo(csv)) >= 2))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -340,7 +266,7 @@ TEST(DoisEscritores, DuasVarredurasDeVerdade) {
   apoio::escrever_arquivo(dir / "a.txt", kLonga);
   apoio::escrever_arquivo(dir / "b.txt", kPequena);
   const fs::path csv = dir / "output" / "varredura.csv";
-  Filho a(dir.caminho(), {"--varrer", "a.txt", "--threads", "2"});
+  apoio::Processo a = iniciar(dir.caminho(), {"--varrer", "a.txt", "--threads", "2"});
   while (!a.terminou() && !fs::exists(csv)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const apoio::Execucao b = rodar(dir.caminho(), {"--varrer", "b.txt"});
   ASSERT_FALSE(a.terminou()) << "the first sweep ended before the second started";
@@ -376,7 +302,7 @@ TEST(LimitesDaMaquina, ThreadsDemaisOuSemEspacoDeEnderecos) {
   ASSERT_EQ(rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "1"}).status, 0);
   const std::string cento_e_vinte = apoio::ler_arquivo(csv);
   e = rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "200"},
-            {.limite_memoria = rlim_t{1536} << 20});
+            {.limite_memoria = std::uint64_t{1536} << 20});
   EXPECT_EQ(e.status, 0) << e.erro;
   EXPECT_NE(e.erro.find("thread(s) em vez de 120: o espaco de enderecos do processo"),
             std::string::npos)
@@ -394,7 +320,7 @@ TEST(LimitesDaMaquina, FrentesAdmitidasJuntasEAQueNaoCabeSozinhaNumaLinha) {
   apoio::escrever_arquivo(dir / "v.txt",
                           "taxa_ativacao = 3.3e-6 3.3e-6 3.3e-6 3.3e-6 1e-6 3.3e-6\n"
                           "max_passos = 5\n");
-  const Arranjo arranjo{.limite_memoria = rlim_t{1} << 30};
+  const apoio::Arranjo arranjo{.limite_memoria = std::uint64_t{1} << 30};
   const fs::path csv = dir / "output" / "varredura.csv";
   const apoio::Execucao e = rodar(dir.caminho(), {"--varrer", "v.txt", "--threads", "4"}, arranjo);
   ASSERT_EQ(e.status, 0) << e.erro;
@@ -463,8 +389,8 @@ TEST(Terminal, ErroDepoisDaLinhaDeProgressoNumaLinhaSo) {
   {
     // The file may hold the header: the first rows, out after a second
     // with the first progress line, do not fit.
-    Filho f(dir.caminho(), {"--varrer", "v.txt", "--threads", "2"},
-            {.limite_arquivo = cabecalho, .erro_padrao = escravo});
+    apoio::Processo f = iniciar(dir.caminho(), {"--varrer", "v.txt", "--threads", "2"},
+                                {.limite_arquivo = cabecalho, .erro_padrao = escravo});
     ::close(escravo);
     char bloco[4096];
     for (;;) {
