@@ -86,21 +86,14 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
   c.avisos_entrada = avisos.linhas;
 
   // The single run's phases, with no file and no console line: a type 4
-  // front writes no frame file here (the frames serve only the animation,
-  // which escrever_em_pasta makes by running the motor again).
+  // front writes no frame file here (the animation is made by
+  // escrever_em_pasta, which runs the motor again).
   Parametros p = c.lidos;
-  p.freq = 0;
   const TabelaPQ* t = p.tab_pq == 1 && c.tabela ? &*c.tabela : nullptr;
   Simulacao s;
-  Saida console = Saida::nula();
-  preparar_simulacao(p, t, s, console);
   DestinoColunas destino(c.historico);
-  ListaDestinos destinos;
-  destinos.adicionar(destino);
-  simular_queima(p, t, s, destinos, console);
-  if (havera_despressurizacao(p, s)) simular_despressurizacao(p, t, s, destinos);
-
-  p.freq = c.lidos.freq;
+  DestinoLinhas* const destinos[] = {&destino};
+  simular_em_memoria(p, t, s, destinos);
   c.finais = p;
   c.totais = s.totais;
   c.fim = s.fim;

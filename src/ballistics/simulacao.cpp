@@ -384,3 +384,16 @@ void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Si
     despressurizar<Modo<true, false>>(parametros, tabela, s, destinos);
   }
 }
+
+void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                        DestinosLinhas destinos) {
+  // The frames serve only the animation of a run that writes its files.
+  const std::int32_t freq = parametros.freq;
+  parametros.freq = 0;
+  Saida console = Saida::nula();
+  preparar_simulacao(parametros, tabela, s, console);
+  simular_queima(parametros, tabela, s, destinos, console);
+  if (havera_despressurizacao(parametros, s))
+    simular_despressurizacao(parametros, tabela, s, destinos);
+  parametros.freq = freq;
+}

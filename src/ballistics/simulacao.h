@@ -120,6 +120,14 @@ bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s);
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos);
 
+/// The whole simulation for a caller that opens no file between the set-up
+/// and the burn (a sweep case, the Python module): the set-up, the burn
+/// phase and the tail-off when it follows, with no console line and, for a
+/// type 4 grain, no frame file. `parametros.a` and `n` end with the last
+/// lookup; its `freq` is left as it was.
+void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+                        DestinosLinhas destinos);
+
 /// The parameters that steer the pressure iteration.
 struct ControleIteracao {
   std::int32_t max_iter;  ///< trial pressures per step; below 1 none

@@ -6,7 +6,6 @@
 #include "report/avisos_simulacao.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/saida.h"
 
 namespace {
 /// The target is met within 0.1 % of its value.
@@ -129,21 +128,16 @@ FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
   FigurasCaso f;
   f.d_garganta = parametros.d_garganta;
 
-  // The single run's phases, with no file and no console line: a type 4
-  // front writes no frame file for a case.
+  // The single run's phases in memory: no file, no console line.
   Parametros p = parametros;
-  p.freq = 0;
   Simulacao s;
-  Saida console = Saida::nula();
-  preparar_simulacao(p, tabela, s, console);
   esvaziar(trabalho.curva);
   DestinoFigurasCaso destino_figuras(s.grao, p.grao, f);
   DestinoCurva destino_curva(s.grao, trabalho.curva);
   ListaDestinos destinos;
   destinos.adicionar(destino_figuras);
   destinos.adicionar(destino_curva);
-  simular_queima(p, tabela, s, destinos, console);
-  if (havera_despressurizacao(p, s)) simular_despressurizacao(p, tabela, s, destinos);
+  simular_em_memoria(p, tabela, s, destinos);
 
   f.totais = s.totais;
   f.fim = s.fim;
