@@ -1,24 +1,18 @@
 #include "input/motor.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "text/erro.h"
+#include "text/numeros.h"
 
 namespace {
-
-std::string em_texto(double v) {
-  char b[32];
-  auto r = std::to_chars(b, b + sizeof b, v);
-  return std::string(b, r.ptr);
-}
 
 struct Verificacao {
   const DescricaoMotor& m;
 
   [[noreturn]] void erro(int linha, const std::string& campo, const std::string& motivo,
                          double valor) const {
-    throw ErroES(ErroES::Tipo::entrada, m.arquivo, linha, campo, motivo, em_texto(valor));
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, linha, campo, motivo, real_em_texto(valor));
   }
   void positivo(int linha, const std::string& campo, double v) const {
     if (!(v > 0) || !std::isfinite(v)) erro(linha, campo, "precisa ser maior que 0", v);
@@ -99,7 +93,8 @@ void verificar_motor(const DescricaoMotor& m) {
     double soma = 0;
     for (const Segmento& s : m.segmentos) soma += s.comprimento;
     if (!(m.comprimento_camara >= soma))
-      v.erro(0, "comprimento", "a camara e mais curta que os graos (" + em_texto(soma) + " m)",
+      v.erro(0, "comprimento",
+             "a camara e mais curta que os graos (" + real_em_texto(soma) + " m)",
              m.comprimento_camara);
   }
   v.positivo(0, "dt", m.dt);

@@ -1,21 +1,10 @@
 #include "input/parametros.h"
 
-#include <charconv>
-
 #include "input/leitor.h"
 #include "text/avisos.h"
 #include "text/erro.h"
+#include "text/numeros.h"
 #include "text/registro.h"
-
-namespace {
-
-std::string em_texto(double v) {
-  char b[32];
-  auto r = std::to_chars(b, b + sizeof b, v);
-  return std::string(b, r.ptr);
-}
-
-}  // namespace
 
 // The title names every output file, inside ./output/: a '/' would put a
 // file elsewhere (the title "../entrada" overwrites entrada.txt), a NUL
@@ -40,7 +29,7 @@ class Leitura {
 
   double real(CampoParametro campo) {
     double v = f_.ler_real(kNomesCampos[campo]);
-    anotar(campo, em_texto(v));
+    anotar(campo, real_em_texto(v));
     return v;
   }
   std::int32_t inteiro(CampoParametro campo) {

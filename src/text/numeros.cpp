@@ -73,3 +73,9 @@ bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance)
   valor = v;
   return true;
 }
+
+std::string real_em_texto(double v) {
+  char b[32];
+  const std::to_chars_result r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}

@@ -1,9 +1,11 @@
 // Parsing of one number of an input file, shared by the readers of
 // entrada.txt, tabela_pq.txt and the sweep file and by the option parser:
-// the whole text must be of the form, or the parse fails.
+// the whole text must be of the form, or the parse fails. And the text of a
+// value read, for the messages about it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 /// Integer: optional sign and decimal digits, within 32 bits; false when the
@@ -15,3 +17,8 @@ bool analisar_inteiro(std::string_view texto, std::int32_t& valor, bool& fora_do
 /// the range of a 64-bit real fails with `fora_do_alcance` set; one too small
 /// for it becomes 0 or subnormal.
 bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance);
+
+/// The shortest decimal that reads back to the same double, as a message
+/// shows a value ("0.01", "1e-05", "inf", and "-nan" for a NaN whose sign
+/// bit is set).
+std::string real_em_texto(double v);
