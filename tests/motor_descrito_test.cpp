@@ -212,18 +212,18 @@ TEST(MotorDescrito, GeometriaDosSegmentos) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(nome_faces_inibidas(c.faces));
     Segmento s{.tipo = TipoSegmento::bates, .d_externo = 0.05, .d_alma = 0.02,
-               .comprimento = 0.1, .inibidas = c.faces, .linha = 0};
+               .comprimento = 0.1, .inibidas = c.faces, .linha = 0, .porta = {}};
     EXPECT_NEAR(geometria_segmento(s, x).Ab, c.Ab, 1e-15);
   }
   Segmento topo{.tipo = TipoSegmento::queima_topo, .d_externo = 0.05, .d_alma = 0,
-                .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0};
+                .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0, .porta = {}};
   EXPECT_NEAR(geometria_segmento(topo, x).volume, kPi * Re * Re * (0.1 - x), 1e-15);
   EXPECT_EQ(geometria_segmento(topo, 0.1).Ab, 0);
   // Two segments in a case 50 mm longer: the free volume is the gap, the
   // cores and what has burnt.
   DescricaoMotor m;
   Segmento s{.tipo = TipoSegmento::bates, .d_externo = 0.05, .d_alma = 0.02,
-             .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0};
+             .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0, .porta = {}};
   m.segmentos = {s, s};
   m.bocal.d_garganta = 0.01;
   m.com_comprimento_camara = true;
@@ -374,9 +374,11 @@ TEST(ArquivoRic, EntradasRuinsDaoErroClaro) {
       {"alma mais larga", trocar(v, "coreDiameter: 0.03175", "coreDiameter: 0.09"), "a alma precisa ser mais estreita"},
       {"lista de faixas vazia", trocar(v, "    tabs:\n", "    tabs: []\n    antigas:\n"), "a lista de faixas esta vazia"},
       {"faixas sobrepostas", trocar(v, "    tabs:\n", "    tabs:\n    - {minPressure: 0, maxPressure: 2.0e+7, a: 1.0e-5, n: 0.3, k: 1.2, m: 23, t: 3000}\n"), "se sobrepoe a faixa 1"},
-      {"grao nao suportado", trocar(v, "    type: BATES\n  nozzle", "    type: Finocyl\n  nozzle"), "grao 2 de tipo nao suportado (so BATES e End Burner): \"Finocyl\""},
+      {"grao de um fork", trocar(v, "    type: BATES\n  nozzle", "    type: Hybrid Grain\n  nozzle"), "grao 2 de tipo nao suportado (BATES, End Burner, Finocyl, Star Grain, Moon Burner, C Grain, D Grain, X Core, Rod and Tube, Custom Grain): \"Hybrid Grain\""},
+      {"finocyl sem aletas", trocar(v, "    type: BATES\n  nozzle", "    type: Finocyl\n  nozzle"), "data.grains[2].properties.numFins): chave ausente"},
       {"nao e YAML", "data: [1, 2\n  : :\n", "nao e YAML legivel"},
       {"versao antiga", trocar(v, "- 0\n- 5\n- 0\n", "- 0\n- 2\n- 0\n"), "versao de arquivo nao suportada"},
+      {"versao de um fork", trocar(v, "- 0\n- 5\n- 0\n", "- 0\n- 7\n- 0\n"), "versao de arquivo nao suportada (de 0.3 a 0.6): \"0.7.0\""},
   };
   for (const CasoRuim& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -72,8 +72,9 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
                           ", diametro externo " + mm(s.d_externo);
       if (s.tipo == TipoSegmento::bates)
         linha += ", alma " + mm(s.d_alma);
+      linha += texto_da_porta(s, mm);
       linha += ", comprimento " + mm(s.comprimento);
-      if (s.tipo == TipoSegmento::bates)
+      if (s.tipo != TipoSegmento::queima_topo)
         linha += std::string(", faces inibidas: ") + nome_faces_inibidas(s.inibidas);
       m.comentarios.push_back(linha);
     }

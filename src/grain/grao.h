@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "grain/mapa_porta.h"
 #include "input/parametros.h"
 
 class Saida;
@@ -29,6 +30,11 @@ struct EstadoGrao {
   /// area from the head end to that core's end over the core's port area;
   /// rho r times it is the largest mass flux through a core.
   double razao_fluxo = 0;
+  /// Described motors: the tables of the shaped ports, one for each
+  /// distinct shape, built in the set-up and only read by the steps.
+  std::vector<TabelaPorta> portas;
+  /// For each segment its table in `portas`; -1 for a closed form.
+  std::vector<std::int32_t> porta_do_segmento;
 
   // Activation front, grain type 4 only.
   std::int32_t ativacao = 0;   ///< number of cells N along the length

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grain/forma_porta.h"
 #include "propellant/constantes.h"
 
 namespace {
@@ -17,13 +18,110 @@ double faces_queimando(FacesInibidas f) {
   return 0;
 }
 
+/// The length of a segment burnt back by x, its faces that burn each taking
+/// x off.
+double comprimento_em(const Segmento& s, double x) {
+  return s.comprimento - faces_queimando(s.inibidas) * x;
+}
+
+/// A segment's propellant at ignition; a shaped port's by its area at
+/// ignition, not by its map, so that the loaded mass does not hang on the
+/// map's size.
+double volume_inicial(const Segmento& s) {
+  if (!porta_no_mapa(s.tipo)) return geometria_segmento(s, 0).volume;
+  const FormaPorta f = forma_da_porta(s);
+  return (kPi * f.Re * f.Re - area_da_forma(f)) * s.comprimento;
+}
+
 double volume_inicial_graos(const DescricaoMotor& m) {
   double v = 0;
-  for (const Segmento& s : m.segmentos) v += geometria_segmento(s, 0).volume;
+  for (const Segmento& s : m.segmentos) v += volume_inicial(s);
   return v;
 }
 
+bool mesma_porta(const Segmento& a, const Segmento& b) {
+  const PortaSegmento& p = a.porta;
+  const PortaSegmento& q = b.porta;
+  if (a.tipo != b.tipo || a.d_externo != b.d_externo || a.d_alma != b.d_alma ||
+      p.aletas != q.aletas || p.largura_aleta != q.largura_aleta ||
+      p.comprimento_aleta != q.comprimento_aleta || p.aletas_invertidas != q.aletas_invertidas ||
+      p.pontas != q.pontas || p.comprimento_ponta != q.comprimento_ponta ||
+      p.largura_ponta != q.largura_ponta || p.deslocamento_alma != q.deslocamento_alma ||
+      p.largura_fenda != q.largura_fenda || p.deslocamento_fenda != q.deslocamento_fenda ||
+      p.comprimento_fenda != q.comprimento_fenda || p.poligonos.size() != q.poligonos.size())
+    return false;
+  for (std::size_t i = 0; i < p.poligonos.size(); ++i)
+    if (p.poligonos[i].x != q.poligonos[i].x || p.poligonos[i].y != q.poligonos[i].y) return false;
+  return true;
+}
+
 }  // namespace
+
+namespace {
+
+/// A tube whose core (d_alma) burns outward and a rod inside it that burns
+/// inward from d_haste to its support d_suporte, both on the same faces.
+GeometriaSegmento haste_tubo(const Segmento& s, double x) {
+  GeometriaSegmento g;
+  const double l = comprimento_em(s, x);
+  if (l <= 0) return g;
+  const double e = faces_queimando(s.inibidas);
+  const double Re = s.d_externo * 0.5;
+  const double ri = s.d_alma * 0.5 + x;
+  const double rh = s.porta.d_haste * 0.5 - x;
+  const double rs = s.porta.d_suporte * 0.5;
+  double perimetro = 0, face = 0;
+  if (ri < Re) {
+    perimetro += 2 * kPi * ri;
+    face += kPi * (Re * Re - ri * ri);
+  }
+  if (rh > rs) {
+    perimetro += 2 * kPi * rh;
+    face += kPi * (rh * rh - rs * rs);
+  }
+  if (!(perimetro > 0)) return g;
+  g.Ab = perimetro * l + e * face;
+  g.volume = face * l;
+  g.porta = kPi * Re * Re - face;
+  return g;
+}
+
+}  // namespace
+
+GeometriaSegmento geometria_na_tabela(const Segmento& s, const TabelaPorta& t, double x) {
+  GeometriaSegmento g;
+  const double l = comprimento_em(s, x);
+  if (l <= 0 || !(x < t.teia)) return g;
+  const PortaEm p = porta_em(t, x);
+  const double face = t.area_grao - p.area;
+  g.Ab = p.perimetro * l + faces_queimando(s.inibidas) * face;
+  g.volume = face * l;
+  g.porta = p.area;
+  return g;
+}
+
+double queima_total_na_tabela(const Segmento& s, const TabelaPorta& t) {
+  const double e = faces_queimando(s.inibidas);
+  return e > 0 ? std::min(t.teia, s.comprimento / e) : t.teia;
+}
+
+void preparar_portas(const DescricaoMotor& m, EstadoGrao& grao) {
+  grao.portas.clear();
+  grao.porta_do_segmento.assign(m.segmentos.size(), -1);
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& s = m.segmentos[i];
+    if (!porta_no_mapa(s.tipo)) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (grao.porta_do_segmento[j] >= 0 && mesma_porta(m.segmentos[j], s)) {
+        grao.porta_do_segmento[i] = grao.porta_do_segmento[j];
+        break;
+      }
+    }
+    if (grao.porta_do_segmento[i] >= 0) continue;
+    grao.porta_do_segmento[i] = static_cast<std::int32_t>(grao.portas.size());
+    grao.portas.push_back(tabela_da_forma(forma_da_porta(s), m.dimensao_mapa));
+  }
+}
 
 // The core and the end faces as for grain types 2 and 6: 2 pi ri l on the
 // core, pi (Re^2 - ri^2) on each burning face; with both faces burning this
@@ -31,6 +129,7 @@ double volume_inicial_graos(const DescricaoMotor& m) {
 GeometriaSegmento geometria_segmento(const Segmento& s, double x) {
   const double Re = s.d_externo * 0.5;
   GeometriaSegmento g;
+  if (s.tipo == TipoSegmento::haste_tubo) return haste_tubo(s, x);
   if (s.tipo == TipoSegmento::queima_topo) {
     const double l = s.comprimento - x;
     if (l <= 0) return g;
@@ -50,6 +149,12 @@ GeometriaSegmento geometria_segmento(const Segmento& s, double x) {
 
 double queima_total_segmento(const Segmento& s) {
   if (s.tipo == TipoSegmento::queima_topo) return s.comprimento;
+  if (s.tipo == TipoSegmento::haste_tubo) {
+    const double e = faces_queimando(s.inibidas);
+    const double teia = std::max((s.d_externo - s.d_alma) * 0.5,
+                                 (s.porta.d_haste - s.porta.d_suporte) * 0.5);
+    return e > 0 ? std::min(teia, s.comprimento / e) : teia;
+  }
   const double e = faces_queimando(s.inibidas);
   const double teia = (s.d_externo - s.d_alma) * 0.5;
   return e > 0 ? std::min(teia, s.comprimento / e) : teia;
@@ -82,14 +187,30 @@ void preparar_segmentos(const DescricaoMotor& m, double d_garganta, EstadoGrao& 
   }
   // V0 + (loaded - left) = the free volume; the loaded volume is kept as
   // the base so that Vc starts at V0 to the bit.
-  grao.volume_carregado = volume_graos;
+  preparar_portas(m, grao);
+  // A shaped port's loaded volume is its table's, so that Vc starts at V0
+  // and the propellant burnt is the table's too.
+  double carregado = 0;
+  double Ab = 0, x_max = 0;
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& s = m.segmentos[i];
+    const std::int32_t k = grao.porta_do_segmento[i];
+    if (k < 0) {
+      const GeometriaSegmento g = geometria_segmento(s, 0);
+      carregado += g.volume;
+      Ab += g.Ab;
+      x_max = std::max(x_max, queima_total_segmento(s));
+    } else {
+      const TabelaPorta& t = grao.portas[static_cast<std::size_t>(k)];
+      const GeometriaSegmento g = geometria_na_tabela(s, t, 0);
+      carregado += g.volume;
+      Ab += g.Ab;
+      x_max = std::max(x_max, queima_total_na_tabela(s, t));
+    }
+  }
+  grao.volume_carregado = grao.portas.empty() ? volume_graos : carregado;
   grao.Vc = grao.V0;
   grao.Vc_ant = grao.V0;
-  double Ab = 0, x_max = 0;
-  for (const Segmento& s : m.segmentos) {
-    Ab += geometria_segmento(s, 0).Ab;
-    x_max = std::max(x_max, queima_total_segmento(s));
-  }
   grao.Ab = Ab;
   grao.x_max = x_max;
 }
@@ -98,7 +219,18 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
   grao.Vc_ant = grao.Vc;
   grao.x = grao.x + ds;
   double Ab = 0, restante = 0, razao = 0;
-  for (const Segmento& s : m.segmentos) {
+  const std::size_t n = m.segmentos.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Segmento& s = m.segmentos[i];
+    const std::int32_t k = grao.porta_do_segmento[i];
+    if (k >= 0) {
+      const GeometriaSegmento g =
+          geometria_na_tabela(s, grao.portas[static_cast<std::size_t>(k)], grao.x);
+      Ab += g.Ab;
+      restante += g.volume;
+      if (g.Ab > 0 && Ab / g.porta > razao) razao = Ab / g.porta;
+      continue;
+    }
     const GeometriaSegmento g = geometria_segmento(s, grao.x);
     Ab += g.Ab;
     restante += g.volume;
@@ -107,6 +239,8 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
       const double porta = kPi * ri * ri;
       if (Ab / porta > razao) razao = Ab / porta;
     }
+    if (s.tipo == TipoSegmento::haste_tubo && g.Ab > 0 && Ab / g.porta > razao)
+      razao = Ab / g.porta;
   }
   grao.razao_fluxo = razao;
   grao.Ab = Ab;
@@ -118,3 +252,12 @@ double massa_segmentos(const DescricaoMotor& m) {
 }
 
 double volume_segmentos(const DescricaoMotor& m) { return volume_inicial_graos(m); }
+
+double area_porta_inicial(const Segmento& s) {
+  switch (s.tipo) {
+    case TipoSegmento::bates: return 0.25 * kPi * s.d_alma * s.d_alma;
+    case TipoSegmento::queima_topo: return 0;
+    case TipoSegmento::haste_tubo: return geometria_segmento(s, 0).porta;
+    default: return area_da_forma(forma_da_porta(s));
+  }
+}

@@ -17,15 +17,29 @@ void preparar_segmentos(const DescricaoMotor& motor, double d_garganta, EstadoGr
 void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& motor, double ds);
 
 /// Burning area (m2) and propellant volume left (m3) of one segment after it
-/// has burnt back by x.
+/// has burnt back by x; for a tube, its port's area (m2) too.
 struct GeometriaSegmento {
   double Ab = 0;
   double volume = 0;
+  double porta = 0;
 };
+/// A segment in closed form (BATES, end burner, rod and tube).
 GeometriaSegmento geometria_segmento(const Segmento& s, double x);
+/// A shaped port's segment, from its table.
+GeometriaSegmento geometria_na_tabela(const Segmento& s, const TabelaPorta& t, double x);
 
-/// Burn-out distance of one segment, m.
+/// Burn-out distance of one segment in closed form, m.
 double queima_total_segmento(const Segmento& s);
+/// Burn-out distance of a shaped port's segment, m.
+double queima_total_na_tabela(const Segmento& s, const TabelaPorta& t);
+
+/// The tables of a motor's shaped ports at its map size, one per distinct
+/// shape (the copies of a segment share one), into grao.portas and
+/// grao.porta_do_segmento.
+void preparar_portas(const DescricaoMotor& motor, EstadoGrao& grao);
+
+/// A segment's port area at ignition, m2 (0 for an end burner).
+double area_porta_inicial(const Segmento& s);
 
 /// The propellant loaded, kg, at the description's density.
 double massa_segmentos(const DescricaoMotor& motor);

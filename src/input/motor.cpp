@@ -19,6 +19,70 @@ struct Verificacao {
   }
 };
 
+/// What a shaped port cannot have; the peer's warnings (a fin past the
+/// casing and the like) are left to the map, which clips the port there.
+void verificar_porta(const Verificacao& v, const Segmento& s, const std::string& g) {
+  const PortaSegmento& p = s.porta;
+  const auto alma = [&] {
+    v.positivo(s.linha, g + "d_alma", s.d_alma);
+    if (!(s.d_alma < s.d_externo))
+      v.erro(s.linha, g + "d_alma", "a alma precisa ser mais estreita que o grao", s.d_alma);
+  };
+  const auto contagem = [&](const char* campo, std::int32_t n) {
+    if (n < 1 || n > 64) v.erro(s.linha, g + campo, "de 1 a 64", n);
+  };
+  switch (s.tipo) {
+    case TipoSegmento::finocyl:
+      alma();
+      contagem("aletas", p.aletas);
+      v.positivo(s.linha, g + "largura_aleta", p.largura_aleta);
+      v.positivo(s.linha, g + "comprimento_aleta", p.comprimento_aleta);
+      break;
+    case TipoSegmento::estrela:
+      contagem("pontas", p.pontas);
+      v.positivo(s.linha, g + "comprimento_ponta", p.comprimento_ponta);
+      v.positivo(s.linha, g + "largura_ponta", p.largura_ponta);
+      break;
+    case TipoSegmento::lua:
+      alma();
+      if (!std::isfinite(p.deslocamento_alma))
+        v.erro(s.linha, g + "deslocamento_alma", "precisa ser um numero finito",
+               p.deslocamento_alma);
+      break;
+    case TipoSegmento::fenda_c:
+      v.positivo(s.linha, g + "largura_fenda", p.largura_fenda);
+      [[fallthrough]];
+    case TipoSegmento::fenda_d:
+      if (!(std::fabs(p.deslocamento_fenda) < s.d_externo * 0.5))
+        v.erro(s.linha, g + "deslocamento_fenda", "precisa estar dentro do raio do grao",
+               p.deslocamento_fenda);
+      break;
+    case TipoSegmento::cruz:
+      v.positivo(s.linha, g + "largura_fenda", p.largura_fenda);
+      v.positivo(s.linha, g + "comprimento_fenda", p.comprimento_fenda);
+      break;
+    case TipoSegmento::haste_tubo:
+      alma();
+      v.positivo(s.linha, g + "d_haste", p.d_haste);
+      if (!(p.d_haste < s.d_alma))
+        v.erro(s.linha, g + "d_haste", "a haste precisa ser mais estreita que a alma", p.d_haste);
+      if (!(p.d_suporte >= 0 && p.d_suporte < p.d_haste))
+        v.erro(s.linha, g + "d_suporte", "de 0 ate o diametro da haste", p.d_suporte);
+      break;
+    case TipoSegmento::personalizado:
+      if (p.poligonos.empty())
+        v.erro(s.linha, g + "poligono", "a porta desenhada nao tem nenhum poligono", 0);
+      for (const PoligonoSegmento& q : p.poligonos)
+        for (std::size_t k = 0; k < q.x.size(); ++k)
+          if (!std::isfinite(q.x[k]) || !std::isfinite(q.y[k]))
+            v.erro(s.linha, g + "poligono", "precisa ser um numero finito",
+                   std::isfinite(q.x[k]) ? q.y[k] : q.x[k]);
+      break;
+    case TipoSegmento::bates:
+    case TipoSegmento::queima_topo: break;
+  }
+}
+
 }  // namespace
 
 void verificar_motor(const DescricaoMotor& m) {
@@ -45,6 +109,7 @@ void verificar_motor(const DescricaoMotor& m) {
       if (!(s.d_alma < s.d_externo))
         v.erro(s.linha, g + "d_alma", "a alma precisa ser mais estreita que o grao", s.d_alma);
     }
+    verificar_porta(v, s, g);
   }
   const PropelenteMotor& p = m.propelente;
   v.positivo(0, "massa_especifica", p.rho);
@@ -150,6 +215,14 @@ const char* nome_tipo_segmento(TipoSegmento tipo) {
   switch (tipo) {
     case TipoSegmento::bates: return "BATES";
     case TipoSegmento::queima_topo: return "queima de topo";
+    case TipoSegmento::finocyl: return "finocyl";
+    case TipoSegmento::estrela: return "estrela";
+    case TipoSegmento::lua: return "alma deslocada";
+    case TipoSegmento::fenda_c: return "fenda C";
+    case TipoSegmento::fenda_d: return "fenda D";
+    case TipoSegmento::cruz: return "cruz";
+    case TipoSegmento::haste_tubo: return "haste e tubo";
+    case TipoSegmento::personalizado: return "porta desenhada";
   }
   return "?";
 }

@@ -11,11 +11,22 @@
 #include <vector>
 
 #include "input/parametros.h"
+#include "input/porta_segmento.h"
 
 /// The kind of a segment.
 enum class TipoSegmento : std::int32_t {
   bates,        ///< a tube burning on its core, and on the ends not inhibited
   queima_topo,  ///< an end burner: a solid cylinder burning on its nozzle face
+  // Ports of other shapes, burnt back on a map (the tube of haste_tubo in
+  // closed form); their dimensions in Segmento::porta.
+  finocyl,       ///< a round core with fins
+  estrela,       ///< a star
+  lua,           ///< a round core off the axis (moon burner)
+  fenda_c,       ///< a slot from the casing toward the axis (C grain)
+  fenda_d,       ///< no propellant past a chord (D grain)
+  cruz,          ///< two crossed slots (X core)
+  haste_tubo,    ///< a tube with a rod burning on its outside inside its core
+  personalizado, ///< the builder's polygons
 };
 
 /// Which end faces of a BATES segment are inhibited (do not burn). The head
@@ -30,6 +41,7 @@ struct Segmento {
   double comprimento = 0;  ///< m
   FacesInibidas inibidas = FacesInibidas::nenhuma;
   int linha = 0;  ///< where the segment was described, for the messages
+  PortaSegmento porta;  ///< the shapes other than BATES and the end burner
 };
 
 /// One pressure band of a propellant of the user's.
@@ -89,6 +101,8 @@ struct DescricaoMotor {
   bool com_comprimento_camara = false;
   double comprimento_camara = 0;  ///< m, the case's inner length, when stated
   LimitesMotor limites;
+  /// Cells across a segment's diameter in the map of a shaped port.
+  std::int32_t dimensao_mapa = kDimensaoMapa;
   // Numerics and ambient.
   double dt = 0;
   std::int32_t max_passos = 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
@@ -52,6 +54,41 @@ std::string_view aparado(std::string_view s) {
   while (!s.empty() && branco(s.front())) s.remove_prefix(1);
   while (!s.empty() && branco(s.back())) s.remove_suffix(1);
   return s;
+}
+
+/// The shaped ports' types by their names in the file.
+bool tipo_de_porta(std::string_view v, TipoSegmento& tipo) {
+  static constexpr std::pair<std::string_view, TipoSegmento> kTipos[] = {
+      {"finocyl", TipoSegmento::finocyl},   {"estrela", TipoSegmento::estrela},
+      {"lua", TipoSegmento::lua},           {"fenda_c", TipoSegmento::fenda_c},
+      {"fenda_d", TipoSegmento::fenda_d},   {"cruz", TipoSegmento::cruz},
+      {"haste_tubo", TipoSegmento::haste_tubo},
+      {"personalizado", TipoSegmento::personalizado},
+  };
+  for (const auto& [nome, t] : kTipos)
+    if (v == nome) {
+      tipo = t;
+      return true;
+    }
+  return false;
+}
+
+/// The keys a shaped port's type needs.
+std::vector<const char*> chaves_da_porta(TipoSegmento tipo) {
+  switch (tipo) {
+    case TipoSegmento::finocyl:
+      return {"d_alma", "aletas", "largura_aleta", "comprimento_aleta"};
+    case TipoSegmento::estrela: return {"pontas", "comprimento_ponta", "largura_ponta"};
+    case TipoSegmento::lua: return {"d_alma", "deslocamento_alma"};
+    case TipoSegmento::fenda_c: return {"largura_fenda", "deslocamento_fenda"};
+    case TipoSegmento::fenda_d: return {"deslocamento_fenda"};
+    case TipoSegmento::cruz: return {"largura_fenda", "comprimento_fenda"};
+    case TipoSegmento::haste_tubo: return {"d_alma", "d_haste", "d_suporte"};
+    case TipoSegmento::personalizado: return {"poligono"};
+    case TipoSegmento::bates:
+    case TipoSegmento::queima_topo: break;
+  }
+  return {};
 }
 
 enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
@@ -105,6 +142,8 @@ struct Leitor {
         if (!chaves.count(c)) falta(c);
       Segmento s = motor.segmentos.back();
       if (s.tipo == TipoSegmento::bates && !chaves.count("d_alma")) falta("d_alma");
+      for (const char* c : chaves_da_porta(s.tipo))
+        if (!chaves.count(c)) falta(c);
       if (quantidade < 1) {
         linha = linha_secao;
         erro("quantidade", "um grao se repete 1 ou mais vezes", std::to_string(quantidade));
@@ -160,7 +199,8 @@ struct Leitor {
 
   void valor(std::string_view chave, std::string_view v) {
     if (secao == Secao::nenhuma) erro(chave, "chave fora de uma secao", v);
-    if (!chaves.emplace(chave).second) erro(chave, "chave repetida nesta secao", v);
+    if (!chaves.emplace(chave).second && chave != "poligono")
+      erro(chave, "chave repetida nesta secao", v);
     switch (secao) {
       case Secao::grao: return do_grao(chave, v);
       case Secao::propelente: return do_propelente(chave, v);
@@ -182,7 +222,9 @@ struct Leitor {
     if (c == "tipo") {
       if (v == "BATES" || v == "bates") s.tipo = TipoSegmento::bates;
       else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
-      else erro(c, "tipo de grao desconhecido (BATES, queima_topo)", v);
+      else if (!tipo_de_porta(v, s.tipo))
+        erro(c, "tipo de grao desconhecido (BATES, queima_topo, finocyl, estrela, lua, fenda_c, "
+                "fenda_d, cruz, haste_tubo, personalizado)", v);
     } else if (c == "d_externo") {
       s.d_externo = real(c, v, Grandeza::comprimento);
     } else if (c == "d_alma") {
@@ -197,9 +239,78 @@ struct Leitor {
       else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas", v);
     } else if (c == "quantidade") {
       quantidade = inteiro(c, v);
-    } else {
-      desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade");
+    } else if (!da_porta(c, v, s.porta)) {
+      desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade, "
+                         "aletas, largura_aleta, comprimento_aleta, aletas_invertidas, pontas, "
+                         "comprimento_ponta, largura_ponta, deslocamento_alma, largura_fenda, "
+                         "deslocamento_fenda, comprimento_fenda, d_haste, d_suporte, poligono");
     }
+  }
+
+  /// A shaped port's key; false when `c` is none.
+  bool da_porta(std::string_view c, std::string_view v, PortaSegmento& p) {
+    if (c == "aletas") p.aletas = inteiro(c, v);
+    else if (c == "largura_aleta") p.largura_aleta = real(c, v, Grandeza::comprimento);
+    else if (c == "comprimento_aleta") p.comprimento_aleta = real(c, v, Grandeza::comprimento);
+    else if (c == "aletas_invertidas") {
+      if (v == "sim") p.aletas_invertidas = true;
+      else if (v == "nao") p.aletas_invertidas = false;
+      else erro(c, "sim ou nao", v);
+    } else if (c == "pontas") p.pontas = inteiro(c, v);
+    else if (c == "comprimento_ponta") p.comprimento_ponta = real(c, v, Grandeza::comprimento);
+    else if (c == "largura_ponta") p.largura_ponta = real(c, v, Grandeza::comprimento);
+    else if (c == "deslocamento_alma") p.deslocamento_alma = real(c, v, Grandeza::comprimento);
+    else if (c == "largura_fenda") p.largura_fenda = real(c, v, Grandeza::comprimento);
+    else if (c == "deslocamento_fenda") p.deslocamento_fenda = real(c, v, Grandeza::comprimento);
+    else if (c == "comprimento_fenda") p.comprimento_fenda = real(c, v, Grandeza::comprimento);
+    else if (c == "d_haste") p.d_haste = real(c, v, Grandeza::comprimento);
+    else if (c == "d_suporte") p.d_suporte = real(c, v, Grandeza::comprimento);
+    else if (c == "poligono") p.poligonos.push_back(poligono(c, v));
+    else return false;
+    return true;
+  }
+
+  /// "x y, x y, ... [unidade]": the vertices of one polygon of a drawn
+  /// port, the unit (of length, m when left out) after the last one.
+  PoligonoSegmento poligono(std::string_view c, std::string_view v) {
+    std::vector<std::string_view> pontos;
+    for (std::size_t inicio = 0;;) {
+      const std::size_t virgula = v.find(',', inicio);
+      pontos.push_back(aparado(v.substr(inicio, virgula == std::string_view::npos
+                                                     ? std::string_view::npos
+                                                     : virgula - inicio)));
+      if (virgula == std::string_view::npos) break;
+      inicio = virgula + 1;
+    }
+    double fator = 1;
+    std::string_view& ultimo = pontos.back();
+    const std::size_t a = ultimo.find_first_of(" \t");
+    const std::size_t b = a == std::string_view::npos ? a : ultimo.find_first_of(" \t",
+                                                              ultimo.find_first_not_of(" \t", a));
+    if (b != std::string_view::npos) {
+      const std::string_view unidade = aparado(ultimo.substr(b));
+      bool achou = false;
+      for (const Unidade& u : kUnidades)
+        if (u.grandeza == Grandeza::comprimento && u.nome == unidade) {
+          fator = u.fator;
+          achou = true;
+        }
+      if (!achou)
+        erro(c, "unidade desconhecida para esta chave (aceitas: " +
+                    unidades_de(Grandeza::comprimento) + ")", v);
+      ultimo = aparado(ultimo.substr(0, b));
+    }
+    if (pontos.size() < 3) erro(c, "um poligono tem 3 pontos ou mais (x y, x y, x y)", v);
+    PoligonoSegmento q;
+    for (const std::string_view ponto : pontos) {
+      const std::size_t espaco = ponto.find_first_of(" \t");
+      if (espaco == std::string_view::npos) erro(c, "um ponto e um par x y", ponto);
+      const double x = real(c, ponto.substr(0, espaco), Grandeza::nenhuma);
+      const double y = real(c, aparado(ponto.substr(espaco)), Grandeza::nenhuma);
+      q.x.push_back(x * fator);
+      q.y.push_back(y * fator);
+    }
+    return q;
   }
 
   void do_propelente(std::string_view c, std::string_view v) {
@@ -276,7 +387,10 @@ struct Leitor {
     else if (c == "relax") m.relax = real(c, v, Grandeza::nenhuma);
     else if (c == "ho") m.ho = real(c, v, Grandeza::pressao);
     else if (c == "p_atm") m.p_atm = real(c, v, Grandeza::pressao);
-    else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm");
+    else if (c == "dimensao_mapa") {
+      m.dimensao_mapa = inteiro(c, v);
+      if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000) erro(c, "de 64 a 4000 celulas", v);
+    } else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm, dimensao_mapa");
   }
 };
 

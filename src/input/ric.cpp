@@ -74,6 +74,68 @@ struct LeitorRic {
       erro(v, "version", "versao de arquivo nao suportada (de 0.3 a 0.6)", m.versao_ric);
   }
 
+  /// inhibitedEnds, Top the head end.
+  FacesInibidas faces(const YAML::Node& p, const std::string& cp) const {
+    const std::string ends = texto(p, "inhibitedEnds", cp);
+    if (ends == "Neither") return FacesInibidas::nenhuma;
+    if (ends == "Top") return FacesInibidas::cabeca;
+    if (ends == "Bottom") return FacesInibidas::bocal;
+    if (ends == "Both") return FacesInibidas::ambas;
+    erro(p["inhibitedEnds"], cp + ".inhibitedEnds",
+         "faces inibidas desconhecidas (Neither, Top, Bottom, Both)", ends);
+  }
+
+  std::int32_t inteiro(const YAML::Node& pai, const char* chave, const std::string& caminho) const {
+    const YAML::Node no = filho(pai, chave, caminho);
+    try {
+      return no.as<std::int32_t>();
+    } catch (const YAML::Exception&) {
+      erro(no, caminho + "." + chave, "inteiro ilegivel", no.IsScalar() ? no.Scalar() : "");
+    }
+  }
+
+  bool logico(const YAML::Node& pai, const char* chave, const std::string& caminho) const {
+    if (!pai[chave].IsDefined() || pai[chave].IsNull()) return false;
+    try {
+      return pai[chave].as<bool>();
+    } catch (const YAML::Exception&) {
+      erro(pai[chave], caminho + "." + chave, "esperava true ou false",
+           pai[chave].IsScalar() ? pai[chave].Scalar() : "");
+    }
+  }
+
+  /// The builder's polygons, in dxfUnit.
+  void poligonos(const YAML::Node& p, const std::string& cp, PortaSegmento& porta) const {
+    const std::string unidade = texto(p, "dxfUnit", cp);
+    double fator = 0;
+    if (unidade == "m") fator = 1;
+    else if (unidade == "cm") fator = 0.01;
+    else if (unidade == "mm") fator = 0.001;
+    else if (unidade == "in") fator = 0.0254;
+    else if (unidade == "ft") fator = 0.3048;
+    else erro(p["dxfUnit"], cp + ".dxfUnit", "unidade desconhecida (m, cm, mm, in, ft)", unidade);
+    const YAML::Node lista = filho(p, "points", cp);
+    if (!lista.IsSequence()) erro(lista, cp + ".points", "esperava uma lista de poligonos");
+    for (std::size_t k = 0; k < lista.size(); ++k) {
+      const YAML::Node q = lista[k];
+      const std::string cq = cp + ".points[" + std::to_string(k + 1) + "]";
+      if (!q.IsSequence() || q.size() < 3) erro(q, cq, "um poligono tem 3 pontos ou mais");
+      PoligonoSegmento poligono;
+      for (std::size_t j = 0; j < q.size(); ++j) {
+        const YAML::Node ponto = q[j];
+        if (!ponto.IsSequence() || ponto.size() != 2)
+          erro(ponto, cq, "um ponto e um par (x, y)");
+        try {
+          poligono.x.push_back(ponto[0].as<double>() * fator);
+          poligono.y.push_back(ponto[1].as<double>() * fator);
+        } catch (const YAML::Exception&) {
+          erro(ponto, cq, "numero ilegivel");
+        }
+      }
+      porta.poligonos.push_back(std::move(poligono));
+    }
+  }
+
   void grao(const YAML::Node& no, std::size_t i, DescricaoMotor& m) const {
     const std::string c = "data.grains[" + std::to_string(i + 1) + "]";
     const std::string tipo = texto(no, "type", c);
@@ -81,27 +143,62 @@ struct LeitorRic {
     const std::string cp = c + ".properties";
     Segmento s;
     s.linha = no.Mark().line + 1;
-    if (tipo == "BATES") {
-      s.tipo = TipoSegmento::bates;
-      s.d_externo = real(p, "diameter", cp);
-      s.d_alma = real(p, "coreDiameter", cp);
-      s.comprimento = real(p, "length", cp);
-      const std::string ends = texto(p, "inhibitedEnds", cp);
-      if (ends == "Neither") s.inibidas = FacesInibidas::nenhuma;
-      else if (ends == "Top") s.inibidas = FacesInibidas::cabeca;
-      else if (ends == "Bottom") s.inibidas = FacesInibidas::bocal;
-      else if (ends == "Both") s.inibidas = FacesInibidas::ambas;
-      else erro(p["inhibitedEnds"], cp + ".inhibitedEnds",
-                "faces inibidas desconhecidas (Neither, Top, Bottom, Both)", ends);
-    } else if (tipo == "End Burner") {
+    PortaSegmento& q = s.porta;
+    if (tipo == "End Burner") {
       s.tipo = TipoSegmento::queima_topo;
       s.d_externo = real(p, "diameter", cp);
       s.comprimento = real(p, "length", cp);
+      m.segmentos.push_back(s);
+      return;
+    }
+    if (tipo == "BATES") {
+      s.tipo = TipoSegmento::bates;
+      s.d_alma = real(p, "coreDiameter", cp);
+    } else if (tipo == "Finocyl") {
+      s.tipo = TipoSegmento::finocyl;
+      s.d_alma = real(p, "coreDiameter", cp);
+      q.aletas = inteiro(p, "numFins", cp);
+      q.largura_aleta = real(p, "finWidth", cp);
+      q.comprimento_aleta = real(p, "finLength", cp);
+      q.aletas_invertidas = logico(p, "invertedFins", cp);
+    } else if (tipo == "Star Grain") {
+      s.tipo = TipoSegmento::estrela;
+      q.pontas = inteiro(p, "numPoints", cp);
+      q.comprimento_ponta = real(p, "pointLength", cp);
+      q.largura_ponta = real(p, "pointWidth", cp);
+    } else if (tipo == "Moon Burner") {
+      s.tipo = TipoSegmento::lua;
+      s.d_alma = real(p, "coreDiameter", cp);
+      q.deslocamento_alma = real(p, "coreOffset", cp);
+    } else if (tipo == "C Grain") {
+      s.tipo = TipoSegmento::fenda_c;
+      q.largura_fenda = real(p, "slotWidth", cp);
+      q.deslocamento_fenda = real(p, "slotOffset", cp);
+    } else if (tipo == "D Grain") {
+      s.tipo = TipoSegmento::fenda_d;
+      q.deslocamento_fenda = real(p, "slotOffset", cp);
+    } else if (tipo == "X Core") {
+      s.tipo = TipoSegmento::cruz;
+      q.largura_fenda = real(p, "slotWidth", cp);
+      q.comprimento_fenda = real(p, "slotLength", cp);
+    } else if (tipo == "Rod and Tube") {
+      s.tipo = TipoSegmento::haste_tubo;
+      s.d_alma = real(p, "coreDiameter", cp);
+      q.d_haste = real(p, "rodDiameter", cp);
+      q.d_suporte = real_ou(p, "supportDiameter", cp, 0);
+    } else if (tipo == "Custom Grain") {
+      s.tipo = TipoSegmento::personalizado;
+      poligonos(p, cp, q);
     } else {
       erro(no, c + ".type",
-           "grao " + std::to_string(i + 1) + " de tipo nao suportado (so BATES e End Burner)",
+           "grao " + std::to_string(i + 1) +
+               " de tipo nao suportado (BATES, End Burner, Finocyl, Star Grain, Moon Burner, "
+               "C Grain, D Grain, X Core, Rod and Tube, Custom Grain)",
            tipo);
     }
+    s.d_externo = real(p, "diameter", cp);
+    s.comprimento = real(p, "length", cp);
+    s.inibidas = faces(p, cp);
     m.segmentos.push_back(s);
   }
 
@@ -156,6 +253,12 @@ struct LeitorRic {
     m.limites.fluxo_massa_max = real_ou(cfg, "maxMassFlux", c, 0);
     m.limites.porta_garganta_min = real_ou(cfg, "minPortThroat", c, 0);
     m.dt = passo_para_ric(real_ou(cfg, "timestep", c, 0));
+    if (cfg.IsMap() && cfg["mapDim"].IsDefined() && !cfg["mapDim"].IsNull()) {
+      m.dimensao_mapa = inteiro(cfg, "mapDim", c);
+      if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000)
+        erro(cfg["mapDim"], c + ".mapDim", "de 64 a 4000 celulas",
+             std::to_string(m.dimensao_mapa));
+    }
   }
 };
 

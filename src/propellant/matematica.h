@@ -35,3 +35,7 @@ inline double log_decimal(double x) {
 inline double cosseno(double x) {
   return _mm_cvtsd_f64(Sleef_cosd2_u10sse2(_mm_set1_pd(x)));
 }
+
+inline double seno(double x) {
+  return _mm_cvtsd_f64(Sleef_sind2_u10sse2(_mm_set1_pd(x)));
+}

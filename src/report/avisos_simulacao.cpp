@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "grain/segmentos.h"
 #include "input/motor.h"
 #include "propellant/constantes.h"
 #include "report/resultados.h"
@@ -64,8 +65,8 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
     const double At = 0.25 * kPi * m.bocal.d_garganta * m.bocal.d_garganta;
     for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
       const Segmento& s = m.segmentos[i];
-      if (s.tipo != TipoSegmento::bates) continue;
-      const double razao = 0.25 * kPi * s.d_alma * s.d_alma / At;
+      if (s.tipo == TipoSegmento::queima_topo) continue;
+      const double razao = area_porta_inicial(s) / At;
       if (razao < l.porta_garganta_min) {
         avisar(avisos, "a razao porta/garganta do grao " + std::to_string(i + 1) + ", " +
                            numero(razao) + ", fica abaixo do minimo do arquivo do motor, " +

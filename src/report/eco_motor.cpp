@@ -37,8 +37,9 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
     std::string t = "  " + std::to_string(i + 1) + ": " + nome_tipo_segmento(g_.tipo) +
                     ", diametro externo " + mm(g_.d_externo);
     if (g_.tipo == TipoSegmento::bates) t += ", alma " + mm(g_.d_alma);
+    t += texto_da_porta(g_, mm);
     t += ", comprimento " + mm(g_.comprimento);
-    if (g_.tipo == TipoSegmento::bates)
+    if (g_.tipo != TipoSegmento::queima_topo)
       t += std::string(", faces inibidas: ") + nome_faces_inibidas(g_.inibidas);
     linha(s, t);
   }
