@@ -178,4 +178,23 @@ TEST(PortaNoMapa, TabelaReprodutivel) {
   EXPECT_LT(relativo(area_da_forma(forma_da_porta(s)), 2 * 0.004 * 0.04 - 0.004 * 0.004), 1e-6);
 }
 
+// A web threshold (the .ric's burnoutWebThres): the segment stops with
+// that much web left, and its sliver stays in the chamber as propellant.
+TEST(LimiarDeTeia, SegmentoParaEGuardaASobra) {
+  DescricaoMotor m;
+  Segmento s = alma_redonda(0.05, 0.02, 0.1, FacesInibidas::ambas);
+  s.tipo = TipoSegmento::bates;
+  m.segmentos = {s};
+  m.limiar_teia = 0.001;
+  EstadoGrao g;
+  preparar_segmentos(m, 0.01, g);
+  avancar_segmentos(g, m, 0.0135);
+  EXPECT_GT(g.Ab, 0);
+  avancar_segmentos(g, m, 0.001);
+  EXPECT_EQ(g.Ab, 0);
+  const double sobra = geometria_segmento(s, 0.014).volume;
+  EXPECT_GT(sobra, 0);
+  EXPECT_NEAR(g.Vc, g.V0 + (geometria_segmento(s, 0).volume - sobra), 1e-15);
+}
+
 }  // namespace

@@ -35,6 +35,10 @@ struct EstadoGrao {
   std::vector<TabelaPorta> portas;
   /// For each segment its table in `portas`; -1 for a closed form.
   std::vector<std::int32_t> porta_do_segmento;
+  /// With a web threshold, each segment's burnt distance at which it stops
+  /// and the propellant volume it leaves then, m and m3; empty without one.
+  std::vector<double> parada;
+  std::vector<double> sobra;
 
   // Activation front, grain type 4 only.
   std::int32_t ativacao = 0;   ///< number of cells N along the length

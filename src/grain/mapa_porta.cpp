@@ -136,13 +136,23 @@ struct Envelope {
 /// out[q] = min over p of (q - t_p)^2 + f[p] for the cells q = 0 .. n-1,
 /// the samples at t_p = p / kLinhas - 1/2 (in cells), m of them: every
 /// kLinhas-th line passes through the cells' centres.
-void envelope(Envelope& e, std::int32_t m, double* out, std::ptrdiff_t salto, std::int32_t n) {
-  const auto t = [](std::int32_t p) { return static_cast<double>(p) / kLinhas - 0.5; };
+void envelope(Envelope& e, std::int32_t linhas, std::int32_t m, double* out, std::ptrdiff_t salto,
+              std::int32_t n) {
+  const auto t = [linhas](std::int32_t p) { return static_cast<double>(p) / linhas - 0.5; };
+  // A line that misses the set adds no parabola: the envelope starts at
+  // the first sample that sees it.
+  std::int32_t q0 = 0;
+  while (q0 < m && !(e.f[q0] < kLonge)) ++q0;
+  if (q0 == m) {
+    for (std::int32_t q = 0; q < n; ++q) out[q * salto] = kLonge;
+    return;
+  }
   std::int32_t k = 0;
-  e.v[0] = 0;
+  e.v[0] = q0;
   e.z[0] = -kLonge;
   e.z[1] = kLonge;
-  for (std::int32_t q = 1; q < m; ++q) {
+  for (std::int32_t q = q0 + 1; q < m; ++q) {
+    if (!(e.f[q] < kLonge)) continue;
     const double tq = t(q);
     for (;;) {
       const std::int32_t p = e.v[k];
@@ -178,20 +188,34 @@ void envelope(Envelope& e, std::int32_t m, double* out, std::ptrdiff_t salto, st
 /// of one family: `transposta` false takes the vertical lines.
 std::vector<double> quadrados(const FormaPorta& f, std::int32_t n, double h, bool de_porta,
                               bool transposta) {
-  const std::int32_t m = n * kLinhas + 1;
+  // The depth inside the port takes as many lines: it sets how much of an
+  // edge cell has burnt over the first cells of burnt distance.
+  const std::int32_t linhas = kLinhas;
+  const std::int32_t m = n * linhas + 1;
   const double v0 = -f.Re;
   // g[j m + l]: line l, cell centre j along it, the lines of one cell
   // centre side by side for the envelope.
   std::vector<double> g(static_cast<std::size_t>(m) * n);
-  for (std::int32_t l = 0; l < m; ++l) {
-    const double c = v0 + (static_cast<double>(l) / kLinhas) * h;
-    Intervalos conjunto = porta_na_linha(f, c, transposta);
-    if (!de_porta) {
-      const double s2 = f.Re * f.Re - c * c;
-      const double s = s2 > 0 ? std::sqrt(s2) : 0;
-      conjunto = s > 0 ? menos({{-s, s}}, conjunto) : Intervalos{};
+  // A block of lines at a time, written out a cell centre at a time, so
+  // that the writes are not one cache line each.
+  constexpr std::int32_t kBloco = 8;
+  std::vector<double> bloco(static_cast<std::size_t>(kBloco) * n);
+  for (std::int32_t l0 = 0; l0 < m; l0 += kBloco) {
+    const std::int32_t nl = std::min(kBloco, m - l0);
+    for (std::int32_t b = 0; b < nl; ++b) {
+      const double c = v0 + (static_cast<double>(l0 + b) / linhas) * h;
+      Intervalos conjunto = porta_na_linha(f, c, transposta);
+      if (!de_porta) {
+        const double s2 = f.Re * f.Re - c * c;
+        const double s = s2 > 0 ? std::sqrt(s2) : 0;
+        conjunto = s > 0 ? menos({{-s, s}}, conjunto) : Intervalos{};
+      }
+      distancias_na_linha(conjunto, v0, h, n, &bloco[static_cast<std::size_t>(b)], kBloco);
     }
-    distancias_na_linha(conjunto, v0, h, n, &g[static_cast<std::size_t>(l)], m);
+    for (std::int32_t j = 0; j < n; ++j)
+      for (std::int32_t b = 0; b < nl; ++b)
+        g[static_cast<std::size_t>(j) * m + l0 + b] =
+            bloco[static_cast<std::size_t>(j) * kBloco + b];
   }
   std::vector<double> r(static_cast<std::size_t>(n) * n);
   Envelope e{{}, std::vector<std::int32_t>(m), std::vector<double>(static_cast<std::size_t>(m) + 1)};
@@ -200,9 +224,9 @@ std::vector<double> quadrados(const FormaPorta& f, std::int32_t n, double h, boo
     // Along the lines' normal: a row of cells for vertical lines, a column
     // for horizontal ones; r[j n + i] is cell (i, j).
     if (transposta) {
-      envelope(e, m, &r[static_cast<std::size_t>(j)], n, n);
+      envelope(e, linhas, m, &r[static_cast<std::size_t>(j)], n, n);
     } else {
-      envelope(e, m, &r[static_cast<std::size_t>(j) * n], 1, n);
+      envelope(e, linhas, m, &r[static_cast<std::size_t>(j) * n], 1, n);
     }
   }
   return r;
@@ -269,6 +293,7 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
     }
   }
   t.area_grao = area;
+  t.alcance = phi_max * h;
   t.teia = phi_max * h + w;
   const std::size_t m = static_cast<std::size_t>(std::ceil(t.teia * t.inverso)) + 2;
   t.area.assign(m, 0);

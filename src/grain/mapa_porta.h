@@ -48,6 +48,9 @@ struct TabelaPorta {
   double inverso = 0;    ///< 1 / passo
   double area_grao = 0;  ///< the cross-section inside the grain's outer radius, m2
   double teia = 0;       ///< burnt distance at which no propellant is left, m
+  /// The distance of the propellant farthest from the port, m: the web
+  /// less the taper of the table's smoothing.
+  double alcance = 0;
   std::vector<double> area;       ///< port area, m2
   std::vector<double> perimetro;  ///< burning perimeter, m
 };

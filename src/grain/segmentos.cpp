@@ -209,6 +209,29 @@ void preparar_segmentos(const DescricaoMotor& m, double d_garganta, EstadoGrao& 
     }
   }
   grao.volume_carregado = grao.portas.empty() ? volume_graos : carregado;
+  if (m.limiar_teia > 0) {
+    // The peer's test at a step's start: a segment whose web left (to its
+    // farthest propellant, or its length) is at most the threshold burns no
+    // more.
+    for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+      const Segmento& s = m.segmentos[i];
+      const std::int32_t k = grao.porta_do_segmento[i];
+      double x = 0;
+      GeometriaSegmento g;
+      if (k < 0) {
+        x = std::max(0.0, queima_total_segmento(s) - m.limiar_teia);
+        g = geometria_segmento(s, x);
+      } else {
+        const TabelaPorta& t = grao.portas[static_cast<std::size_t>(k)];
+        const double e = faces_queimando(s.inibidas);
+        const double fim = e > 0 ? std::min(t.alcance, s.comprimento / e) : t.alcance;
+        x = std::max(0.0, fim - m.limiar_teia);
+        g = geometria_na_tabela(s, t, x);
+      }
+      grao.parada.push_back(x);
+      grao.sobra.push_back(g.volume);
+    }
+  }
   grao.Vc = grao.V0;
   grao.Vc_ant = grao.V0;
   grao.Ab = Ab;
@@ -223,6 +246,10 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
   for (std::size_t i = 0; i < n; ++i) {
     const Segmento& s = m.segmentos[i];
     const std::int32_t k = grao.porta_do_segmento[i];
+    if (!grao.parada.empty() && !(grao.x < grao.parada[i])) {
+      restante += grao.sobra[i];
+      continue;
+    }
     if (k >= 0) {
       const GeometriaSegmento g =
           geometria_na_tabela(s, grao.portas[static_cast<std::size_t>(k)], grao.x);

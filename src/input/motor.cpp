@@ -141,6 +141,10 @@ void verificar_motor(const DescricaoMotor& m) {
       }
     }
   }
+  if (!(m.limiar_teia >= 0) || !std::isfinite(m.limiar_teia))
+    v.erro(0, "limiar_teia", "precisa ser 0 ou mais", m.limiar_teia);
+  if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000)
+    v.erro(0, "dimensao_mapa", "de 64 a 4000 celulas", m.dimensao_mapa);
   const BocalMotor& b = m.bocal;
   v.positivo(0, "garganta", b.d_garganta);
   if (b.d_saida != 0 && !(b.d_saida >= b.d_garganta))

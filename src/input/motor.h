@@ -103,6 +103,10 @@ struct DescricaoMotor {
   LimitesMotor limites;
   /// Cells across a segment's diameter in the map of a shaped port.
   std::int32_t dimensao_mapa = kDimensaoMapa;
+  /// A segment stops burning when no more than this much of its web is
+  /// left, m (the .ric's burnoutWebThres); its sliver stays unburnt. 0:
+  /// every segment burns to its end.
+  double limiar_teia = 0;
   // Numerics and ambient.
   double dt = 0;
   std::int32_t max_passos = 0;

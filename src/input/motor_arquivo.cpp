@@ -387,10 +387,11 @@ struct Leitor {
     else if (c == "relax") m.relax = real(c, v, Grandeza::nenhuma);
     else if (c == "ho") m.ho = real(c, v, Grandeza::pressao);
     else if (c == "p_atm") m.p_atm = real(c, v, Grandeza::pressao);
+    else if (c == "limiar_teia") m.limiar_teia = real(c, v, Grandeza::comprimento);
     else if (c == "dimensao_mapa") {
       m.dimensao_mapa = inteiro(c, v);
       if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000) erro(c, "de 64 a 4000 celulas", v);
-    } else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm, dimensao_mapa");
+    } else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm, limiar_teia, dimensao_mapa");
   }
 };
 

@@ -253,6 +253,10 @@ struct LeitorRic {
     m.limites.fluxo_massa_max = real_ou(cfg, "maxMassFlux", c, 0);
     m.limites.porta_garganta_min = real_ou(cfg, "minPortThroat", c, 0);
     m.dt = passo_para_ric(real_ou(cfg, "timestep", c, 0));
+    m.limiar_teia = real_ou(cfg, "burnoutWebThres", c, 0);
+    if (!(m.limiar_teia >= 0))
+      erro(cfg["burnoutWebThres"], c + ".burnoutWebThres", "precisa ser 0 ou mais",
+           cfg["burnoutWebThres"].Scalar());
     if (cfg.IsMap() && cfg["mapDim"].IsDefined() && !cfg["mapDim"].IsNull()) {
       m.dimensao_mapa = inteiro(cfg, "mapDim", c);
       if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000)

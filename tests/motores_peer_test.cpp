@@ -1,0 +1,63 @@
+// The peer's own test motors of every shaped grain type against its
+// figures: the propellant loaded (its published test set), and the total
+// impulse and the peak pressure that Debian's openmotor 0.5.0 gives for the
+// same files (its published test set gives the impulse too, as Isp times
+// the mass loaded, to the same figures).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "apoio.h"
+#include "input/motor.h"
+#include "input/ric.h"
+#include "report/resultados.h"
+
+namespace {
+
+struct Peer {
+  const char* motor;  ///< tests/dados/motores/<motor>.ric
+  const char* tipo;
+  double massa;       ///< kg
+  double impulso;     ///< N s
+  double p_max;       ///< MPa
+};
+
+constexpr Peer kPeer[] = {
+    {"grao_c", "C Grain", 0.1148, 223.4, 4.2812},
+    {"personalizado", "Custom Grain", 1.0165, 2255.9, 5.6014},
+    {"grao_d", "D Grain", 7.1695, 15423.4, 4.7513},
+    {"finocyl_inibido", "Finocyl", 3.513, 7474.5, 5.7560},
+    {"lua", "Moon Burner", 2.6077, 5457.7, 5.9762},
+    {"haste_tubo", "Rod and Tube", 34.1487, 79267.9, 6.5852},
+    {"estrela", "Star Grain", 0.5153, 1096.2, 5.7694},
+    {"cruz", "X Core", 8.963, 19649.5, 6.1233},
+    {"n2950", "Finocyl (a static test's motor)", 5.585, 11311.5, 5.7122},
+};
+
+double relativo(double a, double b) { return std::abs(a - b) / std::abs(b); }
+
+// Bounds: the mass within 0.5 %, the peak pressure within 3 %, the impulse
+// within 3 %. The peer's map (mapDim 750) counts its cells on a grid of
+// 749 steps across as if of 750, so its areas are 0.27 % low, and its
+// fronts reach the casing early (on the finocyl, its thrust falls at 17.4 mm
+// burnt where the fins' corners reach the casing at 17.6 mm): the impulse
+// here is 1.5 % to 2.8 % above the peer's on the shaped ports, within
+// 0.5 % on the round ones.
+TEST(MotoresDoPeer, TodosOsTiposDeGrao) {
+  for (const Peer& p : kPeer) {
+    SCOPED_TRACE(std::string(p.motor) + " (" + p.tipo + ")");
+    const DescricaoMotor motor =
+        ler_ric_arquivo((apoio::fonte() / "tests" / "dados" / "motores" /
+                         (std::string(p.motor) + ".ric")).string());
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(motor));
+    const FigurasResultados f = figuras_resultados(c.parametros, c.simulacao.totais);
+    EXPECT_LT(relativo(f.massa_embarcada, p.massa), 0.005) << f.massa_embarcada;
+    EXPECT_LT(relativo(c.simulacao.totais.impulso_total, p.impulso), 0.03)
+        << c.simulacao.totais.impulso_total;
+    EXPECT_LT(relativo(c.simulacao.totais.pressao_maxima / 1e6, p.p_max), 0.03)
+        << c.simulacao.totais.pressao_maxima;
+  }
+}
+
+}  // namespace
