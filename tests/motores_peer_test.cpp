@@ -33,6 +33,10 @@ constexpr Peer kPeer[] = {
     {"estrela", "Star Grain", 0.5153, 1096.2, 5.7694},
     {"cruz", "X Core", 8.963, 19649.5, 6.1233},
     {"n2950", "Finocyl (a static test's motor)", 5.585, 11311.5, 5.7122},
+    // Slag narrowing the throat (5.31 MPa with it left out) and erosion
+    // widening it (5.59 MPa).
+    {"escoria", "BATES, slagCoeff", 0.5393, 1115.7, 8.8374},
+    {"erosao", "BATES, erosionCoeff", 4.8929, 11006.5, 4.8310},
 };
 
 double relativo(double a, double b) { return std::abs(a - b) / std::abs(b); }
@@ -58,6 +62,22 @@ TEST(MotoresDoPeer, TodosOsTiposDeGrao) {
     EXPECT_LT(relativo(c.simulacao.totais.pressao_maxima / 1e6, p.p_max), 0.03)
         << c.simulacao.totais.pressao_maxima;
   }
+}
+
+// burnoutThrustThres: the burn ends once, past the peak pressure, the
+// thrust falls to that fraction of its largest; the filling (whose thrust
+// starts from 0) does not end it.
+TEST(MotoresDoPeer, LimiarDeEmpuxoEncerraAQueima) {
+  DescricaoMotor motor = ler_ric_arquivo(
+      (apoio::fonte() / "tests" / "dados" / "motores" / "simples.ric").string());
+  motor.limiar_empuxo = 0;
+  const apoio::CorridaEmMemoria inteira = apoio::correr_em_memoria(parametros_do_motor(motor));
+  motor.limiar_empuxo = 0.999;
+  const apoio::CorridaEmMemoria curta = apoio::correr_em_memoria(parametros_do_motor(motor));
+  const double t = curta.simulacao.totais.tempo_fim_queima;
+  EXPECT_GT(t, 0.05);
+  EXPECT_LT(t, 0.9 * inteira.simulacao.totais.tempo_fim_queima);
+  EXPECT_GT(curta.simulacao.grao.Ab, 0);
 }
 
 }  // namespace

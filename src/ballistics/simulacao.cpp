@@ -103,6 +103,7 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
     const DescricaoMotor& motor = *parametros.motor;
     preparar_segmentos(motor, parametros.d_garganta, s.grao);
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
+    s.garganta = garganta_inicial(motor.bocal, parametros.d_garganta);
     s.memoria_saida = MemoriaSaida{};
     if (motor.propelente.embutido < 0) {
       bool fora = false;
@@ -286,8 +287,22 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
     registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos);
 
     if constexpr (M::descrito) {
+      if (s.garganta.ativa) {
+        // The next step's nozzle: its throat, the exit's area ratio and
+        // the throat-length loss all follow the new diameter.
+        avancar_garganta(s.garganta, parametros.motor->bocal, camara.p, dt);
+        grao.At = (kPi / 4) * s.garganta.d * s.garganta.d;
+        preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, bocal.condicoes));
+        s.saida = saida_bocal(parametros.motor->bocal, s.garganta.d, p_atm);
+        s.memoria_saida = MemoriaSaida{};
+      }
       // Every segment has burnt out: no burning area is left.
       if (grao.Ab <= 0) return FimQueima::queimou;
+      // Or the thrust has fallen, past the peak pressure (the filling's
+      // thrust starts from 0), to the motor's fraction of its largest.
+      const double limiar = parametros.motor->limiar_empuxo;
+      if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar * totais.empuxo_maximo)
+        return FimQueima::queimou;
     } else {
       if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
         return FimQueima::queimou;

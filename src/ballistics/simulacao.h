@@ -13,6 +13,7 @@
 
 #include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
+#include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
@@ -92,6 +93,8 @@ struct Simulacao {
   /// A described motor's nozzle exit and losses, and its last exit Mach number.
   SaidaBocal saida;
   MemoriaSaida memoria_saida;
+  /// Described motors: the throat as slag and erosion change it.
+  GargantaVariavel garganta;
 };
 
 /// Chamber start state: P and P_prev at p_atm.

@@ -77,6 +77,10 @@ struct BocalMotor {
   /// Whether the losses apply: the file gives the exit or any loss field (a
   /// .ric always does).
   bool com_perdas = false;
+  /// The .ric's slagCoeff, (m Pa)/s, and erosionCoeff, m/(s Pa): the throat
+  /// narrows by slag and widens by erosion during the burn; 0 for neither.
+  double coef_escoria = 0;
+  double coef_erosao = 0;
 };
 
 /// Limits of the peer's motor files, told as warnings when passed.
@@ -107,6 +111,10 @@ struct DescricaoMotor {
   /// left, m (the .ric's burnoutWebThres); its sliver stays unburnt. 0:
   /// every segment burns to its end.
   double limiar_teia = 0;
+  /// The burn ends, past the peak pressure, at a step whose thrust is at
+  /// most this fraction of the largest so far (the .ric's
+  /// burnoutThrustThres, a per cent); 0: when the grain is spent.
+  double limiar_empuxo = 0;
   // Numerics and ambient.
   double dt = 0;
   std::int32_t max_passos = 0;

@@ -240,6 +240,10 @@ struct LeitorRic {
     b.eficiencia = real(n, "efficiency", c);
     b.semiangulo = real(n, "divAngle", c);
     b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
+    b.coef_escoria = real_ou(n, "slagCoeff", c, 0);
+    b.coef_erosao = real_ou(n, "erosionCoeff", c, 0);
+    if (!(b.coef_escoria >= 0)) erro(n["slagCoeff"], c + ".slagCoeff", "precisa ser 0 ou mais");
+    if (!(b.coef_erosao >= 0)) erro(n["erosionCoeff"], c + ".erosionCoeff", "precisa ser 0 ou mais");
     b.Cd = 1;
     b.com_perdas = true;
   }
@@ -254,6 +258,10 @@ struct LeitorRic {
     m.limites.porta_garganta_min = real_ou(cfg, "minPortThroat", c, 0);
     m.dt = passo_para_ric(real_ou(cfg, "timestep", c, 0));
     m.limiar_teia = real_ou(cfg, "burnoutWebThres", c, 0);
+    m.limiar_empuxo = real_ou(cfg, "burnoutThrustThres", c, 0) * 0.01;
+    if (!(m.limiar_empuxo >= 0 && m.limiar_empuxo < 1))
+      erro(cfg["burnoutThrustThres"], c + ".burnoutThrustThres", "de 0 a 100 (por cento)",
+           cfg["burnoutThrustThres"].Scalar());
     if (!(m.limiar_teia >= 0))
       erro(cfg["burnoutWebThres"], c + ".burnoutWebThres", "precisa ser 0 ou mais",
            cfg["burnoutWebThres"].Scalar());
