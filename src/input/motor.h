@@ -105,6 +105,10 @@ struct DescricaoMotor {
   bool com_comprimento_camara = false;
   double comprimento_camara = 0;  ///< m, the case's inner length, when stated
   LimitesMotor limites;
+  /// What the reader met and this program does not model (a key it does
+  /// not know, a setting away from the value it assumes), one warning each
+  /// at the end of the run.
+  std::vector<std::string> nao_modelado;
   /// Cells across a segment's diameter in the map of a shaped port.
   std::int32_t dimensao_mapa = kDimensaoMapa;
   /// A segment stops burning when no more than this much of its web is

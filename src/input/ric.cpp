@@ -17,8 +17,40 @@ double passo_para_ric(double passo_do_arquivo) {
   return passo_do_arquivo > 0 && passo_do_arquivo < kDtMotor ? passo_do_arquivo : kDtMotor;
 }
 
+/// The keys of each map of a .ric that this reader knows, read or left as
+/// the peer's own simulation leaves them (igniterPressure, convAngle,
+/// flowSeparationWarnPercent, which it uses for no figure).
+constexpr const char* kChavesConfig[] = {
+    "ambPressure", "burnoutThrustThres", "burnoutWebThres", "igniterPressure", "mapDim",
+    "maxMassFlux", "maxPressure", "minPortThroat", "timestep", "sepPressureRatio",
+    "flowSeparationWarnPercent"};
+constexpr const char* kChavesBocal[] = {"convAngle", "divAngle", "efficiency", "erosionCoeff",
+                                        "exit", "slagCoeff", "throat", "throatLength"};
+constexpr const char* kChavesPropelente[] = {"name", "density", "tabs", "a", "n", "k", "m", "t"};
+constexpr const char* kChavesFaixa[] = {"minPressure", "maxPressure", "a", "n", "k", "m", "t"};
+constexpr const char* kChavesGrao[] = {
+    "diameter", "length", "inhibitedEnds", "coreDiameter", "numFins", "finWidth", "finLength",
+    "invertedFins", "numPoints", "pointLength", "pointWidth", "coreOffset", "slotWidth",
+    "slotOffset", "slotLength", "rodDiameter", "supportDiameter", "points", "dxfUnit"};
+
 struct LeitorRic {
   const std::string& nome;
+  std::vector<std::string>* nao_modelado;
+
+  /// A warning for every key of `no` outside `conhecidas`.
+  template <std::size_t N>
+  void chaves(const YAML::Node& no, const char* const (&conhecidas)[N],
+              const std::string& caminho) const {
+    if (!no.IsMap()) return;
+    for (const auto& par : no) {
+      const std::string chave = par.first.IsScalar() ? par.first.Scalar() : "?";
+      bool conhecida = false;
+      for (const char* c : conhecidas) conhecida = conhecida || chave == c;
+      if (!conhecida)
+        nao_modelado->push_back("a chave " + caminho + "." + chave +
+                                " do .ric nao e lida nem modelada");
+    }
+  }
 
   [[noreturn]] void erro(const YAML::Node& no, const std::string& chave,
                          const std::string& motivo, const std::string& valor = "") const {
@@ -141,6 +173,7 @@ struct LeitorRic {
     const std::string tipo = texto(no, "type", c);
     const YAML::Node p = filho(no, "properties", c);
     const std::string cp = c + ".properties";
+    chaves(p, kChavesGrao, cp);
     Segmento s;
     s.linha = no.Mark().line + 1;
     PortaSegmento& q = s.porta;
@@ -219,13 +252,17 @@ struct LeitorRic {
     PropelenteMotor& r = m.propelente;
     r.embutido = -1;
     r.nome = texto(p, "name", c);
+    chaves(p, kChavesPropelente, c);
     r.rho = real(p, "density", c);
     const YAML::Node tabs = p["tabs"];
     if (tabs.IsDefined() && !tabs.IsNull()) {
       if (!tabs.IsSequence()) erro(tabs, c + ".tabs", "esperava uma lista de faixas");
       if (tabs.size() == 0) erro(tabs, c + ".tabs", "a lista de faixas esta vazia");
       for (std::size_t i = 0; i < tabs.size(); ++i)
+      {
+        chaves(tabs[i], kChavesFaixa, c + ".tabs[" + std::to_string(i + 1) + "]");
         r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true));
+      }
     } else {
       // Before 0.4 the one set of properties sits under the propellant.
       r.faixas.push_back(faixa(p, c, false));
@@ -235,6 +272,7 @@ struct LeitorRic {
   void bocal(const YAML::Node& n, DescricaoMotor& m) const {
     const std::string c = "data.nozzle";
     BocalMotor& b = m.bocal;
+    chaves(n, kChavesBocal, c);
     b.d_garganta = real(n, "throat", c);
     b.d_saida = real(n, "exit", c);
     b.eficiencia = real(n, "efficiency", c);
@@ -252,7 +290,14 @@ struct LeitorRic {
     const YAML::Node dados = raiz["data"];
     const YAML::Node cfg = dados["config"];
     const std::string c = "data.config";
+    chaves(cfg, kChavesConfig, c);
     m.p_atm = real_ou(cfg, "ambPressure", c, kPAtmMotor);
+    // The nozzle's flow is taken as separated below 0.4 p_atm, the peer's
+    // default; another ratio is not followed.
+    const double separacao = real_ou(cfg, "sepPressureRatio", c, 0.4);
+    if (separacao != 0.4)
+      nao_modelado->push_back("data.config.sepPressureRatio = " + cfg["sepPressureRatio"].Scalar() +
+                                " nao e seguido (o escoamento se descola abaixo de 0.4 p_atm)");
     m.limites.p_max = real_ou(cfg, "maxPressure", c, 0);
     m.limites.fluxo_massa_max = real_ou(cfg, "maxMassFlux", c, 0);
     m.limites.porta_garganta_min = real_ou(cfg, "minPortThroat", c, 0);
@@ -281,7 +326,8 @@ bool e_arquivo_ric(const std::string& caminho) {
 }
 
 DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
-  const LeitorRic l{nome};
+  DescricaoMotor m;
+  const LeitorRic l{nome, &m.nao_modelado};
   YAML::Node raiz;
   try {
     raiz = YAML::Load(conteudo);
@@ -290,7 +336,6 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
                  "o arquivo nao e YAML legivel: " + e.msg);
   }
   if (!raiz.IsMap()) l.erro(raiz, "", "o arquivo nao e um motor do openMotor (sem data)");
-  DescricaoMotor m;
   m.arquivo = nome;
   m.titulo = titulo_do_arquivo(nome);
   m.de_ric = true;

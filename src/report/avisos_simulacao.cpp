@@ -61,6 +61,7 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
                        " kg/(m2 s), passa do limite do arquivo do motor, " +
                        numero(l.fluxo_massa_max) + " kg/(m2 s)");
   }
+  for (const std::string& texto : m.nao_modelado) avisar(avisos, texto);
   if (l.porta_garganta_min > 0) {
     const double At = 0.25 * kPi * m.bocal.d_garganta * m.bocal.d_garganta;
     for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
