@@ -10,7 +10,10 @@
 
 #include "apoio.h"
 #include "input/motor.h"
+#include "input/motor_arquivo.h"
 #include "input/ric.h"
+#include "platform/arquivo_texto.h"
+#include "text/erro.h"
 #include "report/resultados.h"
 
 namespace {
@@ -78,6 +81,47 @@ TEST(MotoresDoPeer, LimiarDeEmpuxoEncerraAQueima) {
   EXPECT_GT(t, 0.05);
   EXPECT_LT(t, 0.9 * inteira.simulacao.totais.tempo_fim_queima);
   EXPECT_GT(curta.simulacao.grao.Ab, 0);
+}
+
+// A key the reader does not know is told by name, not dropped.
+TEST(MotoresDoPeer, ChaveDesconhecidaDoRicViraAviso) {
+  const std::string caminho =
+      (apoio::fonte() / "tests" / "dados" / "motores" / "simples.ric").string();
+  std::string texto =
+      ler_arquivo_texto(caminho, AberturaTexto{false, "", nullptr}).conteudo;
+  EXPECT_TRUE(ler_ric_texto("s.ric", texto).nao_modelado.empty());
+  texto.replace(texto.find("    ambPressure"), 0, "    hybridOxidizer: 2\n");
+  const DescricaoMotor m = ler_ric_texto("s.ric", texto);
+  ASSERT_EQ(m.nao_modelado.size(), 1u);
+  EXPECT_NE(m.nao_modelado[0].find("data.config.hybridOxidizer"), std::string::npos);
+}
+
+// The shaped types in the motor file: their keys, a drawn port in a unit,
+// and a missing key of a type named with its line.
+TEST(MotoresDoPeer, TiposDePortaNoArquivoDeMotor) {
+  const std::string resto =
+      "[propelente]\nembutido = 0\nmassa_especifica = 1750\na = 1e-4\nn = 0.32\n"
+      "[bocal]\ngarganta = 10 mm\n";
+  const DescricaoMotor m = ler_motor_texto(
+      "m.txt",
+      "[grao]\ntipo = finocyl\nd_externo = 98 mm\nd_alma = 30 mm\ncomprimento = 150 mm\n"
+      "aletas = 6\nlargura_aleta = 4 mm\ncomprimento_aleta = 12 mm\naletas_invertidas = nao\n"
+      "[grao]\ntipo = personalizado\nd_externo = 98 mm\ncomprimento = 100 mm\n"
+      "poligono = -10 -10, 10 -10, 10 10, -10 10 mm\npoligono = 20 0, 30 0, 25 5 mm\n" +
+          resto);
+  ASSERT_EQ(m.segmentos.size(), 2u);
+  EXPECT_EQ(m.segmentos[0].tipo, TipoSegmento::finocyl);
+  EXPECT_EQ(m.segmentos[0].porta.aletas, 6);
+  EXPECT_DOUBLE_EQ(m.segmentos[0].porta.comprimento_aleta, 0.012);
+  ASSERT_EQ(m.segmentos[1].porta.poligonos.size(), 2u);
+  EXPECT_DOUBLE_EQ(m.segmentos[1].porta.poligonos[1].x[1], 0.03);
+  try {
+    ler_motor_texto("m.txt", "[grao]\ntipo = estrela\nd_externo = 98 mm\ncomprimento = 1\n"
+                             "pontas = 5\nlargura_ponta = 5 mm\n" + resto);
+    ADD_FAILURE() << "sem comprimento_ponta";
+  } catch (const ErroES& e) {
+    EXPECT_NE(std::string(e.what()).find("comprimento_ponta"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
