@@ -20,6 +20,17 @@ void saida(DescricaoMotor& m, double v) {
   m.bocal.com_perdas = true;
 }
 void massa_especifica(DescricaoMotor& m, double v) { m.propelente.rho = v; }
+/// A shaped port's dimension, set on every segment at once (the types that
+/// have no such dimension leave it unread).
+template <double PortaSegmento::*campo>
+void da_porta(DescricaoMotor& m, double v) {
+  for (Segmento& s : m.segmentos) s.porta.*campo = v;
+}
+template <std::int32_t PortaSegmento::*campo>
+void contagem_da_porta(DescricaoMotor& m, double v) {
+  for (Segmento& s : m.segmentos) s.porta.*campo = static_cast<std::int32_t>(v);
+}
+
 /// N copies of the head-end segment; the reader and the case make sure N is
 /// 1 or more.
 void segmentos(DescricaoMotor& m, double v) {
@@ -54,6 +65,26 @@ const CampoVarredura kCampos[] = {
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
+    {"aletas", nullptr, nullptr, nullptr, contagem_da_porta<&PortaSegmento::aletas>, true, false,
+     true},
+    {"largura_aleta", nullptr, nullptr, nullptr, da_porta<&PortaSegmento::largura_aleta>, true,
+     true, true},
+    {"comprimento_aleta", nullptr, nullptr, nullptr,
+     da_porta<&PortaSegmento::comprimento_aleta>, true, true, true},
+    {"pontas", nullptr, nullptr, nullptr, contagem_da_porta<&PortaSegmento::pontas>, true, false,
+     true},
+    {"comprimento_ponta", nullptr, nullptr, nullptr,
+     da_porta<&PortaSegmento::comprimento_ponta>, true, true, true},
+    {"largura_ponta", nullptr, nullptr, nullptr, da_porta<&PortaSegmento::largura_ponta>, true,
+     true, true},
+    {"deslocamento_alma", nullptr, nullptr, nullptr,
+     da_porta<&PortaSegmento::deslocamento_alma>, true, true, true},
+    {"largura_fenda", nullptr, nullptr, nullptr, da_porta<&PortaSegmento::largura_fenda>, true,
+     true, true},
+    {"deslocamento_fenda", nullptr, nullptr, nullptr,
+     da_porta<&PortaSegmento::deslocamento_fenda>, true, true, true},
+    {"comprimento_fenda", nullptr, nullptr, nullptr,
+     da_porta<&PortaSegmento::comprimento_fenda>, true, true, true},
 };
 
 }  // namespace
