@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "apoio.h"
@@ -122,6 +125,34 @@ TEST(MotoresDoPeer, TiposDePortaNoArquivoDeMotor) {
   } catch (const ErroES& e) {
     EXPECT_NE(std::string(e.what()).find("comprimento_ponta"), std::string::npos) << e.what();
   }
+}
+
+// The picture of a shaped port: its fronts' points at six distances and
+// its image; a motor of round cores draws none.
+TEST(MotoresDoPeer, FiguraDaPorta) {
+  apoio::DiretorioTemporario d({"output"});
+  const auto motores = apoio::fonte() / "tests" / "dados" / "motores";
+  std::filesystem::copy_file(motores / "finocyl_inibido.ric", d / "f.ric");
+  std::filesystem::copy_file(motores / "simples.ric", d / "s.ric");
+  const apoio::Execucao e =
+      apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--motor", "f.ric"}});
+  ASSERT_EQ(e.status, 0) << e.erro;
+  std::istringstream dados(apoio::ler_arquivo(d / "output" / "f_porta_finocyl.txt"));
+  std::set<int> frentes;
+  double x = 0, y = 0;
+  int f = 0;
+  while (dados >> x >> y >> f) {
+    frentes.insert(f);
+    EXPECT_LE(x * x + y * y, 41.53 * 41.53 + 1e-6);
+  }
+  EXPECT_EQ(frentes, (std::set<int>{0, 1, 2, 3, 4, 5}));
+  if (!apoio::gnuplot_no_path()) GTEST_SKIP() << "sem gnuplot no PATH";
+  EXPECT_EQ(apoio::tamanho_png(apoio::ler_arquivo(d / "output" / "f_porta_finocyl.png")),
+            (std::pair<std::uint32_t, std::uint32_t>{900, 900}));
+  ASSERT_EQ(apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--motor", "s.ric"}}).status,
+            0);
+  for (const auto& a : std::filesystem::directory_iterator(d / "output"))
+    EXPECT_EQ(a.path().filename().string().find("s_porta"), std::string::npos);
 }
 
 }  // namespace

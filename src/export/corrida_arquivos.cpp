@@ -6,6 +6,7 @@
 #include "platform/trava.h"
 #include "report/animacao.h"
 #include "report/avisos_simulacao.h"
+#include "report/figura_porta.h"
 #include "report/graficos.h"
 #include "report/resultados.h"
 #include "text/registro.h"
@@ -48,6 +49,7 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
 
   escrever_resultados(parametros, simulacao.totais);
   escrever_graficos(titulo, console, plotar);
+  if (parametros.motor != nullptr) escrever_figuras_porta(*parametros.motor, titulo, console, plotar);
   if (parametros.grao == 4) {
     if (parametros.freq > 0)
       escrever_animacao(titulo, parametros.comprimento, simulacao.grao, console, plotar);
