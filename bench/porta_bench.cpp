@@ -101,11 +101,19 @@ BENCHMARK(BM_PassoBates);
 void BM_PassoFinocyl(benchmark::State& state) { passo(state, finocyl_n2950()); }
 BENCHMARK(BM_PassoFinocyl);
 
-/// The peer's n2950 static test (four finocyl segments), from its .ric.
-void BM_MotorN2950(benchmark::State& state) {
-  const DescricaoMotor motor =
+/// The peer's n2950 static test (four finocyl segments), from its .ric: the
+/// whole run, and the time of a step with the set-up (the map) left out,
+/// against the same motor with BATES segments of the same core.
+DescricaoMotor n2950(bool bates) {
+  DescricaoMotor m =
       ler_ric_arquivo(std::string(MOTOR_SIM_FONTE) + "/tests/dados/motores/n2950.ric");
-  Saida console = Saida::nula();
+  if (bates)
+    for (Segmento& s : m.segmentos) s.tipo = TipoSegmento::bates;
+  return m;
+}
+
+void BM_MotorN2950(benchmark::State& state) {
+  const DescricaoMotor motor = n2950(false);
   for (auto _ : state) {
     Parametros parametros = parametros_do_motor(motor);
     Simulacao s;
@@ -114,5 +122,27 @@ void BM_MotorN2950(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MotorN2950)->Unit(benchmark::kMillisecond);
+
+void passos_n2950(benchmark::State& state, bool bates) {
+  const DescricaoMotor motor = n2950(bates);
+  Saida console = Saida::nula();
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Parametros parametros = parametros_do_motor(motor);
+    Simulacao s;
+    preparar_simulacao(parametros, nullptr, s, console);
+    state.ResumeTiming();
+    simular_queima(parametros, nullptr, s, {}, console);
+    passos += s.camara.i;
+    benchmark::DoNotOptimize(s.totais.impulso_total);
+  }
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_PassosN2950Finocyl(benchmark::State& state) { passos_n2950(state, false); }
+void BM_PassosN2950Bates(benchmark::State& state) { passos_n2950(state, true); }
+BENCHMARK(BM_PassosN2950Finocyl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassosN2950Bates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
