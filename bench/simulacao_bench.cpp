@@ -1,6 +1,7 @@
 // Cost of a time step and of its pieces: a whole run of a small tubular
 // KNSu motor with a fine time step (about 1e5 steps, the history written to a
-// temporary file), and separately the property fits, the nozzle relations
+// temporary file; and with the rows going nowhere on each kernel of the
+// four-lane power), and separately the property fits, the nozzle relations
 // and the rendering of one row. A step evaluates the fits and the Mach number
 // once at its start, once per trial and once at its end.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "input/motor.h"
 #include "input/motor_arquivo.h"
 #include "input/parametros.h"
+#include "propellant/quatro_potencias.h"
 
 namespace {
 
@@ -81,6 +83,33 @@ void BM_CorridaCompleta(benchmark::State& state) {
       static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// The same run with the rows going nowhere, on each kernel of the four-lane
+/// power (argument 0 SSE2, 1 AVX; skipped where the CPU has no AVX).
+void BM_CorridaPorKernel(benchmark::State& state) {
+  const KernelPotencias antes = kernel_potencias();
+  const KernelPotencias kernel = state.range(0) == 1 ? KernelPotencias::avx : KernelPotencias::sse2;
+  if (!usar_kernel_potencias(kernel)) {
+    state.SkipWithError("sem AVX");
+    return;
+  }
+  Saida console = Saida::console();
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    Parametros parametros = motor();
+    Simulacao s;
+    preparar_simulacao(parametros, nullptr, s, console);
+    simular_queima(parametros, nullptr, s, {}, console);
+    if (havera_despressurizacao(parametros, s))
+      simular_despressurizacao(parametros, nullptr, s, {});
+    passos += s.camara.i;
+    benchmark::DoNotOptimize(s.totais.impulso_total);
+  }
+  usar_kernel_potencias(antes);
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CorridaPorKernel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// A described motor of N BATES segments of the same total length (the
 /// simple motor of the peer's test set split in N), its propellant the
