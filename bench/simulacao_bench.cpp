@@ -17,6 +17,7 @@
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "grain/grao.h"
+#include "input/descricao_motor.h"
 #include "input/motor.h"
 #include "input/motor_arquivo.h"
 #include "input/parametros.h"
@@ -146,6 +147,38 @@ void BM_MotorDescrito(benchmark::State& state) {
       static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MotorDescrito)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+/// The described motors of the peer's test set and the shipped ones, each
+/// run whole in memory as read from its file: the time of a run and its
+/// steps (the README's table of described motors).
+constexpr const char* kMotoresArquivo[] = {
+    "tests/dados/motores/simples.ric", "tests/dados/motores/tabular.ric",
+    "tests/dados/motores/queima_topo.ric", "examples/motores/composto_ric/composto_dois_graos.ric",
+    "examples/motores/knsb_tres_segmentos/motor.txt"};
+
+/// Argument 1 divides the motor's step by that much: the finer run the
+/// figures of the table are held against.
+void BM_MotorDescritoArquivo(benchmark::State& state) {
+  const char* arquivo = kMotoresArquivo[state.range(0)];
+  state.SetLabel(arquivo);
+  const DescricaoMotor motor = ler_descricao_motor(std::string(MOTOR_SIM_FONTE "/") + arquivo);
+  Simulacao s;
+  for (auto _ : state) {
+    Parametros parametros = parametros_do_motor(motor);
+    parametros.dt /= static_cast<double>(state.range(1));
+    parametros.max_passos *= static_cast<std::int32_t>(state.range(1));
+    s = Simulacao{};
+    simular_em_memoria(parametros, nullptr, s, {});
+    benchmark::ClobberMemory();
+  }
+  state.counters["passos"] = s.camara.i;
+  state.counters["impulso_Ns"] = s.totais.impulso_total;
+  state.counters["p_max_Pa"] = s.totais.pressao_maxima;
+  state.counters["tempo_s"] = s.totais.tempo_final;
+}
+BENCHMARK(BM_MotorDescritoArquivo)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {1, 8}})
+    ->Unit(benchmark::kMillisecond);
 
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};
