@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
@@ -140,6 +141,9 @@ struct LeitorRic {
     BocalMotor& b = m.bocal;
     b.d_garganta = real(n, "throat", c);
     b.d_saida = real(n, "exit", c);
+    if (!(b.d_saida > 0))
+      erro(n["exit"], c + ".exit", "a saida do bocal precisa ser maior que 0",
+           n["exit"].Scalar());
     b.eficiencia = real(n, "efficiency", c);
     b.semiangulo = real(n, "divAngle", c);
     b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
@@ -162,7 +166,19 @@ struct LeitorRic {
 }  // namespace
 
 bool e_arquivo_ric(const std::string& caminho) {
-  return caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".ric") == 0;
+  // The peer saves .ric; a file renamed on a system that ignores case, or
+  // saved as YAML by another tool, is the same file.
+  const auto termina_em = [&](std::string_view fim) {
+    if (caminho.size() <= fim.size()) return false;
+    const std::size_t inicio = caminho.size() - fim.size();
+    for (std::size_t i = 0; i < fim.size(); ++i) {
+      char c = caminho[inicio + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != fim[i]) return false;
+    }
+    return true;
+  };
+  return termina_em(".ric") || termina_em(".yaml") || termina_em(".yml");
 }
 
 DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
@@ -172,7 +188,7 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
     raiz = YAML::Load(conteudo);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "o arquivo nao e YAML legivel: " + e.msg);
+                 "o arquivo nao e YAML legivel: " + texto_legivel(e.msg));
   }
   if (!raiz.IsMap()) l.erro(raiz, "", "o arquivo nao e um motor do openMotor (sem data)");
   DescricaoMotor m;
@@ -196,7 +212,7 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
     l.configuracao(raiz, m);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "estrutura inesperada no arquivo: " + e.msg);
+                 "estrutura inesperada no arquivo: " + texto_legivel(e.msg));
   }
   verificar_motor(m);
   return m;
