@@ -20,12 +20,14 @@
 #include "export/decimal.h"
 #include "grain/frente.h"
 #include "input/descricao_motor.h"
+#include "platform/arquivos.h"
 #include "platform/memoria.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
+#include "sweep/identidade_motor.h"
 #include "sweep/orcamento_memoria.h"
 #include "sweep/retomada.h"
 #include "text/avisos.h"
@@ -261,10 +263,29 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
   return n;
 }
 
-/// "motor_sim --varrer FILE [--modelo mistura] [--parte K/N] [--threads N]
-/// --retomar", for the line of a stopped sweep.
-std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
-  std::string s = "motor_sim --varrer " + controles_escapados(opcoes.arquivo);
+/// A path as a shell reads it back: as it is when it holds only letters,
+/// digits and "_./-+,:=@%", else between apostrophes (each of its own
+/// written '\''), its control bytes escaped.
+std::string argumento_shell(const std::string& a) {
+  bool simples = !a.empty();
+  for (char c : a) {
+    const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    simples = simples && (letra || std::string_view("_./-+,:=@%").find(c) != std::string_view::npos);
+  }
+  if (simples) return a;
+  std::string r = "'";
+  for (char c : a) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return controles_escapados(r + "'");
+}
+
+/// "motor_sim [--motor FILE] --varrer FILE [--modelo mistura] [--parte K/N]
+/// [--threads N] --retomar": every option that shapes the rows, for the line
+/// of a stopped sweep.
+std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                         const std::string& arquivo_motor) {
+  std::string s = "motor_sim";
+  if (!arquivo_motor.empty()) s += " --motor " + argumento_shell(arquivo_motor);
+  s += " --varrer " + argumento_shell(opcoes.arquivo);
   if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
   if (opcoes.em_partes)
     s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
@@ -274,12 +295,37 @@ std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
 
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+/// Refuses to resume rows that another motor made: those of a described
+/// motor whose values differ from `identidade` (or that say of none), or,
+/// for a sweep of entrada.txt (`identidade` null), those of a described
+/// motor.
+void conferir_motor_das_linhas(const std::string& caminho, const std::string* identidade,
+                               bool com_anterior, const std::string& anterior) {
+  const std::string id = caminho_identidade(caminho);
+  const auto recusar = [&](const std::string& motivo) {
+    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
+                 motivo + "; --retomar so continua o arquivo desta varredura (apague-o ou rode "
+                          "sem --retomar)");
+  };
+  const std::string de = controles_escapados(arquivo_da_identidade(anterior));
+  if (identidade != nullptr && !com_anterior)
+    recusar("o arquivo nao diz de que motor sao as linhas (falta " + controles_escapados(id) +
+            "): nao sao de uma varredura de --motor");
+  if (identidade != nullptr && !mesmo_motor(anterior, *identidade))
+    recusar("as linhas sao de outro motor, o de " + de + " (" + controles_escapados(id) + ")");
+  if (identidade == nullptr && com_anterior)
+    recusar("as linhas sao do motor de " + de + " (" + controles_escapados(id) +
+            "), nao de " + kArquivoParametros + ": continue com --motor " + de);
+}
+
 /// The CSV, locked for this sweep alone, and what of it a resumed sweep
 /// keeps: a sweep that starts afresh truncates it (only now that it is
-/// its own); a resumed one checks it and cuts a partial last line.
+/// its own); a resumed one checks it, and the motor of its rows, and cuts a
+/// partial last line. Beside it, the motor of the rows (`identidade`, null
+/// for entrada.txt) is written once the CSV holds no row of another.
 Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
-                   const Varredura& varredura, const CasosDaParte& casos, Avisos& avisos,
-                   int& fd) {
+                   const Varredura& varredura, const CasosDaParte& casos,
+                   const std::string* identidade, Avisos& avisos, int& fd) {
   fd = abrir_arquivo_travado(caminho, avisos);
   const auto falhar = [&](const char* acao) {
     const int erro = errno;
@@ -287,6 +333,15 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
     throw ErroES(ErroES::Tipo::saida, caminho, 0, "", std::string(acao) + ": " + std::strerror(erro));
   };
   Retomada r;
+  const std::string id = caminho_identidade(caminho);
+  std::string anterior;
+  bool com_anterior = false;
+  try {
+    com_anterior = ler_se_existir(id, anterior);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   if (opcoes.retomar) {
     std::string conteudo;
     char bloco[1 << 16];
@@ -298,6 +353,7 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
       conteudo.append(bloco, static_cast<std::size_t>(n));
     }
     try {
+      if (!conteudo.empty()) conferir_motor_das_linhas(caminho, identidade, com_anterior, anterior);
       r = verificar_retomada(caminho, conteudo, varredura, casos);
     } catch (...) {
       ::close(fd);
@@ -306,13 +362,28 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
   }
   if (::ftruncate(fd, static_cast<off_t>(r.tamanho)) != 0) falhar("erro ao truncar o arquivo");
   if (::lseek(fd, 0, SEEK_END) < 0) falhar("erro de escrita");
+  // After the truncation: a stop in between leaves an empty CSV, which any
+  // motor may start.
+  try {
+    if (identidade != nullptr && !(com_anterior && anterior == *identidade)) {
+      Saida s = Saida::criar(id);
+      s.buffer() += *identidade;
+      s.fechar();
+    } else if (identidade == nullptr && com_anterior) {
+      remover_arquivo(id);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   return r;
 }
 
 /// The last row a resumed file holds, against the same case run now: a
 /// changed entrada.txt (or tabela_pq.txt) gives another row.
 void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
-                           std::int64_t numero_linha, const Parametros& base,
+                           std::int64_t numero_linha, const std::string& entrada,
+                           const Parametros& base,
                            const TabelaPQ* tabela, const Varredura& varredura,
                            std::int64_t caso) {
   std::optional<DescricaoMotor> motor;
@@ -332,7 +403,7 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
   if (agora != ultima)
     throw ErroES(ErroES::Tipo::entrada, caminho, static_cast<int>(numero_linha), "",
                  "a linha do caso " + std::to_string(caso) + " nao e a que " +
-                     kArquivoParametros +
+                     controles_escapados(entrada) +
                      " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
                      "rode sem --retomar)",
                  ultima.substr(0, ultima.size() - 1));
@@ -421,7 +492,9 @@ namespace {
 /// Every axis must be a field of the motor swept: those of described motors
 /// alone are unknown to the motor of entrada.txt, as they always were, and
 /// those a described motor does not have (the grain type, the table) are
-/// refused for it.
+/// refused for it. The number of segments is checked here, value by value,
+/// before the CSV is touched: found in a case, it would stop the sweep
+/// after the file was truncated.
 void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
   for (const EixoVarredura& e : varredura.eixos) {
     const std::string nome(e.campo->nome);
@@ -431,6 +504,12 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
     if (descrito && !e.campo->vale_no_motor)
       throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
                    "nao varia num motor descrito (--motor)");
+    if (nome == "segmentos")
+      for (double v : e.valores)
+        if (!(v >= 1 && v <= kMaximoSegmentos))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
+                       std::to_string(static_cast<long long>(v)));
   }
 }
 
@@ -446,7 +525,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   if (arquivo_motor.empty()) {
     base = ler_parametros(kArquivoParametros, avisos_entrada);
   } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
     base = parametros_do_motor(*motor);
   }
   base.modelo = modelo;
@@ -470,7 +549,9 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;
-  const Retomada retomada = abrir_csv(caminho, opcoes, varredura, casos, avisos, fd);
+  const std::string identidade = motor ? identidade_motor(*motor, modelo) : std::string();
+  const Retomada retomada =
+      abrir_csv(caminho, opcoes, varredura, casos, motor ? &identidade : nullptr, avisos, fd);
   Saida csv = Saida::adotar(fd, caminho);
   if (retomada.escritos > 0) {
     // Only now read again, from the kept bytes: the last whole row.
@@ -479,7 +560,9 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
     if (::pread(fd, ultima.data(), ultima.size(), static_cast<off_t>(retomada.inicio_ultima)) !=
         static_cast<ssize_t>(ultima.size()))
       throw ErroES(ErroES::Tipo::entrada, caminho, 0, "", "erro de leitura");
-    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1, base, t, varredura,
+    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1,
+                          motor ? arquivo_motor : std::string(kArquivoParametros), base, t,
+                          varredura,
                           casos.primeiro + (retomada.escritos - 1) * casos.passo);
   }
 
@@ -487,7 +570,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   escrita.com_cabecalho = retomada.com_cabecalho;
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
-  escrita.como_retomar = como_retomar(opcoes, modelo);
+  escrita.como_retomar = como_retomar(opcoes, modelo, arquivo_motor);
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
