@@ -117,6 +117,15 @@ TEST(MotorHostil, AvisosDeDescuidos) {
        motor("d_externo = 50 mm\nd_alma = 20 mm\n", "garganta = 7 mm\nsaida = 100 mm\n"),
        "o bocal nao deu empuxo: impulso total 0 N s"},
       {"tudo medido", "m.txt", motor(), ""},
+      // The chamber fills from p_atm up to its one band, and falls below it
+      // again in the tail-off: neither is outside the bands to a builder.
+      {"faixa acima de p_atm", "m.txt",
+       [] { std::string t = motor(); t.replace(t.find("p_min = 0 Pa"), 12, "p_min = 3 bar"); return t; }(), ""},
+      // A pressure that never reaches the band is the whole run outside it.
+      {"faixa que a pressao nao alcanca", "m.txt",
+       [] { std::string t = motor(); t.replace(t.find("p_min = 0 Pa"), 12, "p_min = 900 bar"); return t; }(),
+       "passo(s) com pressao fora de todas as faixas do propelente, tomados com a faixa mais proxima; a "
+       "primeira: 101325 Pa"},
       // The peer's KNSB preset: its lowest band starts at 103425 Pa, above
       // the ambient pressure the chamber fills from.
       {"preset KNSB do peer", "t.RIC", apoio::ler_arquivo(apoio::fonte() / "tests" / "dados" / "motores" / "tabular.ric"),
@@ -135,8 +144,10 @@ TEST(MotorHostil, AvisosDeDescuidos) {
       EXPECT_EQ(e.erro.find("sem unidade"), std::string::npos) << e.erro;
       EXPECT_EQ(e.erro.find("a garganta"), std::string::npos) << e.erro;
     } else {
-      EXPECT_NE(e.erro.find("motor_sim: aviso: " + std::string(c.trecho)), std::string::npos)
-          << e.erro;
+      const std::size_t i = e.erro.find(c.trecho);
+      EXPECT_NE(i, std::string::npos) << e.erro;
+      if (i != std::string::npos)
+        EXPECT_EQ(e.erro.rfind("motor_sim: aviso: ", i), e.erro.rfind('\n', i) + 1) << e.erro;
     }
   }
 }
