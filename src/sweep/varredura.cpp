@@ -111,8 +111,7 @@ class Fila {
       bool sem_memoria = false;
       try {
         std::optional<DescricaoMotor> motor;
-        const ResultadoCaso r =
-            rodar_caso(parametros_de(base_, varredura_, caso, motor), trabalho);
+        const ResultadoCaso r = rodar_caso(caso, motor, trabalho);
         sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
@@ -143,6 +142,7 @@ class Fila {
     }
     tem_linha_.notify_all();
     tem_trabalho_.notify_all();
+    pode_rodar_.notify_all();
   }
 
   /// Writes the rows in order until the last, a failure or a stopping
@@ -194,20 +194,57 @@ class Fila {
   const ResumoVarredura& resumo() const { return resumo_; }
 
  private:
-  /// The case, its front admitted against what the running cases hold; a
-  /// front that cannot fit even alone (or whose allocation fails all the
-  /// same) gives the row of a case without memory, and the sweep goes on.
-  ResultadoCaso rodar_caso(const Parametros& p, TrabalhoCaso& trabalho) {
-    const std::uint64_t bytes = bytes_da_frente(p);
-    if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
-    ReservaMemoria reserva(orcamento_, bytes);
+  /// The case, its front admitted against what the running cases hold. A
+  /// case whose memory runs out beside the others (its front, or the copy
+  /// of a described motor) is run again alone, once every running case has
+  /// ended and while no other starts; a front that cannot fit even alone, or
+  /// a case that fails alone too, gives the row of a case without memory,
+  /// and the sweep goes on.
+  ResultadoCaso rodar_caso(std::int64_t caso, std::optional<DescricaoMotor>& motor,
+                           TrabalhoCaso& trabalho) {
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      ++rodando_;
+    }
+    std::optional<ResultadoCaso> r = tentar_caso(caso, motor, trabalho);
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      --rodando_;
+      pode_rodar_.notify_all();
+      if (r) return *r;
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      sozinho_ = true;
+      pode_rodar_.wait(trava, [&] { return rodando_ == 0 || parar_; });
+    }
+    r = tentar_caso(caso, motor, trabalho);
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      sozinho_ = false;
+      ++resumo_.sozinhos;
+    }
+    pode_rodar_.notify_all();
+    if (r) return *r;
+    motor.reset();
+    return caso_sem_memoria(parametros_de(base_, varredura_, caso, motor));
+  }
+
+  /// One try of the case: nothing when its memory ran out.
+  std::optional<ResultadoCaso> tentar_caso(std::int64_t caso,
+                                           std::optional<DescricaoMotor>& motor,
+                                           TrabalhoCaso& trabalho) {
     try {
+      motor.reset();
+      const Parametros p = parametros_de(base_, varredura_, caso, motor);
+      const std::uint64_t bytes = bytes_da_frente(p);
+      if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
+      ReservaMemoria reserva(orcamento_, bytes);
       return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
     }
-    return caso_sem_memoria(p);
+    return std::nullopt;
   }
 
   const Parametros& base_;
@@ -219,6 +256,10 @@ class Fila {
   std::mutex mutex_;
   std::condition_variable tem_trabalho_;
   std::condition_variable tem_linha_;
+  /// Cases running now, and whether one runs alone (none other starts).
+  std::condition_variable pode_rodar_;
+  int rodando_ = 0;
+  bool sozinho_ = false;
   std::vector<std::string> linhas_;
   std::vector<char> prontas_;
   OrcamentoMemoria orcamento_;
@@ -239,29 +280,6 @@ struct Threads {
     for (std::thread& t : threads) t.join();
   }
 };
-
-/// The threads to run: those asked (every core by default), at most
-/// kMaximoThreads, one a case, and what the address space has room for.
-/// Fewer than asked or than the cores, for want of room, is said.
-std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
-  std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
-  if (n > kMaximoThreads) {
-    if (pedidas > 0)
-      avisar(avisos, "--threads " + std::to_string(pedidas) + ": a varredura usa no maximo " +
-                         std::to_string(kMaximoThreads) + " threads");
-    n = kMaximoThreads;
-  }
-  n = std::min(n, std::max<std::int64_t>(casos, 1));
-  const std::int64_t cabem = threads_no_espaco_de_enderecos();
-  if (cabem > 0 && n > cabem) {
-    avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
-                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
-                       "bits) nao comporta mais; "
-                       "os casos e o arquivo sao os mesmos");
-    n = cabem;
-  }
-  return n;
-}
 
 /// A path as a shell reads it back: as it is when it holds only letters,
 /// digits and "_./-+,:=@%", else between apostrophes (each of its own
@@ -428,6 +446,45 @@ void conferir_alvo(const Varredura& varredura, const Parametros& base, const std
 
 }  // namespace
 
+std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
+  std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
+  if (n > kMaximoThreads) {
+    if (pedidas > 0)
+      avisar(avisos, "--threads " + std::to_string(pedidas) + ": a varredura usa no maximo " +
+                         std::to_string(kMaximoThreads) + " threads");
+    n = kMaximoThreads;
+  }
+  n = std::min(n, std::max<std::int64_t>(casos, 1));
+  const std::int64_t cabem = threads_no_espaco_de_enderecos();
+  if (cabem > 0 && n > cabem) {
+    avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
+                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
+                       "bits) nao comporta mais; "
+                       "os casos e o arquivo sao os mesmos");
+    n = cabem;
+  }
+  return n;
+}
+
+std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+                              const Varredura& varredura, const ResumoVarredura& resumo) {
+  std::optional<DescricaoMotor> motor;
+  const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
+  const std::string inicio = controles_escapados(arquivo) + ": " +
+                             std::to_string(resumo.sem_memoria);
+  const std::uint64_t bytes = bytes_da_frente(p);
+  if (bytes == 0)
+    return inicio + " caso(s) sem memoria, mesmo sozinho(s): fim = sem_memoria, sem figuras; o "
+                    "primeiro: caso " + std::to_string(resumo.primeiro_sem_memoria);
+  return inicio +
+         " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
+         "sem_memoria, sem figuras; o primeiro: caso " +
+         std::to_string(resumo.primeiro_sem_memoria) + ", " +
+         std::to_string(celulas_da_frente(p)) +
+         " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) + ", e cabem " +
+         mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt";
+}
+
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
   if (!opcoes.em_partes) return "./output/varredura.csv";
   return "./output/varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
@@ -576,18 +633,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
                                                  static_cast<int>(threads), csv, escrita);
   csv.fechar();
-  if (resumo.sem_memoria > 0) {
-    std::optional<DescricaoMotor> motor;
-    const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
-    avisar(avisos, controles_escapados(opcoes.arquivo) + ": " +
-                       std::to_string(resumo.sem_memoria) +
-                       " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
-                       "sem_memoria, sem figuras; o primeiro: caso " +
-                       std::to_string(resumo.primeiro_sem_memoria) + ", " +
-                       std::to_string(celulas_da_frente(p)) +
-                       " celulas (comprimento / taxa_ativacao / dt), " +
-                       mib(bytes_da_frente(p)) + ", e cabem " +
-                       mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt");
-  }
+  if (resumo.sem_memoria > 0)
+    avisar(avisos, aviso_sem_memoria(opcoes.arquivo, base, varredura, resumo));
   escrever_avisos(avisos);
 }
