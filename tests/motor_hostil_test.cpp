@@ -68,6 +68,9 @@ TEST(MotorHostil, UmaLinhaCurtaEscapadaENadaEscrito) {
       {"ric com saida 0", "m.ric",
        [] { std::string t = ric_de_teste(); t.replace(t.find("exit: 0.034925"), 14, "exit: 0"); return t; }(),
        "(data.nozzle.exit): a saida do bocal precisa ser maior que 0"},
+      {"ric com densidade 0 na linha da chave", "m.ric",
+       [] { std::string t = ric_de_teste(); t.replace(t.find("density: 1680.0"), 15, "density: 0"); return t; }(),
+       "m.ric, linha 34 (massa_especifica): precisa ser maior que 0"},
       {"ric com NUL num valor", "m.ric",
        [] { std::string t = ric_de_teste(); t.replace(t.find("type: BATES"), 11, std::string("type: BA\0TES", 12)); return t; }(),
        "m.ric, linha 17: o arquivo nao e YAML legivel"},
@@ -146,8 +149,9 @@ TEST(MotorHostil, AvisosDeDescuidos) {
     } else {
       const std::size_t i = e.erro.find(c.trecho);
       EXPECT_NE(i, std::string::npos) << e.erro;
-      if (i != std::string::npos)
+      if (i != std::string::npos) {
         EXPECT_EQ(e.erro.rfind("motor_sim: aviso: ", i), e.erro.rfind('\n', i) + 1) << e.erro;
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
@@ -20,6 +21,12 @@ double passo_para_ric(double passo_do_arquivo) {
 
 struct LeitorRic {
   const std::string& nome;
+  /// Where each value was read, by the name the motor's checks give it.
+  LinhasMotor& linhas;
+
+  void anotar(const std::string& campo, const YAML::Node& pai, const char* chave) const {
+    if (pai.IsMap() && pai[chave].IsDefined()) linhas[campo] = pai[chave].Mark().line + 1;
+  }
 
   [[noreturn]] void erro(const YAML::Node& no, const std::string& chave,
                          const std::string& motivo, const std::string& valor = "") const {
@@ -82,11 +89,15 @@ struct LeitorRic {
     const std::string cp = c + ".properties";
     Segmento s;
     s.linha = no.Mark().line + 1;
+    const std::string g = "grao " + std::to_string(i + 1) + ": ";
+    anotar(g + "d_externo", p, "diameter");
+    anotar(g + "comprimento", p, "length");
     if (tipo == "BATES") {
       s.tipo = TipoSegmento::bates;
       s.d_externo = real(p, "diameter", cp);
       s.d_alma = real(p, "coreDiameter", cp);
       s.comprimento = real(p, "length", cp);
+      anotar(g + "d_alma", p, "coreDiameter");
       const std::string ends = texto(p, "inhibitedEnds", cp);
       if (ends == "Neither") s.inibidas = FacesInibidas::nenhuma;
       else if (ends == "Top") s.inibidas = FacesInibidas::cabeca;
@@ -106,7 +117,13 @@ struct LeitorRic {
     m.segmentos.push_back(s);
   }
 
-  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes) const {
+  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes,
+                        std::size_t i) const {
+    const std::string n = "faixa " + std::to_string(i + 1) + ": ";
+    const std::pair<const char*, const char*> chaves[] = {
+        {"p_min", "minPressure"}, {"p_max", "maxPressure"}, {"a", "a"}, {"n", "n"},
+        {"k", "k"}, {"M", "m"}, {"T", "t"}};
+    for (const auto& [campo, chave] : chaves) anotar(n + campo, no, chave);
     FaixaPropelente f;
     f.p_min = com_pressoes ? real(no, "minPressure", c) : 0;
     f.p_max = com_pressoes ? real(no, "maxPressure", c) : 1e12;
@@ -124,15 +141,16 @@ struct LeitorRic {
     r.embutido = -1;
     r.nome = texto(p, "name", c);
     r.rho = real(p, "density", c);
+    anotar("massa_especifica", p, "density");
     const YAML::Node tabs = p["tabs"];
     if (tabs.IsDefined() && !tabs.IsNull()) {
       if (!tabs.IsSequence()) erro(tabs, c + ".tabs", "esperava uma lista de faixas");
       if (tabs.size() == 0) erro(tabs, c + ".tabs", "a lista de faixas esta vazia");
       for (std::size_t i = 0; i < tabs.size(); ++i)
-        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true));
+        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true, i));
     } else {
       // Before 0.4 the one set of properties sits under the propellant.
-      r.faixas.push_back(faixa(p, c, false));
+      r.faixas.push_back(faixa(p, c, false, 0));
     }
   }
 
@@ -147,6 +165,11 @@ struct LeitorRic {
     b.eficiencia = real(n, "efficiency", c);
     b.semiangulo = real(n, "divAngle", c);
     b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
+    anotar("garganta", n, "throat");
+    anotar("saida", n, "exit");
+    anotar("eficiencia", n, "efficiency");
+    anotar("semiangulo", n, "divAngle");
+    anotar("comprimento_garganta", n, "throatLength");
     b.Cd = 1;
     b.com_perdas = true;
   }
@@ -182,7 +205,8 @@ bool e_arquivo_ric(const std::string& caminho) {
 }
 
 DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
-  const LeitorRic l{nome};
+  LinhasMotor linhas;
+  const LeitorRic l{nome, linhas};
   YAML::Node raiz;
   try {
     raiz = YAML::Load(conteudo);
@@ -214,7 +238,7 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
                  "estrutura inesperada no arquivo: " + texto_legivel(e.msg));
   }
-  verificar_motor(m);
+  verificar_motor(m, &linhas);
   return m;
 }
 
