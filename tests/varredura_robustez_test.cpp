@@ -384,6 +384,19 @@ TEST(VarreduraRecusada, NaoTocaNoArquivoAnterior) {
       EXPECT_EQ(apoio::ler_arquivo(csv), antes);
     }
   }
+  // What the sweep file holds reaches the one line escaped and cut.
+  for (const std::string& texto :
+       {std::string(900000, 'd') + " = 1\n", std::string("d_garganta = 0.01 \x1b[2J\n\x1b]0;x\x07 = 3\n"),
+        std::string("segmentos = 1 2\nsegmentos = \x1b[2J\n")}) {
+    apoio::escrever_arquivo(dir / "w.txt", texto);
+    const apoio::Execucao e = rodar(dir.caminho(), {"--motor", "m.txt", "--varrer", "w.txt"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.erro.rfind("motor_sim: w.txt, linha ", 0), 0u) << e.erro.substr(0, 200);
+    EXPECT_EQ(linhas(e.erro), 1u);
+    EXPECT_LT(e.erro.size(), 600u);
+    EXPECT_EQ(e.erro.find('\x1b'), std::string::npos) << e.erro;
+    EXPECT_EQ(apoio::ler_arquivo(csv), antes);
+  }
 }
 
 // --- Two writers of one file -------------------------------------------------
