@@ -7,10 +7,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apoio.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MOTOR_SIM_COM_ASAN 1
+#else
+#define MOTOR_SIM_COM_ASAN 0
+#endif
 
 namespace {
 
@@ -89,9 +96,12 @@ TEST(MotorHostil, UmaLinhaCurtaEscapadaENadaEscrito) {
     apoio::DiretorioTemporario d;
     fs::create_directory(d / "output");
     apoio::escrever_arquivo(d / c.arquivo, c.texto);
+    // The sanitizer reserves more address space than any such limit.
+    std::optional<std::uint64_t> limite;
+    if (!MOTOR_SIM_COM_ASAN) limite = std::uint64_t{1} << 30;
     const apoio::Execucao e = apoio::executar_motor_sim(
-        d.caminho(), {.argumentos = {"--motor", c.arquivo}, .path = "/nonexistent",
-                      .limite_memoria = std::uint64_t{1} << 30});
+        d.caminho(),
+        {.argumentos = {"--motor", c.arquivo}, .path = "/nonexistent", .limite_memoria = limite});
     EXPECT_EQ(e.status, 2) << e.erro;
     EXPECT_NE(e.erro.find(c.trecho), std::string::npos) << e.erro.substr(0, 300);
     EXPECT_EQ(e.erro.rfind(std::string("motor_sim: ") + c.arquivo, 0), 0u) << e.erro.substr(0, 300);
