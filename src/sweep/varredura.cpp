@@ -476,13 +476,18 @@ std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base
   if (bytes == 0)
     return inicio + " caso(s) sem memoria, mesmo sozinho(s): fim = sem_memoria, sem figuras; o "
                     "primeiro: caso " + std::to_string(resumo.primeiro_sem_memoria);
+  // A front within the budget that failed all the same met an address
+  // space already taken by the process (a Python interpreter, say).
+  const std::uint64_t cabem = memoria_disponivel() / 2;
   return inicio +
          " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
          "sem_memoria, sem figuras; o primeiro: caso " +
          std::to_string(resumo.primeiro_sem_memoria) + ", " +
          std::to_string(celulas_da_frente(p)) +
-         " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) + ", e cabem " +
-         mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt";
+         " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) +
+         (bytes > cabem ? ", e cabem " + mib(cabem)
+                        : ", que o espaco de enderecos livre do processo nao comportou") +
+         "; aumente taxa_ativacao ou dt";
 }
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {

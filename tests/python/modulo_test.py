@@ -539,6 +539,28 @@ class MemoriaTest(Pastas):
         self.assertTrue(any("1 caso(s) sem memoria para a frente de ativacao" in a
                             for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
 
+    def test_caso_que_falha_ao_lado_dos_outros_roda_sozinho(self):
+        # A front the budget admits (half the limit) that the free address
+        # space of the interpreter cannot hold: its allocation fails, the
+        # case runs again alone, fails again, and only then is sem_memoria.
+        d = self.exemplo("knsu_frente_ativacao", "py")
+        script = SOB_LIMITE.replace(
+            "limite = (vm << 10) + (int(sys.argv[1]) << 20)",
+            "livre = min(int(sys.argv[1]) << 20, (vm << 10) // 2)\nlimite = (vm << 10) + livre\n"
+            "taxa = 1e-6 * 1e8 * 8 / ((livre + limite // 2) // 2)\n"
+            "sys.argv[2] = sys.argv[2].replace('TAXA', repr(taxa))")
+        r = subprocess.run([sys.executable, "-c", script, "100",
+                            "taxa_ativacao = 1e-4 TAXA 1e-4\nmax_passos = 5\n", "2",
+                            str(d / "entrada.txt")], capture_output=True, timeout=600)
+        self.assertEqual(r.returncode, 0, r.stderr.decode("latin-1")[-2000:])
+        import json
+        q = json.loads(r.stdout)
+        self.assertEqual(q["fim"], ["limite_passos", "sem_memoria", "limite_passos"])
+        self.assertEqual(q["attrs"]["sem_memoria"], 1)
+        self.assertGreaterEqual(q["attrs"]["sozinhos"], 1)
+        self.assertTrue(any("que o espaco de enderecos livre do processo nao comportou" in a
+                            for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
+
 
 class NadaEscritoTest(Pastas):
     def test_simular_nao_escreve_nada(self):
