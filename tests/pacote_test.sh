@@ -114,6 +114,9 @@ for p in "$pagina" "$pagina5"; do
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pagina5" >"$raiz/man5.txt" 2>/dev/null
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pagina" >"$raiz/man.txt" 2>/dev/null
+while read -r nome; do
+  grep -q -F -- "$nome" "$raiz/man5.txt" || falha "motor_sim.5 nao fala do propelente $nome"
+done < <("$exe" --propelentes | sed -n 's/^nome = //p')
 for opcao in $("$exe" --ajuda | grep -o -e '--[a-z][a-z-]*' | sort -u); do
   grep -q -e "$opcao" "$raiz/man.txt" || falha "a pagina de manual nao fala de $opcao"
 done

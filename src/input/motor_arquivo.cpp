@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "input/propelentes_nomeados.h"
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
@@ -65,6 +66,13 @@ struct Leitor {
   std::set<std::string, std::less<>> chaves;  ///< of the current section
   DescricaoMotor motor;
   std::int32_t quantidade = 1;  ///< copies of the current grain
+  /// k, M and T of [propelente], for every band of a named propellant; the
+  /// line of the first of them, 0 when none was given.
+  double k_geral = 0, M_geral = 0, T_geral = 0;
+  bool com_k = false, com_M = false, com_T = false;
+  int linha_gerais = 0;
+  std::string_view chave_geral;
+  int linha_massa_especifica = 0;
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
@@ -213,6 +221,15 @@ struct Leitor {
                 "2 KNSu 60/40, 3 KNSu 70/30)", v);
     } else if (c == "massa_especifica") {
       p.rho = real(c, v, Grandeza::densidade);
+      linha_massa_especifica = linha;
+    } else if (c == "k" || c == "M" || c == "T") {
+      if (linha_gerais == 0) {
+        linha_gerais = linha;
+        chave_geral = c;
+      }
+      if (c == "k") k_geral = real(c, v, Grandeza::nenhuma), com_k = true;
+      else if (c == "M") M_geral = real(c, v, Grandeza::massa_molar), com_M = true;
+      else T_geral = real(c, v, Grandeza::temperatura), com_T = true;
     } else if (c == "a") {
       p.a = real(c, v, Grandeza::nenhuma);
     } else if (c == "n") {
@@ -220,7 +237,7 @@ struct Leitor {
     } else if (c == "Et") {
       p.Et = real(c, v, Grandeza::nenhuma);
     } else {
-      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et");
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T");
     }
   }
 
@@ -280,6 +297,33 @@ struct Leitor {
   }
 };
 
+/// A propellant named in the table takes its density and bands from it, but
+/// for what the file states: massa_especifica, k, M and T of [propelente]
+/// (on every band), or bands of its own, which replace the table's.
+void aplicar_propelente_nomeado(Leitor& l) {
+  PropelenteMotor& p = l.motor.propelente;
+  const PropelenteNomeado* nomeado = p.embutido < 0 ? propelente_nomeado(p.nome) : nullptr;
+  if (l.linha_gerais != 0) {
+    l.linha = l.linha_gerais;
+    if (nomeado == nullptr)
+      l.erro(l.chave_geral, "k, M e T no [propelente] valem so para um propelente da tabela "
+                            "(motor_sim --propelentes); de-os em cada [faixa]");
+    if (!p.faixas.empty())
+      l.erro(l.chave_geral, "as secoes [faixa] do arquivo substituem as do propelente da tabela: "
+                            "de k, M e T em cada uma");
+    l.linha = 0;
+  }
+  if (nomeado == nullptr) return;
+  if (l.linha_massa_especifica == 0) p.rho = nomeado->rho;
+  if (!p.faixas.empty()) return;
+  p.faixas = nomeado->faixas;
+  for (FaixaPropelente& f : p.faixas) {
+    if (l.com_k) f.k = l.k_geral;
+    if (l.com_M) f.M = l.M_geral;
+    if (l.com_T) f.T = l.T_geral;
+  }
+}
+
 }  // namespace
 
 DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo) {
@@ -323,10 +367,12 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
   if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
   PropelenteMotor& p = m.propelente;
+  aplicar_propelente_nomeado(l);
   if (p.embutido >= 0 && !p.faixas.empty())
     l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
   if (p.embutido < 0 && p.faixas.empty())
-    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N)");
+    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
+                    "ou o nome de um propelente da tabela: motor_sim --propelentes)");
   verificar_motor(m);
   return m;
 }

@@ -30,6 +30,7 @@ enum Codigo : int {
   kRetomar,
   kModelo,
   kMotor,
+  kPropelentes,
 };
 
 constexpr option kOpcoes[] = {
@@ -53,6 +54,7 @@ constexpr option kOpcoes[] = {
     {"retomar", no_argument, nullptr, kRetomar},
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
+    {"propelentes", no_argument, nullptr, kPropelentes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -120,7 +122,7 @@ bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
 
 bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   opcoes = Opcoes{};
-  bool ajuda = false, versao = false;
+  bool ajuda = false, versao = false, propelentes = false;
   bool dados_motor = false;  // any option that only the .eng export reads
   const char* opcao_do_motor = nullptr;
   bool so_varredura = false;
@@ -150,6 +152,7 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     switch (c) {
       case kAjuda: ajuda = true; break;
       case kVersao: versao = true; break;
+      case kPropelentes: propelentes = true; break;
       case kEng: e.eng = true; break;
       case kCsv: e.csv = true; break;
       case kFabricante:
@@ -241,6 +244,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     opcoes.acao = Opcoes::Acao::versao;
     return true;
   }
+  if (propelentes) {
+    opcoes.acao = Opcoes::Acao::propelentes;
+    return true;
+  }
   const bool varrer = !opcoes.varredura.arquivo.empty();
   if (dados_motor && !opcoes.exportacao.eng) {
     erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
@@ -279,6 +286,8 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+  --propelentes         mostra os propelentes da tabela (nome = ... de um
+                        arquivo de motor), com suas faixas e fontes, e termina
 
 Modelo da camara:
   --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
