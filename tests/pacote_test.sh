@@ -7,7 +7,9 @@
 # system's libraries only, runs a shipped example to the same bytes as this
 # build's own program; that Depends names the package of every library the
 # program loads, and Recommends the plotter; that the manual pages render
-# without a warning, the first naming every option of --ajuda. When the
+# without a warning, the first naming every option of --ajuda, the second
+# every preset of --propelentes and every unit and English name the motor
+# file's reader takes. When the
 # build made the Python module, python3-motor-sim holds the module and its
 # own changelog and copyright, depends on motor-sim of the same version, on
 # numpy, pandas and the package of every library the module loads, and the
@@ -105,7 +107,7 @@ done < <(env -u LD_LIBRARY_PATH ldd "$u/bin/motor_sim" | awk '$2 == "=>" && $3 ~
 
 # --- the manual pages
 for p in "$pagina" "$pagina5"; do
-  avisos=$(zcat -f "$p" | groff -k -man -Tutf8 -ww -z 2>&1 || true)
+  avisos=$(zcat -f "$p" | groff -k -t -man -Tutf8 -ww -z 2>&1 || true)
   [ -z "$avisos" ] || falha "groff avisa sobre $(basename "$p"): $avisos"
   avisos=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$p" 2>&1 >"$raiz/man.txt" || true)
   [ -z "$avisos" ] || falha "man avisa sobre $(basename "$p"): $avisos"
@@ -117,6 +119,12 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pagina" >"$raiz/man.txt" 2>/dev/null
 while read -r nome; do
   grep -q -F -- "$nome" "$raiz/man5.txt" || falha "motor_sim.5 nao fala do propelente $nome"
 done < <("$exe" --propelentes | sed -n 's/^nome = //p')
+# Every unit and every name of the peer's of the motor file's reader, as its
+# two tables hold them.
+while read -r nome; do
+  grep -q -F -- "$nome" "$raiz/man5.txt" || falha "motor_sim.5 nao fala de $nome"
+done < <(grep -o -e '{Grandeza::[a-z_]*, "[^"]\+"' -e '{Secao::[a-z]*, "[^"]\+"' \
+           "$fonte/src/input/motor_arquivo.cpp" | cut -d'"' -f2 | sort -u)
 for opcao in $("$exe" --ajuda | grep -o -e '--[a-z][a-z-]*' | sort -u); do
   grep -q -e "$opcao" "$raiz/man.txt" || falha "a pagina de manual nao fala de $opcao"
 done
