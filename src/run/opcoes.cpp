@@ -31,6 +31,7 @@ enum Codigo : int {
   kModelo,
   kMotor,
   kPropelentes,
+  kRic,
 };
 
 constexpr option kOpcoes[] = {
@@ -55,6 +56,7 @@ constexpr option kOpcoes[] = {
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
     {"propelentes", no_argument, nullptr, kPropelentes},
+    {"ric", no_argument, nullptr, kRic},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -155,6 +157,7 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
       case kPropelentes: propelentes = true; break;
       case kEng: e.eng = true; break;
       case kCsv: e.csv = true; break;
+      case kRic: e.ric = true; break;
       case kFabricante:
         if (!token_ascii(valor))
           return erro = valor_invalido(nome, valor, "uma palavra de ASCII, sem brancos"), false;
@@ -257,8 +260,13 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
     return false;
   }
-  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
-    erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric)) {
+    erro = "--varrer nao se combina com --eng, --csv nem --ric; veja motor_sim --ajuda";
+    return false;
+  }
+  if (opcoes.exportacao.ric && opcoes.motor.empty()) {
+    erro = "--ric so vale com --motor (o motor de entrada.txt nao e um motor do openMotor); "
+           "veja motor_sim --ajuda";
     return false;
   }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
@@ -316,6 +324,8 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         arquivo de motor (chave = valor) ou um .ric do
                         openMotor; os arquivos de saida levam o nome dele;
                         com --varrer, o motor da varredura
+  --ric                 tambem ./output/<titulo>.ric: o motor de --motor
+                        como arquivo do openMotor
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e
