@@ -14,6 +14,7 @@
 #include "corrida_python.h"
 #include "entrada_python.h"
 #include "export/csv.h"
+#include "rocketpy_python.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
 #include "text/versao.h"
@@ -267,6 +268,13 @@ PYBIND11_MODULE(motor_sim, m) {
       .def("dataframe", &dataframe, "O historico como pandas.DataFrame.")
       .def("curva_empuxo", &curva_empuxo,
            "(t, F) de cada linha em s e N, depois de (0, 0), como array de 2 colunas.")
+      .def(
+          "rocketpy",
+          [](const Resultado& r) { return argumentos_rocketpy(r.corrida, curva_empuxo(r)); },
+          "Os argumentos de rocketpy.SolidMotor para este motor (curva de empuxo, graos, "
+          "massa especifica, raios, altura, separacao, bocal e garganta, tempo de queima, "
+          "posicoes no sistema do RocketPy, bocal na origem): SolidMotor(**r.rocketpy(), "
+          "dry_mass=..., dry_inertia=..., center_of_dry_mass_position=...).")
       .def_property_readonly("figuras",
                              [](const Resultado& r) { return figuras(r.corrida.figuras); })
       .def_property_readonly("totais", [](const Resultado& r) { return totais(r.corrida.totais); })
