@@ -14,6 +14,7 @@
 #include "corrida_python.h"
 #include "entrada_python.h"
 #include "export/csv.h"
+#include "assinaturas_python.h"
 #include "rocketpy_python.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
@@ -313,4 +314,5 @@ PYBIND11_MODULE(motor_sim, m) {
         return dict_de_parametros(ler_motor(caminho).parametros);
       },
       py::arg("caminho"), "Os 22 valores de um entrada.txt como dict.");
+  dar_assinaturas(m);
 }

@@ -10,8 +10,8 @@
 # without a warning, the first naming every option of --ajuda, the second
 # every preset of --propelentes and every unit and English name the motor
 # file's reader takes. When the
-# build made the Python module, python3-motor-sim holds the module and its
-# own changelog and copyright, depends on motor-sim of the same version, on
+# build made the Python module, python3-motor-sim holds the module, its type
+# stubs and its own changelog and copyright, depends on motor-sim of the same version, on
 # numpy, pandas and the package of every library the module loads, and the
 # unpacked module runs a shipped example to the bits of this build's.
 # Usage: pacote_test.sh CPACK BUILD_DIR MOTOR_SIM SOURCE_DIR
@@ -151,6 +151,7 @@ if ls "$build"/python/motor_sim.cpython-*.so >/dev/null 2>&1; then
     done
     estranhos=$(dpkg-deb -c "$debpy" | awk '$1 !~ /^d/ { print $6 }' | grep -v -x \
       -e './usr/lib/python3/dist-packages/motor_sim\.cpython-[^/]*\.so' \
+      -e './usr/lib/python3/dist-packages/motor_sim\.pyi' \
       -e './usr/share/doc/python3-motor-sim/\(changelog\.gz\|copyright\)' || true)
     [ -z "$estranhos" ] || falha "arquivos que nao sao do pacote python3-motor-sim: $estranhos"
     if [ -n "$so" ]; then
