@@ -8,6 +8,7 @@ void dar_assinaturas(py::module_& m) {
   py::exec(R"PY(
 import ast
 import inspect
+import re
 
 P = inspect.Parameter
 
@@ -29,11 +30,15 @@ def _anotacao(no):
     return ast.unparse(no).replace("handle", "object")
 
 
+_OPACO = "<um objeto>"
+
+
 def _padrao(no):
     try:
-        return ast.literal_eval(no)
+        valor = ast.literal_eval(no)
     except ValueError:
         return _Texto(ast.unparse(no))
+    return _Texto("...") if valor == _OPACO else valor
 
 
 def _assinatura(f):
@@ -41,8 +46,10 @@ def _assinatura(f):
     nome = getattr(f, "__name__", "")
     if not nome or not primeira.startswith(nome + "("):
         return None  # an overloaded function, or one without its line
+    # A default pybind11 can only show as its object's repr, <...>.
+    parametros = re.sub(r"<[^<>]*>", repr(_OPACO), primeira[len(nome):])
     try:
-        arvore = ast.parse("def _f" + primeira[len(nome):] + ": pass").body[0]
+        arvore = ast.parse("def _f" + parametros + ": pass").body[0]
     except SyntaxError:
         return None
     a = arvore.args
@@ -85,7 +92,9 @@ for _nome, _valor in list(vars(modulo).items()):
     elif isinstance(_valor, type) and _valor.__module__ == modulo.__name__ and \
             not issubclass(_valor, BaseException):
         for _m, _f in list(vars(_valor).items()):
-            if _m.startswith("_") or type(_f).__name__ != "instancemethod":
+            # __init__ too: inspect.signature(classe) reads it.
+            if (_m.startswith("_") and _m != "__init__") or \
+                    type(_f).__name__ != "instancemethod":
                 continue
             _e = _embrulhada(_f.__func__, _valor.__name__)
             if _e is not None:

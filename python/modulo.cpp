@@ -15,6 +15,7 @@
 #include "entrada_python.h"
 #include "export/csv.h"
 #include "assinaturas_python.h"
+#include "motor_python.h"
 #include "rocketpy_python.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
@@ -71,15 +72,7 @@ struct Resultado {
   py::dict historico;
 };
 
-Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo,
-                   py::handle arquivo_motor) {
-  const ModeloCamara m = modelo_de_nome(modelo);
-  if (parametros.is_none() == arquivo_motor.is_none())
-    throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
-  MotorLido motor =
-      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
-  motor.parametros.modelo = m;
-  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+Resultado* resultado_de(MotorLido motor, std::optional<TabelaPQ> t) {
   auto r = std::make_unique<Resultado>();
   {
     py::gil_scoped_release sem_gil;
@@ -94,6 +87,24 @@ Resultado* simular(py::handle parametros, py::handle tabela, const std::string& 
   r->historico[nome()] = em_array(std::move(h.a));
   r->historico[nome()] = em_array(std::move(h.n));
   return r.release();
+}
+
+Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo,
+                   py::handle arquivo_motor) {
+  const ModeloCamara m = modelo_de_nome(modelo);
+  if (parametros.is_none() == arquivo_motor.is_none())
+    throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
+  MotorLido motor =
+      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
+  motor.parametros.modelo = m;
+  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+  return resultado_de(std::move(motor), std::move(t));
+}
+
+/// A motor of motor_sim.Motor, simulated as simular simulates a motor file.
+py::object simular_motor(MotorLido motor) {
+  return py::cast(resultado_de(std::move(motor), std::nullopt),
+                  py::return_value_policy::take_ownership);
 }
 
 py::dict figuras(const FigurasResultados& f) {
@@ -314,5 +325,6 @@ PYBIND11_MODULE(motor_sim, m) {
         return dict_de_parametros(ler_motor(caminho).parametros);
       },
       py::arg("caminho"), "Os 22 valores de um entrada.txt como dict.");
+  registrar_motor(m, &simular_motor);
   dar_assinaturas(m);
 }

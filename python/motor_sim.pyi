@@ -80,3 +80,79 @@ def varrer(texto_ou_caminho: str | _Caminho, processos: int | None = None, *,
 
 def ler_entrada(caminho: _Caminho) -> dict[str, Any]:
     """Os 22 valores de um entrada.txt como dict."""
+
+class Segmento:
+    """Um segmento de grao, da cabeca ao bocal; SI (m)."""
+    tipo: str
+    d_externo: float
+    d_alma: float
+    comprimento: float
+    inibidas: str
+    def __init__(self, *, tipo: str = 'BATES', d_externo: float, d_alma: float = 0.0,
+                 comprimento: float, inibidas: str = 'nenhuma') -> None: ...
+
+class Faixa:
+    """Uma faixa de pressao de um propelente: r = a P^n (m/s, Pa), k, M, T."""
+    p_min: float
+    p_max: float
+    a: float
+    n: float
+    k: float
+    M: float
+    T: float
+    def __init__(self, *, p_min: float, p_max: float, a: float, n: float, k: float, M: float,
+                 T: float) -> None: ...
+
+class Segmentos(list[Segmento]): ...
+class Faixas(list[Faixa]): ...
+
+class Propelente:
+    """O propelente: do usuario (faixas), embutido (0 a 3) ou da tabela."""
+    nome: str
+    massa_especifica: float
+    embutido: int
+    a: float
+    n: float
+    Et: float
+    faixas: Faixas
+    def __init__(self, *, nome: str = '', massa_especifica: float,
+                 faixas: Sequence[Faixa] = ..., embutido: int = -1, a: float = 0.0,
+                 n: float = 0.0, Et: float = 1.0) -> None: ...
+    @staticmethod
+    def da_tabela(nome: str) -> Propelente: ...
+
+class Bocal:
+    """O bocal, SI (m, graus); a geometria liga as perdas."""
+    garganta: float
+    saida: float
+    semiangulo: float
+    comprimento_garganta: float
+    eficiencia: float
+    Cd: float
+    @property
+    def com_perdas(self) -> bool: ...
+    def __init__(self, *, garganta: float, saida: float = 0.0, semiangulo: float = 0.0,
+                 comprimento_garganta: float = 0.0, eficiencia: float = 1.0,
+                 Cd: float = 1.0) -> None: ...
+
+class Motor:
+    """Um motor descrito, de um arquivo de motor, de um .ric ou dos argumentos."""
+    titulo: str
+    segmentos: Segmentos
+    propelente: Propelente
+    bocal: Bocal
+    dt: float
+    max_passos: int
+    max_iter: int
+    tol: float
+    relax: float
+    ho: float
+    p_atm: float
+    def __init__(self, caminho: _Caminho | None = None, *,
+                 segmentos: Sequence[Segmento] | None = None,
+                 propelente: Propelente | str | None = None, bocal: Bocal | None = None,
+                 dt: float | None = None, p_atm: float | None = None) -> None: ...
+    def verificar(self) -> None: ...
+    def simular(self, modelo: str = 'gas') -> Resultado: ...
+    def escrever_motor(self, caminho: _Caminho) -> None: ...
+    def escrever_ric(self, caminho: _Caminho) -> list[str]: ...

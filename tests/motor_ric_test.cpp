@@ -2,13 +2,15 @@
 // program's .ric reader to the same run, row by row and to the bit, for the
 // peer's test motors (from their .ric and from motor files) and the shipped
 // example; what the peer's file cannot hold told in a warning, or the file
-// not written; the option's refusals.
+// not written; the option's refusals. And a described motor written back as
+// a motor file of this program, read back to the same run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "apoio.h"
+#include "export/arquivo_motor.h"
 #include "export/motor_ric.h"
 #include "input/descricao_motor.h"
 #include "input/motor.h"
@@ -61,6 +63,28 @@ TEST(MotorRic, LidoDeVoltaAMesmaCorrida) {
       "[propelente]\nnome = \"true\": 1.5\nmassa_especifica = 1.7 g/cm3\n[faixa]\np_min = 0\np_max = 1e8\na = 5e-5\nn = 0.3\n"
       "k = 1.2\nM = 30\nT = 2000\n[bocal]\ngarganta = 12 mm\nsaida = 30 mm\n"
       "[simulacao]\ndt = 0.0002 s\np_atm = 90000 Pa\n"));
+}
+
+// The motor file written from a described motor: the same run, every row.
+TEST(ArquivoMotorEscrito, LidoDeVoltaAMesmaCorrida) {
+  const std::filesystem::path exemplo =
+      apoio::fonte() / "examples" / "motores" / "knsb_tres_segmentos" / "motor.txt";
+  for (const std::string& f : {dados("simples.ric").string(), dados("queima_topo.txt").string(),
+                              dados("tabular_par.txt").string(), exemplo.string()}) {
+    SCOPED_TRACE(f);
+    const DescricaoMotor motor = ler_descricao_motor(f);
+    const DescricaoMotor lido = ler_motor_texto("m.txt", texto_arquivo_motor(motor));
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(motor));
+    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(lido));
+    ASSERT_EQ(a.linhas.size(), b.linhas.size());
+    for (std::size_t i = 0; i < a.linhas.size(); ++i) {
+      ASSERT_EQ(a.linhas[i].Fd, b.linhas[i].Fd) << i;
+      ASSERT_EQ(a.linhas[i].p, b.linhas[i].p) << i;
+    }
+  }
+  DescricaoMotor com_cerquilha = ler_descricao_motor(dados("simples.ric").string());
+  com_cerquilha.propelente.nome = "KNSB #2";
+  EXPECT_THROW(texto_arquivo_motor(com_cerquilha), std::invalid_argument);
 }
 
 TEST(MotorRic, OQueOParNaoTem) {
