@@ -103,12 +103,6 @@ Parametros parametros_de_dict(py::dict d) {
   return p;
 }
 
-std::string pasta_de(const std::string& caminho) {
-  const std::size_t barra = caminho.rfind('/');
-  if (barra == std::string::npos) return ".";
-  return barra == 0 ? "/" : caminho.substr(0, barra);
-}
-
 double real_da_linha(py::handle v, std::size_t linha, const char* nome) {
   if (PyBool_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()))
     throw py::value_error("tabela, linha " + std::to_string(linha) + " (" + nome +
@@ -149,6 +143,12 @@ TabelaPQ tabela_de_linhas(py::handle objeto) {
 }
 
 }  // namespace
+
+std::string pasta_de(const std::string& caminho) {
+  const std::size_t barra = caminho.rfind('/');
+  if (barra == std::string::npos) return ".";
+  return barra == 0 ? "/" : caminho.substr(0, barra);
+}
 
 bool caminho_de(py::handle objeto, std::string& caminho) {
   if (!(PyUnicode_Check(objeto.ptr()) || PyBytes_Check(objeto.ptr()) ||

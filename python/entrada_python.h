@@ -58,6 +58,9 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
 /// ISO 8859-1.
 py::dict dict_de_parametros(const Parametros& parametros);
 
+/// The folder of a file's path: "." for a bare name.
+std::string pasta_de(const std::string& caminho);
+
 /// Whether `objeto` is a str, bytes or os.PathLike, and its bytes for the
 /// system (os.fsencode).
 bool caminho_de(py::handle objeto, std::string& caminho);

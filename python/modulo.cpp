@@ -295,8 +295,9 @@ PYBIND11_MODULE(motor_sim, m) {
         "entrada.txt; ou, com motor=, o caminho de um arquivo de motor ou de um .ric.");
   m.def("varrer", &varrer, py::arg("texto_ou_caminho"), py::arg("processos") = py::none(),
         py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
-        py::arg("modelo") = "gas",
-        "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame.");
+        py::arg("modelo") = "gas", py::arg("motor") = py::none(),
+        "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame; "
+        "com motor=, a de um arquivo de motor ou de um .ric.");
   m.def(
       "ler_entrada",
       [](py::handle caminho) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/processador.h"
 #include "sweep/arquivo_varredura.h"
 #include "sweep/campos.h"
+#include "sweep/preparacao.h"
 #include "sweep/varredura.h"
 #include "text/saida.h"
 
@@ -56,8 +58,14 @@ bool ler_numero(std::string_view texto, T& valor) {
 /// One column of values as text, made into a numpy array of its type, or a
 /// list of str.
 py::object coluna(std::string_view nome, const std::vector<std::string_view>& textos) {
-  const Tipo tipo = tipo_da_coluna(nome);
+  Tipo tipo = tipo_da_coluna(nome);
   const std::size_t n = textos.size();
+  // A case with nothing simulated (refused, or short of memory) leaves its
+  // figures empty: missing, NaN, and an integer column with one becomes a
+  // real one, as pandas reads the file.
+  bool com_vazia = false;
+  for (std::string_view t : textos) com_vazia = com_vazia || t.empty();
+  if (tipo == Tipo::inteiro && com_vazia) tipo = Tipo::real;
   if (tipo == Tipo::inteiro) {
     py::array_t<std::int64_t> a(static_cast<py::ssize_t>(n));
     std::int64_t* d = a.mutable_data();
@@ -71,7 +79,13 @@ py::object coluna(std::string_view nome, const std::vector<std::string_view>& te
     py::array_t<double> a(static_cast<py::ssize_t>(n));
     double* d = a.mutable_data();
     bool todos = true;
-    for (std::size_t k = 0; k < n && todos; ++k) todos = ler_numero(textos[k], d[k]);
+    for (std::size_t k = 0; k < n && todos; ++k) {
+      if (textos[k].empty()) {
+        d[k] = std::numeric_limits<double>::quiet_NaN();
+      } else {
+        todos = ler_numero(textos[k], d[k]);
+      }
+    }
     if (todos) return a;
   }
   py::list l(n);
@@ -118,14 +132,15 @@ bool e_texto_da_varredura(py::handle objeto, std::string& texto) {
 }  // namespace
 
 py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle entrada,
-                  py::handle tabela, const std::string& modelo) {
-  // Read everything, as the program does, before any case runs.
+                  py::handle tabela, const std::string& modelo, py::handle motor) {
+  // Everything read and checked as the program does it, before any case runs.
+  PedidoVarredura pedido;
   std::string texto, caminho;
-  Varredura varredura;
   if (e_texto_da_varredura(texto_ou_caminho, texto)) {
-    varredura = ler_varredura("varredura", texto);
+    pedido.arquivo = "varredura";
+    pedido.texto = std::move(texto);
   } else if (caminho_de(texto_ou_caminho, caminho)) {
-    varredura = ler_varredura(caminho);
+    pedido.arquivo = caminho;
   } else {
     throw py::type_error("varrer: o texto de uma varredura ou o caminho do seu arquivo");
   }
@@ -141,26 +156,46 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
     threads = static_cast<int>(n);
   }
 
-  const ModeloCamara m = modelo_de_nome(modelo);
-  MotorLido base = ler_motor(entrada.is_none() ? py::str(kArquivoParametros)
-                                               : py::reinterpret_borrow<py::object>(entrada));
-  base.parametros.modelo = m;
-  // The table when the base motor or any case burns by it.
-  bool usa_tabela = base.parametros.tab_pq == 1;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "tab_pq")
-      for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
-  const std::optional<TabelaPQ> t = ler_tabela_se(usa_tabela, base.pasta, tabela);
+  pedido.modelo = modelo_de_nome(modelo);
+  if (!entrada.is_none() && !motor.is_none())
+    throw py::value_error("varrer: entrada= ou motor=, um dos dois");
+  // Where tabela_pq.txt is read from when a case needs it and no table is
+  // given: beside the file read, or the working directory for a dict.
+  std::string pasta = ".";
+  if (!motor.is_none()) {
+    if (!caminho_de(motor, caminho))
+      throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+    exigir_arquivo(caminho);
+    pedido.arquivo_motor = caminho;
+    pasta = pasta_de(caminho);
+  } else if (!entrada.is_none() && PyDict_Check(entrada.ptr())) {
+    pedido.parametros = ler_motor(entrada).parametros;
+  } else {
+    const py::object e = entrada.is_none() ? py::str(kArquivoParametros)
+                                           : py::reinterpret_borrow<py::object>(entrada);
+    if (!caminho_de(e, caminho))
+      throw py::type_error(
+          "entrada: um dict com os 22 campos de entrada.txt ou o caminho de um entrada.txt");
+    exigir_arquivo(caminho);
+    pedido.arquivo_parametros = caminho;
+    pasta = pasta_de(caminho);
+  }
+  pedido.ler_tabela = [&](bool necessaria) { return ler_tabela_se(necessaria, pasta, tabela); };
+  Avisos avisos;
+  const VarreduraPreparada v = preparar_varredura(pedido, avisos);
 
   Saida csv = Saida::memoria();
+  ResumoVarredura resumo;
   {
     py::gil_scoped_release sem_gil;
-    rodar_varredura(base.parametros, t ? &*t : nullptr, varredura,
-                    casos_da_parte(varredura.casos, 1, 1), threads, csv, EscritaVarredura{});
+    resumo = rodar_varredura(v.base, v.tabela ? &*v.tabela : nullptr, v.varredura,
+                             casos_da_parte(v.varredura.casos, 1, 1), threads, csv,
+                             EscritaVarredura{});
   }
+  avisos_do_resumo(resumo, v.base, v.varredura, pedido.arquivo, avisos);
   py::object q = quadro(csv.buffer());
-  py::list avisos;
-  for (const std::string& a : base.avisos.linhas) avisos.append(texto_python(a));
-  q.attr("attrs")["avisos"] = avisos;
+  py::list lista;
+  for (const std::string& a : avisos.linhas) lista.append(texto_python(a));
+  q.attr("attrs")["avisos"] = lista;
   return q;
 }

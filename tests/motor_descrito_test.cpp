@@ -440,22 +440,18 @@ TEST(VarreduraMotor, CasoEACorridaDoMotorEAlvo) {
   const Varredura v = ler_varredura("v.txt", "segmentos = 1 2\nsaida = 0.030 0.034925\n");
   ASSERT_EQ(v.casos, 4);
   // Case 4: two segments and the motor's own exit, the single run's motor.
-  const DescricaoMotor m4 = motor_do_caso(base, v, 4);
-  ASSERT_EQ(m4.segmentos.size(), 2u);
-  const Parametros p4 = parametros_do_caso_motor(p_base, m4, v, 4);
+  const MotorCaso m4 = motor_do_caso(p_base, v, 4);
+  ASSERT_EQ(m4.descricao->segmentos.size(), 2u);
+  EXPECT_EQ(m4.parametros.motor, m4.descricao.get());
   TrabalhoCaso trabalho;
-  const ResultadoCaso r4 = executar_caso(p4, nullptr, v, trabalho);
+  const ResultadoCaso r4 = executar_caso(m4, nullptr, v, trabalho);
   EXPECT_EQ(r4.figuras.totais.impulso_total, correr(base).simulacao.totais.impulso_total);
   // Case 1: one segment, half the propellant.
-  const DescricaoMotor m1 = motor_do_caso(base, v, 1);
-  const ResultadoCaso r1 = executar_caso(parametros_do_caso_motor(p_base, m1, v, 1), nullptr, v,
-                                         trabalho);
+  const ResultadoCaso r1 = executar_caso(motor_do_caso(p_base, v, 1), nullptr, v, trabalho);
   EXPECT_NEAR(r1.figuras.relatorio.massa_embarcada, 0.5 * massa_segmentos(base), 1e-12);
 
   const Varredura alvo = ler_varredura("v.txt", "segmentos = 3\nalvo p_max = 4e6\n");
-  const DescricaoMotor m = motor_do_caso(base, alvo, 1);
-  const ResultadoCaso r = executar_caso(parametros_do_caso_motor(p_base, m, alvo, 1), nullptr,
-                                        alvo, trabalho);
+  const ResultadoCaso r = executar_caso(motor_do_caso(p_base, alvo, 1), nullptr, alvo, trabalho);
   EXPECT_EQ(r.alertas, "");
   EXPECT_LT(relativo(r.figuras.totais.pressao_maxima, 4e6), 0.001);
   EXPECT_GT(r.figuras.d_garganta, base.bocal.d_garganta);

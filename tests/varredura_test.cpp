@@ -381,7 +381,7 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   TrabalhoCaso trabalho;
   for (const char* alvo : {"alvo p_max = 2e6\n", "alvo p_max = 9e6\n", "alvo p_max = 4e5\n"}) {
     SCOPED_TRACE(alvo);
-    const ResultadoCaso r = executar_caso(p, nullptr, ler_varredura("v.txt", alvo), trabalho);
+    const ResultadoCaso r = executar_caso({p, nullptr}, nullptr, ler_varredura("v.txt", alvo), trabalho);
     EXPECT_EQ(r.alertas, "");
     EXPECT_LE(r.simulacoes, 25);
   }
@@ -457,7 +457,7 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.varredura);
     const ResultadoCaso r =
-        executar_caso(*c.p, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
+        executar_caso({*c.p, nullptr}, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
     EXPECT_EQ(r.alertas, c.flags);
     const double d = c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta;
     EXPECT_NEAR(r.figuras.d_garganta, d, 1e-4 * d);

@@ -323,6 +323,7 @@ Cada opcao vale uma vez so.
 
 Estado de saida: 0 fim normal; 2 entrada ilegivel ou argumento invalido;
 3 arquivo de saida que nao pode ser criado, escrito ou fechado; 4 falta de
-memoria.
+memoria; 5 varredura com todas as linhas escritas, mas com casos que a
+corrida do motor recusaria (fim = recusado).
 )";
 }

@@ -16,5 +16,6 @@ void anexar_linha_csv(std::string& destino, const Varredura& varredura, std::int
                       const ResultadoCaso& resultado);
 
 /// "queimou", "frente_esgotada" or "limite_passos" (also when no step ran);
-/// a case that could not run for want of memory has "sem_memoria".
+/// a case that could not run for want of memory has "sem_memoria", and one
+/// that its single run refuses "recusado".
 const char* texto_fim(FimQueima fim);

@@ -27,20 +27,12 @@
 #include "sweep/caso.h"
 #include "sweep/csv.h"
 #include "sweep/orcamento_memoria.h"
+#include "sweep/preparacao.h"
 #include "sweep/retomada.h"
 #include "text/avisos.h"
 #include "text/erro.h"
 
 namespace {
-
-/// The parameters of a case. A described motor's case owns its copy of the
-/// motor: `motor` receives it, and the parameters point at it.
-Parametros parametros_de(const Parametros& base, const Varredura& varredura, std::int64_t caso,
-                         std::optional<DescricaoMotor>& motor) {
-  if (base.motor == nullptr) return parametros_do_caso(base, varredura, caso);
-  motor.emplace(motor_do_caso(*base.motor, varredura, caso));
-  return parametros_do_caso_motor(base, *motor, varredura, caso);
-}
 
 using Relogio = std::chrono::steady_clock;
 
@@ -107,10 +99,9 @@ class Fila {
       }
       const std::int64_t caso = casos_.primeiro + j * casos_.passo;
       bool sem_memoria = false;
+      ResultadoCaso r;
       try {
-        std::optional<DescricaoMotor> motor;
-        const ResultadoCaso r =
-            rodar_caso(parametros_de(base_, varredura_, caso, motor), trabalho);
+        r = rodar_caso(motor_do_caso(base_, varredura_, caso), trabalho);
         sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
@@ -127,6 +118,13 @@ class Fila {
           if (resumo_.sem_memoria == 0 || caso < resumo_.primeiro_sem_memoria)
             resumo_.primeiro_sem_memoria = caso;
           ++resumo_.sem_memoria;
+        }
+        if (!r.recusa.empty()) {
+          if (resumo_.recusados == 0 || caso < resumo_.primeiro_recusado) {
+            resumo_.primeiro_recusado = caso;
+            resumo_.recusa = std::move(r.recusa);
+          }
+          ++resumo_.recusados;
         }
       }
       tem_linha_.notify_one();
@@ -195,12 +193,13 @@ class Fila {
   /// The case, its front admitted against what the running cases hold; a
   /// front that cannot fit even alone (or whose allocation fails all the
   /// same) gives the row of a case without memory, and the sweep goes on.
-  ResultadoCaso rodar_caso(const Parametros& p, TrabalhoCaso& trabalho) {
+  ResultadoCaso rodar_caso(const MotorCaso& m, TrabalhoCaso& trabalho) {
+    const Parametros& p = m.parametros;
     const std::uint64_t bytes = bytes_da_frente(p);
     if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
     ReservaMemoria reserva(orcamento_, bytes);
     try {
-      return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+      return rodar_caso_verificado(m, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
@@ -315,12 +314,12 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
                            std::int64_t numero_linha, const Parametros& base,
                            const TabelaPQ* tabela, const Varredura& varredura,
                            std::int64_t caso) {
-  std::optional<DescricaoMotor> motor;
-  const Parametros p = parametros_de(base, varredura, caso, motor);
+  const MotorCaso m = motor_do_caso(base, varredura, caso);
+  const Parametros& p = m.parametros;
   TrabalhoCaso trabalho;
   ResultadoCaso r;
   try {
-    r = executar_caso(p, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
+    r = rodar_caso_verificado(m, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
   } catch (const ErroES& e) {
     if (e.tipo != ErroES::Tipo::memoria) throw;
     r = caso_sem_memoria(p);
@@ -336,23 +335,6 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
                      " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
                      "rode sem --retomar)",
                  ultima.substr(0, ultima.size() - 1));
-}
-
-/// A peak at or below p_atm cannot be a target: the chamber starts there.
-/// Most often a value in bar or MPa written as if it were Pa.
-void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
-  if (!varredura.alvo) return;
-  double p_atm = base.p_atm;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
-  if (varredura.alvo->p_max > p_atm) return;
-  std::string alvo, atm;
-  acrescentar_decimal_curto(alvo, varredura.alvo->p_max);
-  acrescentar_decimal_curto(atm, p_atm);
-  throw ErroES(ErroES::Tipo::entrada, arquivo, varredura.alvo->linha, "alvo p_max",
-               "o alvo nao passa de p_atm (" + atm +
-                   " Pa), de onde a camara parte: os valores sao em Pa, sem unidade",
-               alvo);
 }
 
 }  // namespace
@@ -409,56 +391,35 @@ ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                    static_cast<long long>(casos.quantos), controles_escapados(csv.nome()).c_str(),
                    escrita.como_retomar.c_str());
       std::fflush(stderr);
-      std::_Exit(128 + sinal);
+      if (escrita.ao_parar) escrita.ao_parar(128 + sinal);
+      ResumoVarredura r = fila.resumo();
+      r.sinal = sinal;
+      return r;  // the threads are stopped and waited for
     }
   }
   if (fila.erro()) std::rethrow_exception(fila.erro());
   return fila.resumo();
 }
 
-namespace {
-
-/// Every axis must be a field of the motor swept: those of described motors
-/// alone are unknown to the motor of entrada.txt, as they always were, and
-/// those a described motor does not have (the grain type, the table) are
-/// refused for it.
-void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
-  for (const EixoVarredura& e : varredura.eixos) {
-    const std::string nome(e.campo->nome);
-    if (!descrito && e.campo->so_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "", "campo ou diretiva desconhecida",
-                   nome);
-    if (descrito && !e.campo->vale_no_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
-                   "nao varia num motor descrito (--motor)");
-  }
-}
-
-}  // namespace
-
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
-                        const std::string& arquivo_motor) {
-  const Varredura varredura = ler_varredura(opcoes.arquivo);
-  verificar_eixos(varredura, opcoes.arquivo, !arquivo_motor.empty());
+int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                       const std::string& arquivo_motor, void (*ao_parar)(int codigo)) {
+  PedidoVarredura pedido;
+  pedido.arquivo = opcoes.arquivo;
+  pedido.arquivo_motor = arquivo_motor;
+  pedido.modelo = modelo;
   Avisos avisos_entrada;
-  std::optional<DescricaoMotor> motor;
-  Parametros base;
-  if (arquivo_motor.empty()) {
-    base = ler_parametros(kArquivoParametros, avisos_entrada);
-  } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
-    base = parametros_do_motor(*motor);
+  VarreduraPreparada preparada;
+  try {
+    preparada = preparar_varredura(pedido, avisos_entrada);
+  } catch (...) {
+    // What was read whole is told before the error that stops the sweep.
+    escrever_avisos(avisos_entrada);
+    throw;
   }
-  base.modelo = modelo;
   escrever_avisos(avisos_entrada);
-  bool usa_tabela = base.tab_pq == 1;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "tab_pq")
-      for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
-  conferir_alvo(varredura, base, opcoes.arquivo);
-  std::optional<TabelaPQ> tabela;
-  if (usa_tabela) tabela = ler_tabela_pq();
-  const TabelaPQ* t = tabela ? &*tabela : nullptr;
+  const Varredura& varredura = preparada.varredura;
+  const Parametros& base = preparada.base;
+  const TabelaPQ* t = preparada.tabela ? &*preparada.tabela : nullptr;
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
   // Shared, so that the parts of one sweep run side by side in one folder,
@@ -488,16 +449,24 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
   escrita.como_retomar = como_retomar(opcoes, modelo);
+  escrita.ao_parar = ao_parar;
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
                                                  static_cast<int>(threads), csv, escrita);
+  if (resumo.sinal != 0) return 128 + resumo.sinal;
   csv.fechar();
+  avisos_do_resumo(resumo, base, varredura, opcoes.arquivo, avisos);
+  escrever_avisos(avisos);
+  return resumo.recusados > 0 ? kSaidaCasosRecusados : kSaidaNormal;
+}
+
+void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+                      const Varredura& varredura, const std::string& arquivo, Avisos& avisos) {
   if (resumo.sem_memoria > 0) {
-    std::optional<DescricaoMotor> motor;
-    const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
-    avisar(avisos, controles_escapados(opcoes.arquivo) + ": " +
-                       std::to_string(resumo.sem_memoria) +
+    const MotorCaso m = motor_do_caso(base, varredura, resumo.primeiro_sem_memoria);
+    const Parametros& p = m.parametros;
+    avisar(avisos, controles_escapados(arquivo) + ": " + std::to_string(resumo.sem_memoria) +
                        " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
                        "sem_memoria, sem figuras; o primeiro: caso " +
                        std::to_string(resumo.primeiro_sem_memoria) + ", " +
@@ -506,5 +475,20 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
                        mib(bytes_da_frente(p)) + ", e cabem " +
                        mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt");
   }
-  escrever_avisos(avisos);
+  if (resumo.recusados > 0) {
+    std::string celulas;
+    for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+      celulas += e == 0 ? " (" : ", ";
+      celulas += varredura.eixos[e].campo->nome;
+      celulas += " = ";
+      anexar_valor(celulas, *varredura.eixos[e].campo,
+                   valor_no_eixo(varredura, resumo.primeiro_recusado, e));
+    }
+    if (!celulas.empty()) celulas += ')';
+    avisar(avisos, controles_escapados(arquivo) + ": " + std::to_string(resumo.recusados) +
+                       " caso(s) que a corrida do motor recusaria, nao simulado(s): fim = "
+                       "recusado, sem figuras, o motivo em alertas; o primeiro: caso " +
+                       std::to_string(resumo.primeiro_recusado) + celulas + ": " +
+                       resumo.recusa);
+  }
 }
