@@ -494,12 +494,32 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
       {13, "dt", "-1e-3"},         // a time step not above 0
       {14, "max_passos", "1700"},  // tail-off cut by max_passos
       {2, "d_garganta", "10"},     // a throat in mm: core choking, mass not conserved
+      // Every other field a sweep can vary, most of them with a warning.
+      {3, "d_externo", "0.019"},   // a core as wide as the grain
+      {4, "d_alma", "0"},          // no core in a tubular grain
+      {5, "comprimento", "-0.1"},
+      {6, "grao", "7"},            // a grain type the program does not know
+      {6, "grao", "1"},
+      {7, "freq", "5"},
+      {8, "taxa_ativacao", "1"},
+      {9, "rho_p", "-1"},
+      {10, "a", "2e-5"},
+      {11, "n", "1.5"},
+      {12, "p_atm", "-1"},
+      {16, "tol", "1000"},
+      {18, "ho", "1e6"},
+      {19, "Cd", "0"},
+      {20, "Et", "0"},
+      {21, "tab_pq", "1"},
+      {22, "prop", "7"},           // a propellant the program does not know
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
     apoio::DiretorioTemporario corrida, varredura;
     apoio::copiar_exemplo("knsu_tubular", corrida.caminho());
     apoio::copiar_exemplo("knsu_tubular", varredura.caminho());
+    for (const apoio::DiretorioTemporario* d : {&corrida, &varredura})
+      apoio::escrever_arquivo(*d / "tabela_pq.txt", "p n a\n2e6 0.32 1.0E-4\n1e12 0.32 3.0E-4\n");
     apoio::escrever_arquivo(corrida / "entrada.txt",
                             com_valor(apoio::ler_arquivo(corrida / "entrada.txt"), c.linha, c.valor));
     const apoio::Execucao unica = apoio::executar_motor_sim(corrida.caminho());
