@@ -115,17 +115,14 @@ py::dict figuras(const FigurasResultados& f) {
 
 py::dict totais(const TotaisSimulacao& t) {
   py::dict d;
-  d["impulso_total"] = t.impulso_total;
-  d["soma_fluxo_massa"] = t.soma_fluxo_massa;
-  d["integral_pressao"] = t.integral_pressao;
-  d["empuxo_maximo"] = t.empuxo_maximo;
-  d["pressao_maxima"] = t.pressao_maxima;
-  d["tempo_final"] = t.tempo_final;
-  d["tempo_fim_queima"] = t.tempo_fim_queima;
-  d["passos_em_patm"] = t.passos_em_patm;
-  d["primeiro_passo_em_patm"] = t.primeiro_passo_em_patm;
-  d["tempo_primeiro_em_patm"] = t.tempo_primeiro_em_patm;
-  d["passos_bissecados"] = t.passos_bissecados;
+  for (const CampoTotais& c : kCamposTotais) {
+    const py::str nome(c.nome.data(), c.nome.size());
+    if (c.real) {
+      d[nome] = t.*c.real;
+    } else {
+      d[nome] = t.*c.inteiro;
+    }
+  }
   return d;
 }
 

@@ -15,26 +15,27 @@
 #include "platform/processador.h"
 #include "sweep/arquivo_varredura.h"
 #include "sweep/campos.h"
+#include "sweep/csv.h"
 #include "sweep/preparacao.h"
 #include "sweep/varredura.h"
 #include "text/saida.h"
 
 namespace {
 
-enum class Tipo { inteiro, real, texto };
+using Tipo = TipoColuna;
 
 /// The type of a column of the sweep's table, by its name: the case number
-/// and the counts are integers, a varying field is as entrada.txt has it
-/// (the model by its name), the designation, the end and the alerts are
-/// text, every other figure a real. A column this does not know is a real if
-/// every value reads as one, else text.
+/// is an integer, a varying field is as entrada.txt has it (the model by its
+/// name), every other column as the CSV's list of columns says. A column
+/// this does not know is a real if every value reads as one, else text.
 Tipo tipo_da_coluna(std::string_view nome) {
-  if (nome == "caso" || nome == "passos" || nome == "avisos") return Tipo::inteiro;
-  if (nome == "designacao" || nome == "fim" || nome == "alertas") return Tipo::texto;
+  if (nome == "caso") return Tipo::inteiro;
   if (const CampoVarredura* c = campo_por_nome(nome)) {
     if (c->modelo) return Tipo::texto;
-    return c->real ? Tipo::real : Tipo::inteiro;
+    return campo_real(*c) ? Tipo::real : Tipo::inteiro;
   }
+  for (const ColunaVarredura& c : kColunasVarredura)
+    if (c.nome == nome) return c.tipo;
   return Tipo::real;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
@@ -71,6 +72,37 @@ struct TotaisSimulacao {
   double pressao_primeira_fora = 0;  ///< Pa
   /// Largest mass flux through a core, kg/(m2 s), at a burning step's start.
   double fluxo_massa_maximo = 0;
+};
+
+/// One field of the totals by its name, a real or a count.
+struct CampoTotais {
+  std::string_view nome;
+  double TotaisSimulacao::*real = nullptr;
+  std::int32_t TotaisSimulacao::*inteiro = nullptr;
+};
+
+/// Every field of TotaisSimulacao, in its order: the one list that the
+/// Python module's `totais` reads (a field added above goes here too).
+inline constexpr CampoTotais kCamposTotais[] = {
+    {"impulso_total", &TotaisSimulacao::impulso_total},
+    {"soma_fluxo_massa", &TotaisSimulacao::soma_fluxo_massa},
+    {"integral_pressao", &TotaisSimulacao::integral_pressao},
+    {"empuxo_maximo", &TotaisSimulacao::empuxo_maximo},
+    {"pressao_maxima", &TotaisSimulacao::pressao_maxima},
+    {"tempo_final", &TotaisSimulacao::tempo_final},
+    {"tempo_fim_queima", &TotaisSimulacao::tempo_fim_queima},
+    {"passos_em_patm", nullptr, &TotaisSimulacao::passos_em_patm},
+    {"primeiro_passo_em_patm", nullptr, &TotaisSimulacao::primeiro_passo_em_patm},
+    {"tempo_primeiro_em_patm", &TotaisSimulacao::tempo_primeiro_em_patm},
+    {"passos_bissecados", nullptr, &TotaisSimulacao::passos_bissecados},
+    {"empuxo_ultima_linha", &TotaisSimulacao::empuxo_ultima_linha},
+    {"passos_queima_bissecados", nullptr, &TotaisSimulacao::passos_queima_bissecados},
+    {"passos_separados", nullptr, &TotaisSimulacao::passos_separados},
+    {"tempo_primeiro_separado", &TotaisSimulacao::tempo_primeiro_separado},
+    {"empuxo_maximo_separado", &TotaisSimulacao::empuxo_maximo_separado},
+    {"passos_fora_faixas", nullptr, &TotaisSimulacao::passos_fora_faixas},
+    {"pressao_primeira_fora", &TotaisSimulacao::pressao_primeira_fora},
+    {"fluxo_massa_maximo", &TotaisSimulacao::fluxo_massa_maximo},
 };
 
 enum class FimQueima {

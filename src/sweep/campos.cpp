@@ -76,10 +76,9 @@ const CampoVarredura* campo_por_nome(std::string_view nome) {
 }
 
 int valor_do_nome(const CampoVarredura& campo, std::string_view nome) {
-  if (!campo.modelo) return -1;
-  for (std::size_t k = 0; k < std::size(kNomesModelo); ++k)
-    if (kNomesModelo[k] == nome) return static_cast<int>(k);
-  return -1;
+  ModeloCamara modelo;
+  if (!campo.modelo || !modelo_do_nome(nome, modelo)) return -1;
+  return static_cast<int>(modelo);
 }
 
 void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor) {

@@ -38,9 +38,6 @@ inline bool campo_real(const CampoVarredura& c) { return c.real != nullptr || c.
 /// Puts a value into a described motor's field (those with no_motor).
 void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor);
 
-/// The names a choice field takes, in the order of their values.
-inline constexpr std::string_view kNomesModelo[] = {"gas", "mistura"};
-
 /// The value of a choice field named so, or -1.
 int valor_do_nome(const CampoVarredura& campo, std::string_view nome);
 

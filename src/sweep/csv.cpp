@@ -8,12 +8,6 @@
 
 namespace {
 
-/// The columns after the varying fields, in the order of a row.
-constexpr const char* kColunas[] = {
-    "d_garganta_usado", "impulso_Ns", "designacao", "tempo_queima_s", "empuxo_medio_N",
-    "empuxo_max_N", "p_max_Pa", "p_media_Pa", "isp_gas_s", "isp_embarcado_s", "kn_inicial",
-    "kn_max", "massa_propelente_kg", "passos", "fim", "avisos", "alertas"};
-
 void anexar_inteiro(std::string& destino, std::int64_t v) {
   char texto[24];
   const auto r = std::to_chars(texto, texto + sizeof texto, v);
@@ -30,7 +24,7 @@ void anexar_numero(std::string& destino, double v) {
 /// the warnings counted and the alertas.
 void anexar_sem_figuras(std::string& d, const char* fim, const ResultadoCaso& r) {
   // Between the throat and fim.
-  for (std::size_t c = 1; std::string_view(kColunas[c]) != "fim"; ++c) d += ',';
+  for (std::size_t c = 1; kColunasVarredura[c].nome != "fim"; ++c) d += ',';
   d += fim;
   d += ',';
   anexar_inteiro(d, r.figuras.avisos);
@@ -47,9 +41,9 @@ std::string cabecalho_csv(const Varredura& varredura) {
     s += e.campo->nome;
     s += ',';
   }
-  for (std::size_t c = 0; c < std::size(kColunas); ++c) {
+  for (std::size_t c = 0; c < std::size(kColunasVarredura); ++c) {
     if (c > 0) s += ',';
-    s += kColunas[c];
+    s += kColunasVarredura[c].nome;
   }
   s += '\n';
   return s;

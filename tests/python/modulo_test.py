@@ -241,6 +241,11 @@ class ExemplosTest(Pastas):
                     os.chdir(self.raiz)
                     self.assertEqual(avisos, avisos_do_programa(saida.stderr))
                     self.assertEqual(arquivos(modulo / "output"), arquivos(exe / "output"))
+                    # Every total, a described motor's own included: the mass
+                    # flux through its cores, which the port limits read.
+                    self.assertGreater(r.totais["fluxo_massa_maximo"], 0)
+                    self.assertEqual(r.totais["passos_fora_faixas"], 0)
+                    self.assertEqual(r.totais["empuxo_ultima_linha"], r.historico["F_N"][-1])
         with self.assertRaises(ValueError):
             motor_sim.simular()
         with self.assertRaises(ValueError):
