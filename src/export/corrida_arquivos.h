@@ -8,11 +8,13 @@
 #include "export/opcoes_exportacao.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
+#include "platform/pastas.h"
 #include "text/avisos.h"
 #include "text/saida.h"
 
-/// Runs `parametros`, as read (before any table lookup), into ./output/ (and
-/// ./temp/ for grain type 4) with the exports that `exportacao` asks for.
+/// Runs `parametros`, as read (before any table lookup), into the output
+/// folder of `pasta` (and its temp folder for grain type 4; by default
+/// ./output/ and ./temp/) with the exports that `exportacao` asks for.
 /// `tabela` serves tab_pq 1 and is not read otherwise. The console lines go to
 /// `console`; the warnings of the folder locks, of the simulation and of the
 /// motor files are added to `avisos`. With `plotar` false the plot and
@@ -20,4 +22,4 @@
 /// the single run does, at the statement that failed.
 void escrever_corrida(const Parametros& parametros, const TabelaPQ* tabela,
                       const OpcoesExportacao& exportacao, bool plotar, Saida& console,
-                      Avisos& avisos);
+                      Avisos& avisos, const PastaCorrida& pasta = {});

@@ -21,6 +21,7 @@
 #include "grain/frente.h"
 #include "input/descricao_motor.h"
 #include "platform/memoria.h"
+#include "platform/pastas.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
@@ -340,8 +341,9 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
 }  // namespace
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
-  if (!opcoes.em_partes) return "./output/varredura.csv";
-  return "./output/varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
+  const std::string output = pasta_output({});
+  if (!opcoes.em_partes) return output + "varredura.csv";
+  return output + "varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
          std::to_string(opcoes.partes) + ".csv";
 }
 
@@ -427,7 +429,7 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   // its title, waits for none of them and is refused. The file itself is
   // each sweep's alone.
   Avisos avisos;
-  TravaPasta trava = travar_pasta("./output/", avisos, UsoPasta::compartilhado);
+  TravaPasta trava = travar_pasta(pasta_output({}), avisos, UsoPasta::compartilhado);
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;

@@ -504,19 +504,24 @@ class ErrosTest(Pastas):
                     motor_sim.simular(d / "entrada.txt", tabela=ruim)
 
     def test_escrever_em_pasta_sem_output(self):
-        d = self.exemplo("knsu_tubular", "exe", pastas=())
-        saida = rodar(d)
-        self.assertEqual(saida.returncode, 3)
-        r = motor_sim.simular(d / "entrada.txt")
-        os.chdir(self.raiz)
+        # escrever creates the folder's output/ (and temp/ for grain type 4)
+        # and writes the program's files there, the working directory left
+        # where it is; a folder that does not exist is an error.
+        for nome in ("knsu_tubular", "knsu_frente_ativacao"):
+            with self.subTest(exemplo=nome):
+                exe = self.exemplo(nome, "exe")
+                self.assertEqual(rodar(exe).returncode, 0)
+                d = self.exemplo(nome, "mod", pastas=())
+                r = motor_sim.simular(d / "entrada.txt")
+                os.chdir(self.raiz)
+                r.escrever(d)
+                self.assertEqual(os.getcwd(), str(self.raiz))
+                self.assertEqual(arquivos(d / "output"), arquivos(exe / "output"))
+                self.assertEqual(arquivos(d / "temp"), arquivos(exe / "temp"))
         with self.assertRaises(motor_sim.ErroSaida) as e:
-            r.escrever(d)
-        self.assertIsInstance(e.exception, OSError)
-        self.assertEqual(str(e.exception), saida.stderr.decode("latin-1").strip())
-        self.assertEqual(e.exception.codigo_saida, 3)
-        self.assertEqual(os.getcwd(), str(self.raiz))
-        with self.assertRaises(motor_sim.ErroSaida):
             r.escrever(self.raiz / "nao_existe")
+        self.assertIsInstance(e.exception, OSError)
+        self.assertEqual(e.exception.codigo_saida, 3)
 
     def test_escrever_com_opcao_ruim(self):
         r = motor_sim.simular(self.base())
