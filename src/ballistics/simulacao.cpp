@@ -261,7 +261,7 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       // the relations for hundreds of steps. At p_atm the surface produces
       // while little flows out (residual > 0); the upper end of the bracket
       // doubles until the outflow wins.
-      if (it.desfecho != DesfechoIteracao::convergiu) {
+      if (por_bissecao(PassoBissecado::queima_descrito, it.desfecho)) {
         double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
         while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
         const ResultadoBissecao raiz =
@@ -333,8 +333,7 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
         camara, controle, inicio.M,
         [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, dt); }, residuo);
     camara.p = it.p;
-    if (it.desfecho == DesfechoIteracao::limite ||
-        it.desfecho == DesfechoIteracao::sem_tentativas) {
+    if (por_bissecao(PassoBissecado::despressurizacao, it.desfecho)) {
       // Near p_atm the clamped trials of an unconverged iteration bounce
       // between about one and two atmospheres, and the tail-off would then
       // never fall below the thrust threshold. The step count stays the
