@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ballistics/linhas.h"
-#include "export/corrida_arquivos.h"
+#include "run/corrida.h"
 #include "export/csv.h"
 #include "report/avisos_simulacao.h"
 #include "run/opcoes.h"

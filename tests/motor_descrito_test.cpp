@@ -108,6 +108,19 @@ TEST(MotorDescrito, BalancoDeMassa) {
   }
 }
 
+// An end burner starts with no free volume: its first step's iteration
+// fails and the bisection, its bracket doubled until the outflow wins,
+// finds the pressure at which the face's production leaves through the
+// throat, some 50 times p_atm, where the next steps stay.
+TEST(MotorDescrito, QueimaDeTopoNaPressaoDeEquilibrioDesdeOPrimeiroPasso) {
+  const DescricaoMotor motor = ler_motor_arquivo(dados("queima_topo.txt"));
+  const apoio::CorridaEmMemoria c = correr(motor);
+  ASSERT_GT(c.linhas.size(), 3u);
+  EXPECT_EQ(c.simulacao.totais.passos_queima_bissecados, 1);
+  EXPECT_GT(c.linhas[0].p, 20 * motor.p_atm);
+  EXPECT_LT(relativo(c.linhas[0].p, c.linhas[2].p), 0.01);
+}
+
 // The step a .ric run takes: halving it moves impulse and peak pressure by
 // less than 0.5 %.
 TEST(MotorDescrito, PassoDeTempoDoRic) {
@@ -394,6 +407,15 @@ TEST(ArquivoMotor, ValidoEUnidades) {
   EXPECT_FALSE(m.bocal.com_perdas);
   EXPECT_DOUBLE_EQ(ler_motor_texto("m.txt", trocar(motor_valido(), "p_max = 1e8", "p_max = 100 MPa"))
                        .propelente.faixas[0].p_max, 1e8);
+  // Inches as the one table of units spells them, in the motor file and in
+  // the sweep file alike (which refuses a unit after its values).
+  for (const char* pol : {"pol", "in"}) {
+    SCOPED_TRACE(pol);
+    const DescricaoMotor em_pol = ler_motor_texto(
+        "m.txt", trocar(motor_valido(), "d_externo = 50 mm", std::string("d_externo = 2 ") + pol));
+    EXPECT_DOUBLE_EQ(em_pol.segmentos[0].d_externo, 2 * 0.0254);
+    EXPECT_THROW(ler_varredura("v.txt", std::string("d_externo = 0.05 ") + pol + "\n"), ErroES);
+  }
 }
 
 struct CasoRuim {

@@ -8,44 +8,9 @@
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
+#include "text/unidades.h"
 
 namespace {
-
-/// What a key measures, and so which units it takes; the first unit of each
-/// list is the one a bare number is in.
-enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
-                      angulo, tempo, volume };
-
-struct Unidade {
-  Grandeza grandeza;
-  std::string_view nome;
-  double fator;  ///< to SI
-};
-
-constexpr Unidade kUnidades[] = {
-    {Grandeza::comprimento, "m", 1},        {Grandeza::comprimento, "cm", 0.01},
-    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", 0.0254},
-    {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
-    {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
-    {Grandeza::pressao, "psi", 6894.757293168361},
-    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "g/cm3", 1000},
-    {Grandeza::massa_molar, "kg/kmol", 1},  {Grandeza::massa_molar, "g/mol", 1},
-    {Grandeza::temperatura, "K", 1},
-    {Grandeza::angulo, "graus", 1},         {Grandeza::angulo, "grau", 1},
-    {Grandeza::tempo, "s", 1},              {Grandeza::tempo, "ms", 1e-3},
-    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "cm3", 1e-6},
-    {Grandeza::volume, "L", 1e-3},
-};
-
-std::string unidades_de(Grandeza g) {
-  std::string r;
-  for (const Unidade& u : kUnidades) {
-    if (u.grandeza != g) continue;
-    if (!r.empty()) r += ", ";
-    r += u.nome;
-  }
-  return r.empty() ? "nenhuma" : r;
-}
 
 std::string_view aparado(std::string_view s) {
   const auto branco = [](char c) { return c == ' ' || c == '\t'; };
@@ -86,8 +51,7 @@ struct Leitor {
       erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
            valor);
     if (unidade.empty()) return v;
-    for (const Unidade& u : kUnidades)
-      if (u.grandeza == g && u.nome == unidade) return v * u.fator;
+    if (const Unidade* u = unidade_de(g, unidade)) return v * u->fator;
     erro(chave, "unidade desconhecida para esta chave (aceitas: " + unidades_de(g) + ")",
          valor);
   }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "export/corrida_arquivos.h"
+#include "run/corrida.h"
 #include "input/descricao_motor.h"
 #include "input/motor.h"
 #include "input/parametros.h"

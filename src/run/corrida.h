@@ -1,8 +1,9 @@
-// The files of one run of a motor already read, in the order of the single
-// run: set up, open the history and the exports, burn, tail off, close,
-// report, plots, animation, motor files. The single run calls it once it has
-// read its input files; the Python module calls it to write a result out.
-// The warnings are collected for the caller instead of printed.
+// The run's sequence, written once: for a motor already read, in the order
+// of the single run, set up, open the history and the exports, burn, tail
+// off, close, report, plots, animation, motor files. The single run
+// (run/execucao) calls it once it has read its input files; the Python
+// module calls it to write a result out into a folder. The warnings are
+// collected for the caller instead of printed.
 #pragma once
 
 #include "export/opcoes_exportacao.h"

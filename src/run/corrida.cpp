@@ -1,4 +1,4 @@
-#include "export/corrida_arquivos.h"
+#include "run/corrida.h"
 
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
