@@ -169,6 +169,24 @@ TEST(VarreduraMotor, CasosQueACorridaRecusa) {
             "recusado: comprimento: a camara e mais curta que os graos (0.27 m): 0.19");
 }
 
+// A number of segments that is no stack is no case at all: the sweep file
+// is refused before anything is written, the file and its line named, and
+// the CSV of an earlier sweep is left as it was.
+TEST(VarreduraMotor, SegmentosForaDe1A1000RecusamAVarredura) {
+  for (const char* valores : {"0 1", "2 1001"}) {
+    SCOPED_TRACE(valores);
+    Pasta p("motor.txt", motor_de_dois());
+    apoio::escrever_arquivo(p.d / "output" / "varredura.csv", "anterior\n");
+    const apoio::Execucao e =
+        varrer(p, "motor.txt", std::string("# motor\nsegmentos = ") + valores + "\n");
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.erro.find("motor_sim: v.txt, linha 2 (segmentos): de 1 a 1000 segmentos"),
+              std::string::npos)
+        << e.erro;
+    EXPECT_EQ(apoio::ler_arquivo(p.d / "output" / "varredura.csv"), "anterior\n");
+  }
+}
+
 // With nothing refused the status is 0, as it always was.
 TEST(VarreduraMotor, NenhumRecusadoSaidaZero) {
   Pasta p("motor.txt", motor_de_dois());
