@@ -30,7 +30,8 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
                        const std::string& arquivo_motor = "",
                        void (*ao_parar)(int codigo) = nullptr);
 
-/// "./output/varredura.csv", or "./output/varredura_parteK-de-N.csv".
+/// varredura.csv, or varredura_parteK-de-N.csv, in the output folder of the
+/// working directory (pasta_output).
 std::string caminho_csv(const OpcoesVarredura& opcoes);
 
 /// The case numbers of part `parte` of `partes`: those whose number modulo
