@@ -118,17 +118,42 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
 
 namespace {
 
-/// How a phase's steps take the motor: the run of entrada.txt, or a described
-/// motor (its segments, its nozzle exit and losses) whose gas comes from the
-/// fits of a built-in propellant or from the bands of the user's own. Each
-/// kind is its own instantiation of the loops, so that the run of
-/// entrada.txt keeps its instructions and no step asks which kind it is.
-template <bool kDescrito, bool kGasFixo>
-struct Modo {
-  static constexpr bool descrito = kDescrito;
-  static constexpr bool gas_fixo = kGasFixo;
+// How a phase's steps take the motor, one named policy for each kind of
+// motor there is: the run of entrada.txt, or a described motor (its
+// segments, its nozzle exit and losses) whose gas comes from the fits of a
+// built-in propellant or from the bands of the user's own. Each kind is its
+// own instantiation of the loops, so that the run of entrada.txt keeps its
+// instructions and no step asks which kind it is.
+
+/// The motor of entrada.txt: one of the six grain types, a built-in
+/// propellant (or the table), the ideal nozzle.
+struct MotorEspecificado {
+  static constexpr bool descrito = false;
+  static constexpr bool gas_fixo = false;
 };
-using ModoEspecificado = Modo<false, false>;
+/// A described motor burning a built-in propellant: its gas from the fits.
+struct DescritoEmbutido {
+  static constexpr bool descrito = true;
+  static constexpr bool gas_fixo = false;
+};
+/// A described motor burning the user's propellant: its gas and burn rate
+/// from the band of each step's pressure.
+struct DescritoPorFaixas {
+  static constexpr bool descrito = true;
+  static constexpr bool gas_fixo = true;
+};
+
+/// Calls `fase` with the policy of this motor, chosen once for the phase.
+template <class Fase>
+void com_politica(const Parametros& parametros, Fase&& fase) {
+  if (parametros.motor == nullptr) {
+    fase(MotorEspecificado{});
+  } else if (parametros.motor->propelente.embutido < 0) {
+    fase(DescritoPorFaixas{});
+  } else {
+    fase(DescritoEmbutido{});
+  }
+}
 
 template <class M>
 EstadoBocal bocal_em(MemoriaBocal& bocal, double p, RegraMach regra) {
@@ -359,13 +384,9 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
 
 void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos, Saida& console) {
-  if (parametros.motor == nullptr) {
-    s.fim = queimar<ModoEspecificado>(parametros, tabela, s, destinos, console);
-  } else if (parametros.motor->propelente.embutido < 0) {
-    s.fim = queimar<Modo<true, true>>(parametros, tabela, s, destinos, console);
-  } else {
-    s.fim = queimar<Modo<true, false>>(parametros, tabela, s, destinos, console);
-  }
+  com_politica(parametros, [&](auto politica) {
+    s.fim = queimar<decltype(politica)>(parametros, tabela, s, destinos, console);
+  });
 }
 
 bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
@@ -375,13 +396,9 @@ bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
 
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos) {
-  if (parametros.motor == nullptr) {
-    despressurizar<ModoEspecificado>(parametros, tabela, s, destinos);
-  } else if (parametros.motor->propelente.embutido < 0) {
-    despressurizar<Modo<true, true>>(parametros, tabela, s, destinos);
-  } else {
-    despressurizar<Modo<true, false>>(parametros, tabela, s, destinos);
-  }
+  com_politica(parametros, [&](auto politica) {
+    despressurizar<decltype(politica)>(parametros, tabela, s, destinos);
+  });
 }
 
 void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
