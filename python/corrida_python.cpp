@@ -56,9 +56,8 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
   c.descricao = motor.descricao;
   c.tabela = std::move(tabela);
 
-  // A described motor was checked as it was read, as --motor does.
+  // Read and checked by the run's preparation, whose warnings these are.
   Avisos avisos = std::move(motor.avisos);
-  if (!c.descricao) verificar_parametros(c.lidos, avisos);
   c.avisos_entrada = avisos.linhas;
 
   // The single run's phases, with no file and no console line: a type 4

@@ -51,9 +51,11 @@ struct CorridaPython {
 /// its message.
 ModeloCamara modelo_de_nome(const std::string& nome);
 
-/// Simulates the motor, under the model its parameters carry. Touches no
-/// Python object, so that the caller may let other Python threads run
-/// meanwhile; throws ErroES as the program would.
+/// Simulates the motor, read and checked by the run's preparation
+/// (preparar_corrida, whose warnings `motor.avisos` holds), under the model
+/// its parameters carry. Touches no Python object, so that the caller may
+/// let other Python threads run meanwhile; throws ErroES as the program
+/// would.
 CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela);
 
 /// The exports of a write from the command-line options that ask for them

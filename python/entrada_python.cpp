@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "input/descricao_motor.h"
 #include "sweep/campos.h"
 #include "text/erro.h"
 
@@ -194,18 +193,6 @@ MotorLido ler_motor(py::handle objeto) {
   return m;
 }
 
-MotorLido ler_motor_descrito(py::handle objeto) {
-  std::string caminho;
-  if (!caminho_de(objeto, caminho))
-    throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
-  exigir_arquivo(caminho);
-  MotorLido m;
-  m.descricao = std::make_shared<const DescricaoMotor>(ler_descricao_motor(caminho));
-  m.parametros = parametros_do_motor(*m.descricao);
-  m.pasta = pasta_de(caminho);
-  return m;
-}
-
 std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
                                       py::handle tabela) {
   std::string caminho;
@@ -224,9 +211,6 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
   return t;
 }
 
-std::optional<TabelaPQ> ler_tabela(const MotorLido& motor, py::handle tabela) {
-  return ler_tabela_se(motor.parametros.tab_pq == 1, motor.pasta, tabela);
-}
 
 py::dict dict_de_parametros(const Parametros& p) {
   py::dict d;

@@ -14,6 +14,7 @@
 #include "corrida_python.h"
 #include "entrada_python.h"
 #include "export/csv.h"
+#include "run/preparacao_corrida.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
 #include "text/versao.h"
@@ -74,14 +75,37 @@ Resultado* simular(py::handle parametros, py::handle tabela, const std::string& 
   const ModeloCamara m = modelo_de_nome(modelo);
   if (parametros.is_none() == arquivo_motor.is_none())
     throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
-  MotorLido motor =
-      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
-  motor.parametros.modelo = m;
-  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+  // Read and checked by the program's own preparation of a run.
+  PedidoCorrida pedido;
+  pedido.modelo = m;
+  std::string caminho, pasta = ".";
+  if (!arquivo_motor.is_none()) {
+    if (!caminho_de(arquivo_motor, caminho))
+      throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+    exigir_arquivo(caminho);
+    pedido.arquivo_motor = caminho;
+    pasta = pasta_de(caminho);
+  } else if (PyDict_Check(parametros.ptr())) {
+    pedido.parametros = ler_motor(parametros).parametros;
+  } else if (caminho_de(parametros, caminho)) {
+    exigir_arquivo(caminho);
+    pedido.arquivo_parametros = caminho;
+    pasta = pasta_de(caminho);
+  } else {
+    throw py::type_error(
+        "parametros: um dict com os 22 campos de entrada.txt ou o caminho de um entrada.txt");
+  }
+  pedido.ler_tabela = [&](bool necessaria) { return ler_tabela_se(necessaria, pasta, tabela); };
+  Avisos avisos;
+  CorridaPreparada preparada = preparar_corrida(pedido, avisos);
+  MotorLido motor;
+  motor.parametros = preparada.parametros;
+  motor.descricao = preparada.motor;
+  motor.avisos = std::move(avisos);
   auto r = std::make_unique<Resultado>();
   {
     py::gil_scoped_release sem_gil;
-    r->corrida = simular_em_memoria(std::move(motor), std::move(t));
+    r->corrida = simular_em_memoria(std::move(motor), std::move(preparada.tabela));
   }
   ColunasHistorico& h = r->corrida.historico;
   std::size_t coluna = 0;
