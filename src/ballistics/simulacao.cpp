@@ -16,12 +16,11 @@ void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) 
   parametros.n = q.n;
 }
 
-/// The nozzle's conditions of a phase; the gas of a described motor's own
-/// propellant is the step's, set as each step looks up its band, and stays
-/// from `anteriores` until then.
+/// The nozzle's conditions of a phase; with `gas_fixo` (the policy of a
+/// described motor burning the user's propellant) the gas is the step's, set
+/// as each step looks up its band, and stays from `anteriores` until then.
 CondicoesBocal condicoes_bocal(const Parametros& parametros, double At,
-                               const CondicoesBocal& anteriores) {
-  const bool gas_fixo = parametros.motor != nullptr && parametros.motor->propelente.embutido < 0;
+                               const CondicoesBocal& anteriores, bool gas_fixo) {
   return {.prop = parametros.prop,
           .Et = parametros.Et,
           .p_atm = parametros.p_atm,
@@ -229,7 +228,8 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
+  preparar_memoria(bocal,
+                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
   // 64 bits, so that the step after max_passos = 2^31 - 1 can be counted.
   for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
@@ -336,7 +336,8 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
   // step's update.
   const double V_t = grao.Vc_ant;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
+  preparar_memoria(bocal,
+                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
 
   camara.p_anterior = camara.p;
   camara.dp = 0;
