@@ -187,6 +187,35 @@ TEST(VarreduraMotor, SegmentosForaDe1A1000RecusamAVarredura) {
   }
 }
 
+// A sweep's limits on a described motor: the port/throat ratio of the
+// narrowest core at ignition (here the nozzle-end segment's, 15 mm against
+// a 10 mm throat: 2.25; the head-end one's 25 mm would give 6.25), and the
+// largest mass flux through a core that the time loop followed.
+TEST(VarreduraMotor, LimitesNaAlmaMaisEstreita) {
+  const std::string motor =
+      "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 25 mm\ncomprimento = 80 mm\n"
+      "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 15 mm\ncomprimento = 80 mm\n"
+      "[propelente]\nnome = p\nmassa_especifica = 1800\n"
+      "[faixa]\np_min = 0\np_max = 1e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n"
+      "[bocal]\ngarganta = 10 mm\n";
+  struct Caso {
+    const char* limites;
+    const char* alertas;
+  } casos[] = {
+      {"limite porta_garganta = 2.3\nlimite fluxo_massa = 1\n", "porta_garganta;fluxo_massa"},
+      {"limite porta_garganta = 2.2\nlimite fluxo_massa = 1e9\n", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.limites);
+    Pasta p("m.txt", motor);
+    const apoio::Execucao e = varrer(p, "m.txt", c.limites);
+    ASSERT_EQ(e.status, 0) << e.erro;
+    const Linhas csv = ler_csv(p.d / "output" / "varredura.csv");
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[1][coluna(csv, "alertas")], c.alertas);
+  }
+}
+
 // With nothing refused the status is 0, as it always was.
 TEST(VarreduraMotor, NenhumRecusadoSaidaZero) {
   Pasta p("motor.txt", motor_de_dois());
