@@ -216,6 +216,27 @@ TEST(VarreduraMotor, LimitesNaAlmaMaisEstreita) {
   }
 }
 
+// A swept exit on a motor whose file states none brings the losses with it,
+// as an exit written in the file does: the case is the run of the file with
+// that exit.
+TEST(VarreduraMotor, SaidaVariadaTrazAsPerdas) {
+  const std::string motor =
+      "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 20 mm\ncomprimento = 80 mm\n"
+      "[propelente]\nnome = p\nmassa_especifica = 1800\n"
+      "[faixa]\np_min = 0\np_max = 1e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n"
+      "[bocal]\ngarganta = 10 mm\n";
+  Pasta variada("m.txt", motor);
+  ASSERT_EQ(varrer(variada, "m.txt", "saida = 0.02\n").status, 0);
+  Pasta escrita("m.txt", motor + "saida = 20 mm\n");
+  ASSERT_EQ(varrer(escrita, "m.txt", "# o motor como esta\n").status, 0);
+  const Linhas a = ler_csv(variada.d / "output" / "varredura.csv");
+  const Linhas b = ler_csv(escrita.d / "output" / "varredura.csv");
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  for (const char* coluna_ : {"impulso_Ns", "empuxo_max_N", "p_max_Pa", "isp_embarcado_s"})
+    EXPECT_EQ(a[1][coluna(a, coluna_)], b[1][coluna(b, coluna_)]) << coluna_;
+}
+
 // With nothing refused the status is 0, as it always was.
 TEST(VarreduraMotor, NenhumRecusadoSaidaZero) {
   Pasta p("motor.txt", motor_de_dois());
