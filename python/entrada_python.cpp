@@ -211,7 +211,6 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
   return t;
 }
 
-
 py::dict dict_de_parametros(const Parametros& p) {
   py::dict d;
   std::string titulo = p.titulo;

@@ -1,5 +1,6 @@
 #include "run/execucao.h"
 
+#include "export/motor_ric.h"
 #include "run/corrida.h"
 #include "run/preparacao_corrida.h"
 #include "text/avisos.h"
@@ -26,5 +27,8 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
   Avisos avisos;
   escrever_corrida(preparada.parametros, preparada.tabela ? &*preparada.tabela : nullptr,
                    exportacao, true, console, avisos);
+  // After every file of the run, as the other motor files.
+  if (exportacao.ric && preparada.motor)
+    escrever_motor_ric(*preparada.motor, titulo_aparado(preparada.parametros), avisos);
   escrever_avisos(avisos);
 }

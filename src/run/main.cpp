@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "input/propelentes_nomeados.h"
 #include "platform/descritores.h"
 #include "platform/sinais.h"
 #include "run/execucao.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
         break;
       case Opcoes::Acao::versao:
         console.buffer() += texto_versao() + "\n";
+        break;
+      case Opcoes::Acao::propelentes:
+        console.buffer() += texto_propelentes();
         break;
       case Opcoes::Acao::varredura:
         codigo = executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor, sair_ja);

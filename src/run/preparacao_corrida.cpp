@@ -5,7 +5,10 @@
 CorridaPreparada preparar_corrida(const PedidoCorrida& pedido, Avisos& avisos) {
   CorridaPreparada c;
   if (!pedido.arquivo_motor.empty()) {
-    c.motor = std::make_shared<const DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor));
+    Avisos lidos;
+    c.motor =
+        std::make_shared<const DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
+    for (std::string& a : lidos.linhas) avisos.linhas.push_back(std::move(a));
     c.parametros = parametros_do_motor(*c.motor);
     c.parametros.modelo = pedido.modelo;
   } else {

@@ -211,7 +211,7 @@ std::string recusa_do_caso(const MotorCaso& motor, std::string& celula) {
   celula.clear();
   if (!motor.descricao) return "";
   try {
-    verificar_motor(*motor.descricao);
+    verificar_motor(*motor.descricao, motor.descricao->linhas.get());
   } catch (const ErroES& e) {
     // The field, the reason and the value, with nothing that would split
     // the cell or the alertas.

@@ -72,9 +72,6 @@ double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t 
 Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
                               std::int64_t caso);
 
-/// Most segments a sweep's `segmentos` may ask for (the preparation refuses
-/// more, and fewer than 1).
-inline constexpr std::int32_t kMaximoSegmentos = 1000;
 
 /// The motor of one case: the parameters the time loop reads and, for a
 /// described motor, the case's own copy of the description that they point

@@ -57,7 +57,10 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
   const bool descrito = !pedido.arquivo_motor.empty();
   verificar_eixos(v.varredura, pedido.arquivo, descrito);
   if (descrito) {
-    auto motor = std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor));
+    Avisos lidos;
+    auto motor =
+        std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
+    for (std::string& a : lidos.linhas) avisos_entrada.linhas.push_back(std::move(a));
     v.base = parametros_do_motor(*motor);
     v.motor = std::move(motor);
   } else if (pedido.parametros) {

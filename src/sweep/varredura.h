@@ -61,18 +61,34 @@ struct EscritaVarredura {
 
 /// What the sweep has to say at its end.
 struct ResumoVarredura {
-  std::int64_t sem_memoria = 0;           ///< cases whose front did not fit, even alone
+  std::int64_t sem_memoria = 0;           ///< cases that could not run, even alone
   std::int64_t primeiro_sem_memoria = 0;  ///< the lowest case number of them
+  /// Cases whose memory ran out beside the others, run again alone (those
+  /// that failed alone too among them).
+  std::int64_t sozinhos = 0;
   std::int64_t recusados = 0;          ///< cases whose single run refuses their motor
   std::int64_t primeiro_recusado = 0;  ///< the lowest case number of them
   std::string recusa;                  ///< its refusal, as the single run prints it
   int sinal = 0;  ///< the stopping signal that ended the writing, or 0
 };
 
-/// The warnings of a sweep's end: the cases without memory and the cases
-/// refused, each naming the first of them (the refused one by its cells).
+/// The warning of the cases without memory (resumo.sem_memoria > 0), their
+/// sweep file named `arquivo`: how many, and the first, with the cells of
+/// its front when it has one.
+std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+                              const Varredura& varredura, const ResumoVarredura& resumo);
+
+/// The warnings of a sweep's end: the cases without memory
+/// (aviso_sem_memoria) and the cases refused, the first of them named by its
+/// cells with its single run's message.
 void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
                       const Varredura& varredura, const std::string& arquivo, Avisos& avisos);
+
+/// The threads a sweep of `casos` cases runs when `pedidas` are asked (0:
+/// every core the process may use): at most kMaximoThreads, one a case, and
+/// what the address space has room for; fewer than asked or than the cores,
+/// for want of room, is said in `avisos`.
+std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos);
 
 /// Runs the cases not yet written on `threads` threads (at least 1, at
 /// most one a case and kMaximoThreads) and appends the header (unless it is

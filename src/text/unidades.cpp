@@ -23,7 +23,7 @@ const Unidade* unidade_de(Grandeza grandeza, std::string_view nome) {
 bool unidade_de_comprimento_ou_pressao(std::string_view palavra) {
   for (const Unidade& u : kUnidades)
     if ((u.grandeza == Grandeza::comprimento || u.grandeza == Grandeza::pressao) &&
-        igual_sem_caixa(u.nome, palavra))
+        !u.nome.empty() && igual_sem_caixa(u.nome, palavra))
       return true;
   return false;
 }
@@ -31,7 +31,7 @@ bool unidade_de_comprimento_ou_pressao(std::string_view palavra) {
 std::string unidades_de(Grandeza grandeza) {
   std::string r;
   for (const Unidade& u : kUnidades) {
-    if (u.grandeza != grandeza) continue;
+    if (u.grandeza != grandeza || u.nome.empty()) continue;
     if (!r.empty()) r += ", ";
     r += u.nome;
   }
