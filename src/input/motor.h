@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,10 @@ struct LimitesMotor {
   double porta_garganta_min = 0;  ///< core area over throat area; 0: none
 };
 
+/// Where its reader found each key of a motor, by the name its check gives
+/// it ("massa_especifica", "grao 2: d_alma", "faixa 1: k").
+using LinhasMotor = std::map<std::string, int, std::less<>>;
+
 struct DescricaoMotor {
   std::string arquivo;  ///< the path as given
   std::string titulo;   ///< the file's name without its folders and its extension
@@ -127,7 +134,16 @@ struct DescricaoMotor {
   double relax = 0;
   double ho = 0;
   double p_atm = 0;
+  /// The lines of the keys as its reader found them, shared, not copied,
+  /// by the cases of a sweep, whose check names them as the single run's
+  /// does; null for a motor not read from a file.
+  std::shared_ptr<const LinhasMotor> linhas;
 };
+
+/// Most segments a motor has: the motor file's `quantidade`, the .ric's
+/// grains and a sweep's `segmentos` are held to it, so that a count is
+/// refused before the segments are built.
+inline constexpr std::int32_t kMaximoSegmentos = 1000;
 
 /// The defaults of the numerics and the ambient, for a file that leaves
 /// them out.
@@ -140,11 +156,12 @@ inline constexpr double kHoMotor = 1000.0;
 inline constexpr double kPAtmMotor = 101325.0;
 
 /// Checks what no motor can have (a dimension not above 0, a core as wide as
-/// its grain, no grain, no band or overlapping bands, a band with a value not
-/// above 0, an exit narrower than the throat, numerics out of range) and
-/// throws ErroES naming the file, the line (where it is known), the field and
+/// its grain, no grain or more than kMaximoSegmentos, no band or overlapping
+/// bands, a band with a value not above 0, an exit narrower than the throat,
+/// numerics out of range) and throws ErroES naming the file, the line (that
+/// of the key in `linhas`, when given, else the segment's), the field and
 /// the value.
-void verificar_motor(const DescricaoMotor& motor);
+void verificar_motor(const DescricaoMotor& motor, const LinhasMotor* linhas = nullptr);
 
 /// The title from a path: the name without its folders and its last
 /// extension.

@@ -3,6 +3,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
@@ -36,6 +38,12 @@ constexpr const char* kChavesGrao[] = {
 struct LeitorRic {
   const std::string& nome;
   std::vector<std::string>* nao_modelado;
+  /// Where each value was read, by the name the motor's checks give it.
+  LinhasMotor& linhas;
+
+  void anotar(const std::string& campo, const YAML::Node& pai, const char* chave) const {
+    if (pai.IsMap() && pai[chave].IsDefined()) linhas[campo] = pai[chave].Mark().line + 1;
+  }
 
   /// A warning for every key of `no` outside `conhecidas`.
   template <std::size_t N>
@@ -176,6 +184,10 @@ struct LeitorRic {
     chaves(p, kChavesGrao, cp);
     Segmento s;
     s.linha = no.Mark().line + 1;
+    const std::string g = "grao " + std::to_string(i + 1) + ": ";
+    anotar(g + "d_externo", p, "diameter");
+    anotar(g + "comprimento", p, "length");
+    anotar(g + "d_alma", p, "coreDiameter");
     PortaSegmento& q = s.porta;
     if (tipo == "End Burner") {
       s.tipo = TipoSegmento::queima_topo;
@@ -235,7 +247,13 @@ struct LeitorRic {
     m.segmentos.push_back(s);
   }
 
-  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes) const {
+  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes,
+                        std::size_t i) const {
+    const std::string n = "faixa " + std::to_string(i + 1) + ": ";
+    const std::pair<const char*, const char*> campos[] = {
+        {"p_min", "minPressure"}, {"p_max", "maxPressure"}, {"a", "a"}, {"n", "n"},
+        {"k", "k"}, {"M", "m"}, {"T", "t"}};
+    for (const auto& [campo, chave] : campos) anotar(n + campo, no, chave);
     FaixaPropelente f;
     f.p_min = com_pressoes ? real(no, "minPressure", c) : 0;
     f.p_max = com_pressoes ? real(no, "maxPressure", c) : 1e12;
@@ -254,6 +272,7 @@ struct LeitorRic {
     r.nome = texto(p, "name", c);
     chaves(p, kChavesPropelente, c);
     r.rho = real(p, "density", c);
+    anotar("massa_especifica", p, "density");
     const YAML::Node tabs = p["tabs"];
     if (tabs.IsDefined() && !tabs.IsNull()) {
       if (!tabs.IsSequence()) erro(tabs, c + ".tabs", "esperava uma lista de faixas");
@@ -261,11 +280,11 @@ struct LeitorRic {
       for (std::size_t i = 0; i < tabs.size(); ++i)
       {
         chaves(tabs[i], kChavesFaixa, c + ".tabs[" + std::to_string(i + 1) + "]");
-        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true));
+        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true, i));
       }
     } else {
       // Before 0.4 the one set of properties sits under the propellant.
-      r.faixas.push_back(faixa(p, c, false));
+      r.faixas.push_back(faixa(p, c, false, 0));
     }
   }
 
@@ -275,6 +294,9 @@ struct LeitorRic {
     chaves(n, kChavesBocal, c);
     b.d_garganta = real(n, "throat", c);
     b.d_saida = real(n, "exit", c);
+    if (!(b.d_saida > 0))
+      erro(n["exit"], c + ".exit", "a saida do bocal precisa ser maior que 0",
+           n["exit"].Scalar());
     b.eficiencia = real(n, "efficiency", c);
     b.semiangulo = real(n, "divAngle", c);
     b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
@@ -282,6 +304,11 @@ struct LeitorRic {
     b.coef_erosao = real_ou(n, "erosionCoeff", c, 0);
     if (!(b.coef_escoria >= 0)) erro(n["slagCoeff"], c + ".slagCoeff", "precisa ser 0 ou mais");
     if (!(b.coef_erosao >= 0)) erro(n["erosionCoeff"], c + ".erosionCoeff", "precisa ser 0 ou mais");
+    anotar("garganta", n, "throat");
+    anotar("saida", n, "exit");
+    anotar("eficiencia", n, "efficiency");
+    anotar("semiangulo", n, "divAngle");
+    anotar("comprimento_garganta", n, "throatLength");
     b.Cd = 1;
     b.com_perdas = true;
   }
@@ -322,18 +349,31 @@ struct LeitorRic {
 }  // namespace
 
 bool e_arquivo_ric(const std::string& caminho) {
-  return caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".ric") == 0;
+  // The peer saves .ric; a file renamed on a system that ignores case, or
+  // saved as YAML by another tool, is the same file.
+  const auto termina_em = [&](std::string_view fim) {
+    if (caminho.size() <= fim.size()) return false;
+    const std::size_t inicio = caminho.size() - fim.size();
+    for (std::size_t i = 0; i < fim.size(); ++i) {
+      char c = caminho[inicio + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != fim[i]) return false;
+    }
+    return true;
+  };
+  return termina_em(".ric") || termina_em(".yaml") || termina_em(".yml");
 }
 
 DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
   DescricaoMotor m;
-  const LeitorRic l{nome, &m.nao_modelado};
+  LinhasMotor linhas;
+  const LeitorRic l{nome, &m.nao_modelado, linhas};
   YAML::Node raiz;
   try {
     raiz = YAML::Load(conteudo);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "o arquivo nao e YAML legivel: " + e.msg);
+                 "o arquivo nao e YAML legivel: " + texto_legivel(e.msg));
   }
   if (!raiz.IsMap()) l.erro(raiz, "", "o arquivo nao e um motor do openMotor (sem data)");
   m.arquivo = nome;
@@ -356,9 +396,10 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
     l.configuracao(raiz, m);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "estrutura inesperada no arquivo: " + e.msg);
+                 "estrutura inesperada no arquivo: " + texto_legivel(e.msg));
   }
-  verificar_motor(m);
+  verificar_motor(m, &linhas);
+  m.linhas = std::make_shared<const LinhasMotor>(std::move(linhas));
   return m;
 }
 

@@ -34,7 +34,7 @@ constexpr int kFrentes = 6;
 }  // namespace
 
 void escrever_figuras_porta(const DescricaoMotor& m, const std::string& titulo_aparado,
-                            Saida& console, bool plotar) {
+                            Saida& console, bool plotar, const PastaCorrida& pasta) {
   std::vector<TipoSegmento> feitos;
   Plotadores plotadores(console);
   for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
@@ -57,7 +57,7 @@ void escrever_figuras_porta(const DescricaoMotor& m, const std::string& titulo_a
         if (dentro(j, k)) alcance = std::max(alcance, mapa.phi[static_cast<std::size_t>(j) * n + k]);
     const double passo = alcance / kFrentes;
     const std::string base = titulo_aparado + "_porta_" + nome_arquivo(s.tipo);
-    Saida dados = Saida::criar("./output/" + base + ".txt");
+    Saida dados = Saida::criar(pasta_output(pasta) + base + ".txt");
     char linha[96];
     for (std::int32_t j = 0; j < n; ++j) {
       for (std::int32_t k = 0; k < n; ++k) {
@@ -76,8 +76,10 @@ void escrever_figuras_porta(const DescricaoMotor& m, const std::string& titulo_a
     }
     dados.fechar();
     const std::string citado = entre_aspas_plotador(base);
-    const std::string caminho = "./output/" + base + ".gnu";
-    Saida script = Saida::criar(caminho);
+    // The plotter, started in the run's folder, takes the script's path
+    // from there.
+    const std::string caminho = std::string(kPastaOutput) + base + ".gnu";
+    Saida script = Saida::criar(pasta_output(pasta) + base + ".gnu");
     const double R = forma.Re * 1000;
     char texto[200];
     escrever_livre(script, {"set term png nocrop enhanced size 900, 900"});
@@ -100,7 +102,7 @@ void escrever_figuras_porta(const DescricaoMotor& m, const std::string& titulo_a
     escrever_livre(script, {std::string(texto) + citado +
                             ".txt' using 1:2:3 notitle with points pt 7 ps 0.3 palette"});
     script.fechar();
-    if (plotar) plotadores.iniciar(caminho);
+    if (plotar) plotadores.iniciar(caminho, pasta.raiz);
   }
   plotadores.esperar();
 }

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "input/motor.h"
+#include "platform/pastas.h"
 #include "text/saida.h"
 
 /// Writes the data and scripts and, unless `plotar` is false, starts the
-/// plotter on each; nothing for a motor without a shaped port.
+/// plotter on each; nothing for a motor without a shaped port. The files
+/// go into the output folder of `pasta`, and the plotter runs in `pasta`.
 void escrever_figuras_porta(const DescricaoMotor& motor, const std::string& titulo_aparado,
-                            Saida& console, bool plotar = true);
+                            Saida& console, bool plotar = true, const PastaCorrida& pasta = {});

@@ -30,6 +30,8 @@ enum Codigo : int {
   kRetomar,
   kModelo,
   kMotor,
+  kPropelentes,
+  kRic,
 };
 
 constexpr option kOpcoes[] = {
@@ -53,6 +55,8 @@ constexpr option kOpcoes[] = {
     {"retomar", no_argument, nullptr, kRetomar},
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
+    {"propelentes", no_argument, nullptr, kPropelentes},
+    {"ric", no_argument, nullptr, kRic},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -120,7 +124,7 @@ bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
 
 bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   opcoes = Opcoes{};
-  bool ajuda = false, versao = false;
+  bool ajuda = false, versao = false, propelentes = false;
   bool dados_motor = false;  // any option that only the .eng export reads
   const char* opcao_do_motor = nullptr;
   bool so_varredura = false;
@@ -150,8 +154,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     switch (c) {
       case kAjuda: ajuda = true; break;
       case kVersao: versao = true; break;
+      case kPropelentes: propelentes = true; break;
       case kEng: e.eng = true; break;
       case kCsv: e.csv = true; break;
+      case kRic: e.ric = true; break;
       case kFabricante:
         if (!token_ascii(valor))
           return erro = valor_invalido(nome, valor, "uma palavra de ASCII, sem brancos"), false;
@@ -197,12 +203,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         break;
       case kRetomar: v.retomar = true; break;
       case kModelo:
-        if (valor == "gas") {
-          opcoes.modelo = ModeloCamara::gas;
-        } else if (valor == "mistura") {
-          opcoes.modelo = ModeloCamara::mistura;
-        } else {
-          return erro = valor_invalido(nome, valor, "gas ou mistura"), false;
+        if (!modelo_do_nome(valor, opcoes.modelo)) {
+          const std::string esperado =
+              std::string(kNomesModelo[0]) + " ou " + std::string(kNomesModelo[1]);
+          return erro = valor_invalido(nome, valor, esperado.c_str()), false;
         }
         break;
       case kMotor:
@@ -241,6 +245,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     opcoes.acao = Opcoes::Acao::versao;
     return true;
   }
+  if (propelentes) {
+    opcoes.acao = Opcoes::Acao::propelentes;
+    return true;
+  }
   const bool varrer = !opcoes.varredura.arquivo.empty();
   if (dados_motor && !opcoes.exportacao.eng) {
     erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
@@ -250,8 +258,13 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
     return false;
   }
-  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
-    erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric)) {
+    erro = "--varrer nao se combina com --eng, --csv nem --ric; veja motor_sim --ajuda";
+    return false;
+  }
+  if (opcoes.exportacao.ric && opcoes.motor.empty()) {
+    erro = "--ric so vale com --motor (o motor de entrada.txt nao e um motor do openMotor); "
+           "veja motor_sim --ajuda";
     return false;
   }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
@@ -279,6 +292,8 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+  --propelentes         mostra os propelentes da tabela (nome = ... de um
+                        arquivo de motor), com suas faixas e fontes, e termina
 
 Modelo da camara:
   --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
@@ -307,6 +322,8 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         arquivo de motor (chave = valor) ou um .ric do
                         openMotor; os arquivos de saida levam o nome dele;
                         com --varrer, o motor da varredura
+  --ric                 tambem ./output/<titulo>.ric: o motor de --motor
+                        como arquivo do openMotor
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e
@@ -323,6 +340,7 @@ Cada opcao vale uma vez so.
 
 Estado de saida: 0 fim normal; 2 entrada ilegivel ou argumento invalido;
 3 arquivo de saida que nao pode ser criado, escrito ou fechado; 4 falta de
-memoria.
+memoria; 5 varredura com todas as linhas escritas, mas com casos que a
+corrida do motor recusaria (fim = recusado).
 )";
 }

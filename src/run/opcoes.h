@@ -10,7 +10,7 @@
 #include "sweep/opcoes_varredura.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, ajuda, versao };
+  enum class Acao { corrida, varredura, ajuda, versao, propelentes };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;

@@ -20,27 +20,22 @@
 #include "export/decimal.h"
 #include "grain/frente.h"
 #include "input/descricao_motor.h"
+#include "platform/arquivos.h"
 #include "platform/memoria.h"
+#include "platform/pastas.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
+#include "sweep/identidade_motor.h"
 #include "sweep/orcamento_memoria.h"
+#include "sweep/preparacao.h"
 #include "sweep/retomada.h"
 #include "text/avisos.h"
 #include "text/erro.h"
 
 namespace {
-
-/// The parameters of a case. A described motor's case owns its copy of the
-/// motor: `motor` receives it, and the parameters point at it.
-Parametros parametros_de(const Parametros& base, const Varredura& varredura, std::int64_t caso,
-                         std::optional<DescricaoMotor>& motor) {
-  if (base.motor == nullptr) return parametros_do_caso(base, varredura, caso);
-  motor.emplace(motor_do_caso(*base.motor, varredura, caso));
-  return parametros_do_caso_motor(base, *motor, varredura, caso);
-}
 
 using Relogio = std::chrono::steady_clock;
 
@@ -107,10 +102,9 @@ class Fila {
       }
       const std::int64_t caso = casos_.primeiro + j * casos_.passo;
       bool sem_memoria = false;
+      ResultadoCaso r;
       try {
-        std::optional<DescricaoMotor> motor;
-        const ResultadoCaso r =
-            rodar_caso(parametros_de(base_, varredura_, caso, motor), trabalho);
+        r = rodar_caso(caso, trabalho);
         sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
@@ -128,6 +122,13 @@ class Fila {
             resumo_.primeiro_sem_memoria = caso;
           ++resumo_.sem_memoria;
         }
+        if (!r.recusa.empty()) {
+          if (resumo_.recusados == 0 || caso < resumo_.primeiro_recusado) {
+            resumo_.primeiro_recusado = caso;
+            resumo_.recusa = std::move(r.recusa);
+          }
+          ++resumo_.recusados;
+        }
       }
       tem_linha_.notify_one();
     }
@@ -141,6 +142,7 @@ class Fila {
     }
     tem_linha_.notify_all();
     tem_trabalho_.notify_all();
+    pode_rodar_.notify_all();
   }
 
   /// Writes the rows in order until the last, a failure or a stopping
@@ -192,20 +194,54 @@ class Fila {
   const ResumoVarredura& resumo() const { return resumo_; }
 
  private:
-  /// The case, its front admitted against what the running cases hold; a
-  /// front that cannot fit even alone (or whose allocation fails all the
-  /// same) gives the row of a case without memory, and the sweep goes on.
-  ResultadoCaso rodar_caso(const Parametros& p, TrabalhoCaso& trabalho) {
-    const std::uint64_t bytes = bytes_da_frente(p);
-    if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
-    ReservaMemoria reserva(orcamento_, bytes);
+  /// The case, its front admitted against what the running cases hold. A
+  /// case whose memory runs out beside the others (its front, or the copy
+  /// of a described motor) is run again alone, once every running case has
+  /// ended and while no other starts; a front that cannot fit even alone, or
+  /// a case that fails alone too, gives the row of a case without memory,
+  /// and the sweep goes on.
+  ResultadoCaso rodar_caso(std::int64_t caso, TrabalhoCaso& trabalho) {
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      ++rodando_;
+    }
+    std::optional<ResultadoCaso> r = tentar_caso(caso, trabalho);
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      --rodando_;
+      pode_rodar_.notify_all();
+      if (r) return *r;
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      sozinho_ = true;
+      pode_rodar_.wait(trava, [&] { return rodando_ == 0 || parar_; });
+    }
+    r = tentar_caso(caso, trabalho);
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      sozinho_ = false;
+      ++resumo_.sozinhos;
+    }
+    pode_rodar_.notify_all();
+    if (r) return *r;
+    return caso_sem_memoria(motor_do_caso(base_, varredura_, caso).parametros);
+  }
+
+  /// One try of the case, checked as its single run would check it
+  /// (rodar_caso_verificado): nothing when its memory ran out.
+  std::optional<ResultadoCaso> tentar_caso(std::int64_t caso, TrabalhoCaso& trabalho) {
     try {
-      return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+      const MotorCaso m = motor_do_caso(base_, varredura_, caso);
+      const Parametros& p = m.parametros;
+      const std::uint64_t bytes = bytes_da_frente(p);
+      if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
+      ReservaMemoria reserva(orcamento_, bytes);
+      return rodar_caso_verificado(m, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
     }
-    return caso_sem_memoria(p);
+    return std::nullopt;
   }
 
   const Parametros& base_;
@@ -217,6 +253,10 @@ class Fila {
   std::mutex mutex_;
   std::condition_variable tem_trabalho_;
   std::condition_variable tem_linha_;
+  /// Cases running now, and whether one runs alone (none other starts).
+  std::condition_variable pode_rodar_;
+  int rodando_ = 0;
+  bool sozinho_ = false;
   std::vector<std::string> linhas_;
   std::vector<char> prontas_;
   OrcamentoMemoria orcamento_;
@@ -238,9 +278,154 @@ struct Threads {
   }
 };
 
-/// The threads to run: those asked (every core by default), at most
-/// kMaximoThreads, one a case, and what the address space has room for.
-/// Fewer than asked or than the cores, for want of room, is said.
+/// A path as a shell reads it back: as it is when it holds only letters,
+/// digits and "_./-+,:=@%", else between apostrophes (each of its own
+/// written '\''), its control bytes escaped.
+std::string argumento_shell(const std::string& a) {
+  bool simples = !a.empty();
+  for (char c : a) {
+    const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    simples = simples && (letra || std::string_view("_./-+,:=@%").find(c) != std::string_view::npos);
+  }
+  if (simples) return a;
+  std::string r = "'";
+  for (char c : a) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return controles_escapados(r + "'");
+}
+
+/// "motor_sim [--motor FILE] --varrer FILE [--modelo mistura] [--parte K/N]
+/// [--threads N] --retomar": every option that shapes the rows, for the line
+/// of a stopped sweep.
+std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                         const std::string& arquivo_motor) {
+  std::string s = "motor_sim";
+  if (!arquivo_motor.empty()) s += " --motor " + argumento_shell(arquivo_motor);
+  s += " --varrer " + argumento_shell(opcoes.arquivo);
+  if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
+  if (opcoes.em_partes)
+    s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
+  if (opcoes.threads > 0) s += " --threads " + std::to_string(opcoes.threads);
+  return s + " --retomar";
+}
+
+std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+/// Refuses to resume rows that another motor made: those of a described
+/// motor whose values differ from `identidade` (or that say of none), or,
+/// for a sweep of entrada.txt (`identidade` null), those of a described
+/// motor.
+void conferir_motor_das_linhas(const std::string& caminho, const std::string* identidade,
+                               bool com_anterior, const std::string& anterior) {
+  const std::string id = caminho_identidade(caminho);
+  const auto recusar = [&](const std::string& motivo) {
+    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
+                 motivo + "; --retomar so continua o arquivo desta varredura (apague-o ou rode "
+                          "sem --retomar)");
+  };
+  const std::string de = controles_escapados(arquivo_da_identidade(anterior));
+  if (identidade != nullptr && !com_anterior)
+    recusar("o arquivo nao diz de que motor sao as linhas (falta " + controles_escapados(id) +
+            "): nao sao de uma varredura de --motor");
+  if (identidade != nullptr && !mesmo_motor(anterior, *identidade))
+    recusar("as linhas sao de outro motor, o de " + de + " (" + controles_escapados(id) + ")");
+  if (identidade == nullptr && com_anterior)
+    recusar("as linhas sao do motor de " + de + " (" + controles_escapados(id) +
+            "), nao de " + kArquivoParametros + ": continue com --motor " + de);
+}
+
+/// The CSV, locked for this sweep alone, and what of it a resumed sweep
+/// keeps: a sweep that starts afresh truncates it (only now that it is
+/// its own); a resumed one checks it, and the motor of its rows, and cuts a
+/// partial last line. Beside it, the motor of the rows (`identidade`, null
+/// for entrada.txt) is written once the CSV holds no row of another.
+Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
+                   const Varredura& varredura, const CasosDaParte& casos,
+                   const std::string* identidade, Avisos& avisos, int& fd) {
+  fd = abrir_arquivo_travado(caminho, avisos);
+  const auto falhar = [&](const char* acao) {
+    const int erro = errno;
+    ::close(fd);
+    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", std::string(acao) + ": " + std::strerror(erro));
+  };
+  Retomada r;
+  const std::string id = caminho_identidade(caminho);
+  std::string anterior;
+  bool com_anterior = false;
+  try {
+    com_anterior = ler_se_existir(id, anterior);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (opcoes.retomar) {
+    std::string conteudo;
+    char bloco[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, bloco, sizeof bloco);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) falhar("erro de leitura");
+      if (n == 0) break;
+      conteudo.append(bloco, static_cast<std::size_t>(n));
+    }
+    try {
+      if (!conteudo.empty()) conferir_motor_das_linhas(caminho, identidade, com_anterior, anterior);
+      r = verificar_retomada(caminho, conteudo, varredura, casos);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+  }
+  if (::ftruncate(fd, static_cast<off_t>(r.tamanho)) != 0) falhar("erro ao truncar o arquivo");
+  if (::lseek(fd, 0, SEEK_END) < 0) falhar("erro de escrita");
+  // After the truncation: a stop in between leaves an empty CSV, which any
+  // motor may start.
+  try {
+    if (identidade != nullptr && !(com_anterior && anterior == *identidade)) {
+      Saida s = Saida::criar(id);
+      s.buffer() += *identidade;
+      s.fechar();
+    } else if (identidade == nullptr && com_anterior) {
+      remover_arquivo(id);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return r;
+}
+
+/// The last row a resumed file holds, against the same case run now: a
+/// changed entrada.txt (or tabela_pq.txt) gives another row.
+void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
+                           std::int64_t numero_linha, const std::string& entrada,
+                           const Parametros& base,
+                           const TabelaPQ* tabela, const Varredura& varredura,
+                           std::int64_t caso) {
+  const MotorCaso m = motor_do_caso(base, varredura, caso);
+  const Parametros& p = m.parametros;
+  TrabalhoCaso trabalho;
+  ResultadoCaso r;
+  try {
+    r = rodar_caso_verificado(m, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
+  } catch (const ErroES& e) {
+    if (e.tipo != ErroES::Tipo::memoria) throw;
+    r = caso_sem_memoria(p);
+  } catch (const std::bad_alloc&) {
+    r = caso_sem_memoria(p);
+  }
+  std::string agora;
+  anexar_linha_csv(agora, varredura, caso, r);
+  if (agora != ultima)
+    throw ErroES(ErroES::Tipo::entrada, caminho, static_cast<int>(numero_linha), "",
+                 "a linha do caso " + std::to_string(caso) + " nao e a que " +
+                     controles_escapados(entrada) +
+                     " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
+                     "rode sem --retomar)",
+                 ultima.substr(0, ultima.size() - 1));
+}
+
+}  // namespace
+
 std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
   std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
   if (n > kMaximoThreads) {
@@ -261,105 +446,34 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
   return n;
 }
 
-/// "motor_sim --varrer FILE [--modelo mistura] [--parte K/N] [--threads N]
-/// --retomar", for the line of a stopped sweep.
-std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
-  std::string s = "motor_sim --varrer " + controles_escapados(opcoes.arquivo);
-  if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
-  if (opcoes.em_partes)
-    s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
-  if (opcoes.threads > 0) s += " --threads " + std::to_string(opcoes.threads);
-  return s + " --retomar";
+std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+                              const Varredura& varredura, const ResumoVarredura& resumo) {
+  const MotorCaso m = motor_do_caso(base, varredura, resumo.primeiro_sem_memoria);
+  const Parametros& p = m.parametros;
+  const std::string inicio = controles_escapados(arquivo) + ": " +
+                             std::to_string(resumo.sem_memoria);
+  const std::uint64_t bytes = bytes_da_frente(p);
+  if (bytes == 0)
+    return inicio + " caso(s) sem memoria, mesmo sozinho(s): fim = sem_memoria, sem figuras; o "
+                    "primeiro: caso " + std::to_string(resumo.primeiro_sem_memoria);
+  // A front within the budget that failed all the same met an address
+  // space already taken by the process (a Python interpreter, say).
+  const std::uint64_t cabem = memoria_disponivel() / 2;
+  return inicio +
+         " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
+         "sem_memoria, sem figuras; o primeiro: caso " +
+         std::to_string(resumo.primeiro_sem_memoria) + ", " +
+         std::to_string(celulas_da_frente(p)) +
+         " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) +
+         (bytes > cabem ? ", e cabem " + mib(cabem)
+                        : ", que o espaco de enderecos livre do processo nao comportou") +
+         "; aumente taxa_ativacao ou dt";
 }
-
-std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
-
-/// The CSV, locked for this sweep alone, and what of it a resumed sweep
-/// keeps: a sweep that starts afresh truncates it (only now that it is
-/// its own); a resumed one checks it and cuts a partial last line.
-Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
-                   const Varredura& varredura, const CasosDaParte& casos, Avisos& avisos,
-                   int& fd) {
-  fd = abrir_arquivo_travado(caminho, avisos);
-  const auto falhar = [&](const char* acao) {
-    const int erro = errno;
-    ::close(fd);
-    throw ErroES(ErroES::Tipo::saida, caminho, 0, "", std::string(acao) + ": " + std::strerror(erro));
-  };
-  Retomada r;
-  if (opcoes.retomar) {
-    std::string conteudo;
-    char bloco[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, bloco, sizeof bloco);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) falhar("erro de leitura");
-      if (n == 0) break;
-      conteudo.append(bloco, static_cast<std::size_t>(n));
-    }
-    try {
-      r = verificar_retomada(caminho, conteudo, varredura, casos);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-  }
-  if (::ftruncate(fd, static_cast<off_t>(r.tamanho)) != 0) falhar("erro ao truncar o arquivo");
-  if (::lseek(fd, 0, SEEK_END) < 0) falhar("erro de escrita");
-  return r;
-}
-
-/// The last row a resumed file holds, against the same case run now: a
-/// changed entrada.txt (or tabela_pq.txt) gives another row.
-void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
-                           std::int64_t numero_linha, const Parametros& base,
-                           const TabelaPQ* tabela, const Varredura& varredura,
-                           std::int64_t caso) {
-  std::optional<DescricaoMotor> motor;
-  const Parametros p = parametros_de(base, varredura, caso, motor);
-  TrabalhoCaso trabalho;
-  ResultadoCaso r;
-  try {
-    r = executar_caso(p, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
-  } catch (const ErroES& e) {
-    if (e.tipo != ErroES::Tipo::memoria) throw;
-    r = caso_sem_memoria(p);
-  } catch (const std::bad_alloc&) {
-    r = caso_sem_memoria(p);
-  }
-  std::string agora;
-  anexar_linha_csv(agora, varredura, caso, r);
-  if (agora != ultima)
-    throw ErroES(ErroES::Tipo::entrada, caminho, static_cast<int>(numero_linha), "",
-                 "a linha do caso " + std::to_string(caso) + " nao e a que " +
-                     kArquivoParametros +
-                     " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
-                     "rode sem --retomar)",
-                 ultima.substr(0, ultima.size() - 1));
-}
-
-/// A peak at or below p_atm cannot be a target: the chamber starts there.
-/// Most often a value in bar or MPa written as if it were Pa.
-void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
-  if (!varredura.alvo) return;
-  double p_atm = base.p_atm;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
-  if (varredura.alvo->p_max > p_atm) return;
-  std::string alvo, atm;
-  acrescentar_decimal_curto(alvo, varredura.alvo->p_max);
-  acrescentar_decimal_curto(atm, p_atm);
-  throw ErroES(ErroES::Tipo::entrada, arquivo, varredura.alvo->linha, "alvo p_max",
-               "o alvo nao passa de p_atm (" + atm +
-                   " Pa), de onde a camara parte: os valores sao em Pa, sem unidade",
-               alvo);
-}
-
-}  // namespace
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
-  if (!opcoes.em_partes) return "./output/varredura.csv";
-  return "./output/varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
+  const std::string output = pasta_output({});
+  if (!opcoes.em_partes) return output + "varredura.csv";
+  return output + "varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
          std::to_string(opcoes.partes) + ".csv";
 }
 
@@ -409,56 +523,36 @@ ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                    static_cast<long long>(casos.quantos), controles_escapados(csv.nome()).c_str(),
                    escrita.como_retomar.c_str());
       std::fflush(stderr);
-      std::_Exit(128 + sinal);
+      if (escrita.ao_parar) escrita.ao_parar(128 + sinal);
+      ResumoVarredura r = fila.resumo();
+      r.sinal = sinal;
+      return r;  // the threads are stopped and waited for
     }
   }
   if (fila.erro()) std::rethrow_exception(fila.erro());
   return fila.resumo();
 }
 
-namespace {
-
-/// Every axis must be a field of the motor swept: those of described motors
-/// alone are unknown to the motor of entrada.txt, as they always were, and
-/// those a described motor does not have (the grain type, the table) are
-/// refused for it.
-void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
-  for (const EixoVarredura& e : varredura.eixos) {
-    const std::string nome(e.campo->nome);
-    if (!descrito && e.campo->so_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "", "campo ou diretiva desconhecida",
-                   nome);
-    if (descrito && !e.campo->vale_no_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
-                   "nao varia num motor descrito (--motor)");
-  }
-}
-
-}  // namespace
-
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
-                        const std::string& arquivo_motor) {
-  const Varredura varredura = ler_varredura(opcoes.arquivo);
-  verificar_eixos(varredura, opcoes.arquivo, !arquivo_motor.empty());
+int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                       const std::string& arquivo_motor, void (*ao_parar)(int codigo)) {
+  PedidoVarredura pedido;
+  pedido.arquivo = opcoes.arquivo;
+  pedido.arquivo_motor = arquivo_motor;
+  pedido.modelo = modelo;
   Avisos avisos_entrada;
-  std::optional<DescricaoMotor> motor;
-  Parametros base;
-  if (arquivo_motor.empty()) {
-    base = ler_parametros(kArquivoParametros, avisos_entrada);
-  } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
-    base = parametros_do_motor(*motor);
+  VarreduraPreparada preparada;
+  try {
+    preparada = preparar_varredura(pedido, avisos_entrada);
+  } catch (...) {
+    // What was read whole is told before the error that stops the sweep.
+    escrever_avisos(avisos_entrada);
+    throw;
   }
-  base.modelo = modelo;
   escrever_avisos(avisos_entrada);
-  bool usa_tabela = base.tab_pq == 1;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "tab_pq")
-      for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
-  conferir_alvo(varredura, base, opcoes.arquivo);
-  std::optional<TabelaPQ> tabela;
-  if (usa_tabela) tabela = ler_tabela_pq();
-  const TabelaPQ* t = tabela ? &*tabela : nullptr;
+  const Varredura& varredura = preparada.varredura;
+  const Parametros& base = preparada.base;
+  const TabelaPQ* t = preparada.tabela ? &*preparada.tabela : nullptr;
+  const DescricaoMotor* motor = preparada.motor.get();
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
   // Shared, so that the parts of one sweep run side by side in one folder,
@@ -466,11 +560,13 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   // its title, waits for none of them and is refused. The file itself is
   // each sweep's alone.
   Avisos avisos;
-  TravaPasta trava = travar_pasta("./output/", avisos, UsoPasta::compartilhado);
+  TravaPasta trava = travar_pasta(pasta_output({}), avisos, UsoPasta::compartilhado);
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;
-  const Retomada retomada = abrir_csv(caminho, opcoes, varredura, casos, avisos, fd);
+  const std::string identidade = motor ? identidade_motor(*motor, modelo) : std::string();
+  const Retomada retomada =
+      abrir_csv(caminho, opcoes, varredura, casos, motor ? &identidade : nullptr, avisos, fd);
   Saida csv = Saida::adotar(fd, caminho);
   if (retomada.escritos > 0) {
     // Only now read again, from the kept bytes: the last whole row.
@@ -479,7 +575,9 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
     if (::pread(fd, ultima.data(), ultima.size(), static_cast<off_t>(retomada.inicio_ultima)) !=
         static_cast<ssize_t>(ultima.size()))
       throw ErroES(ErroES::Tipo::entrada, caminho, 0, "", "erro de leitura");
-    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1, base, t, varredura,
+    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1,
+                          motor ? arquivo_motor : std::string(kArquivoParametros), base, t,
+                          varredura,
                           casos.primeiro + (retomada.escritos - 1) * casos.passo);
   }
 
@@ -487,24 +585,37 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   escrita.com_cabecalho = retomada.com_cabecalho;
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
-  escrita.como_retomar = como_retomar(opcoes, modelo);
+  escrita.como_retomar = como_retomar(opcoes, modelo, arquivo_motor);
+  escrita.ao_parar = ao_parar;
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
                                                  static_cast<int>(threads), csv, escrita);
+  if (resumo.sinal != 0) return 128 + resumo.sinal;
   csv.fechar();
-  if (resumo.sem_memoria > 0) {
-    std::optional<DescricaoMotor> motor;
-    const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
-    avisar(avisos, controles_escapados(opcoes.arquivo) + ": " +
-                       std::to_string(resumo.sem_memoria) +
-                       " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
-                       "sem_memoria, sem figuras; o primeiro: caso " +
-                       std::to_string(resumo.primeiro_sem_memoria) + ", " +
-                       std::to_string(celulas_da_frente(p)) +
-                       " celulas (comprimento / taxa_ativacao / dt), " +
-                       mib(bytes_da_frente(p)) + ", e cabem " +
-                       mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt");
-  }
+  avisos_do_resumo(resumo, base, varredura, opcoes.arquivo, avisos);
   escrever_avisos(avisos);
+  return resumo.recusados > 0 ? kSaidaCasosRecusados : kSaidaNormal;
+}
+
+void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+                      const Varredura& varredura, const std::string& arquivo, Avisos& avisos) {
+  if (resumo.sem_memoria > 0)
+    avisar(avisos, aviso_sem_memoria(arquivo, base, varredura, resumo));
+  if (resumo.recusados > 0) {
+    std::string celulas;
+    for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+      celulas += e == 0 ? " (" : ", ";
+      celulas += varredura.eixos[e].campo->nome;
+      celulas += " = ";
+      anexar_valor(celulas, *varredura.eixos[e].campo,
+                   valor_no_eixo(varredura, resumo.primeiro_recusado, e));
+    }
+    if (!celulas.empty()) celulas += ')';
+    avisar(avisos, controles_escapados(arquivo) + ": " + std::to_string(resumo.recusados) +
+                       " caso(s) que a corrida do motor recusaria, nao simulado(s): fim = "
+                       "recusado, sem figuras, o motivo em alertas; o primeiro: caso " +
+                       std::to_string(resumo.primeiro_recusado) + celulas + ": " +
+                       resumo.recusa);
+  }
 }

@@ -241,6 +241,11 @@ class ExemplosTest(Pastas):
                     os.chdir(self.raiz)
                     self.assertEqual(avisos, avisos_do_programa(saida.stderr))
                     self.assertEqual(arquivos(modulo / "output"), arquivos(exe / "output"))
+                    # Every total, a described motor's own included: the mass
+                    # flux through its cores, which the port limits read.
+                    self.assertGreater(r.totais["fluxo_massa_maximo"], 0)
+                    self.assertEqual(r.totais["passos_fora_faixas"], 0)
+                    self.assertEqual(r.totais["empuxo_ultima_linha"], r.historico["F_N"][-1])
         with self.assertRaises(ValueError):
             motor_sim.simular()
         with self.assertRaises(ValueError):
@@ -273,7 +278,9 @@ class VarreduraTest(Pastas):
             esperado = [l[k] for l in linhas]
             obtido = quadro[coluna].tolist()
             if quadro[coluna].dtype == np.float64:
-                self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]), coluna)
+                # An empty cell (a case with no figures) is missing: NaN.
+                self.assertTrue(mesmos_reais(obtido, [float(v or "nan") for v in esperado]),
+                                coluna)
             elif quadro[coluna].dtype == np.int64:
                 self.assertEqual(obtido, [int(v) for v in esperado], coluna)
             else:
@@ -350,6 +357,48 @@ class VarreduraTest(Pastas):
                 self.assertEqual(e.exception.codigo_saida, codigo)
         with self.assertRaises(ValueError):
             motor_sim.varrer("n = 0.3\n", 0)
+
+    def test_recusa_o_que_o_programa_recusa(self):
+        # A field of described motors alone, and a target below p_atm: the
+        # program refuses both before any case, and so does the module.
+        d = self.exemplo("knsu_tubular", "exe")
+        for texto in ("saida = 0.02 0.03\n", "alvo p_max = 5e4\n"):
+            with self.subTest(texto=texto):
+                (d / "v.txt").write_text(texto)
+                saida = rodar(d, "--varrer", "v.txt")
+                self.assertEqual(saida.returncode, 2)
+                os.chdir(d)
+                with self.assertRaises(motor_sim.ErroEntrada) as e:
+                    motor_sim.varrer("v.txt", entrada="entrada.txt")
+                self.assertEqual(str(e.exception), saida.stderr.decode().strip())
+
+    def test_motor_descrito_como_o_programa(self):
+        # The throat of a .ric, and a chamber that holds two of the three
+        # segments: the rows, the refused ones and the warnings as the
+        # program's, the empty figures of a refused row NaN.
+        ric = self.exemplo("motores/composto_ric", "ric", pastas=("output",))
+        txt = self.exemplo("motores/knsb_tres_segmentos", "txt", pastas=("output",))
+        motor = (txt / "motor.txt").read_text(encoding="latin-1")
+        motor = motor.replace("quantidade = 3", "quantidade = 2")
+        (txt / "motor.txt").write_text(motor.replace("comprimento = 290 mm",
+                                                     "comprimento = 190 mm"),
+                                       encoding="latin-1")
+        for d, arquivo, texto, codigo in (
+                (ric, "composto_dois_graos.ric", "d_garganta = 0.01397 0.025\n", 0),
+                (txt, "motor.txt", "segmentos = 1 2 3 4\n", 5)):
+            with self.subTest(motor=arquivo):
+                (d / "v.txt").write_text(texto)
+                saida = rodar(d, "--motor", arquivo, "--varrer", "v.txt")
+                self.assertEqual(saida.returncode, codigo, saida.stderr)
+                os.chdir(d)
+                quadro = motor_sim.varrer("v.txt", motor=arquivo)
+                self.comparar(quadro, d / "output" / "varredura.csv")
+                self.assertEqual(quadro.attrs["avisos"], avisos_do_programa(saida.stderr))
+        self.assertEqual(list(quadro.fim), ["queimou", "queimou", "recusado", "recusado"])
+        self.assertEqual(quadro["impulso_Ns"].dtype, np.float64)
+        self.assertTrue(math.isnan(quadro["impulso_Ns"][2]))
+        with self.assertRaises(ValueError):
+            motor_sim.varrer(texto, entrada=txt / "motor.txt", motor=txt / "motor.txt")
 
 
 class ErrosTest(Pastas):
@@ -455,19 +504,24 @@ class ErrosTest(Pastas):
                     motor_sim.simular(d / "entrada.txt", tabela=ruim)
 
     def test_escrever_em_pasta_sem_output(self):
-        d = self.exemplo("knsu_tubular", "exe", pastas=())
-        saida = rodar(d)
-        self.assertEqual(saida.returncode, 3)
-        r = motor_sim.simular(d / "entrada.txt")
-        os.chdir(self.raiz)
+        # escrever creates the folder's output/ (and temp/ for grain type 4)
+        # and writes the program's files there, the working directory left
+        # where it is; a folder that does not exist is an error.
+        for nome in ("knsu_tubular", "knsu_frente_ativacao"):
+            with self.subTest(exemplo=nome):
+                exe = self.exemplo(nome, "exe")
+                self.assertEqual(rodar(exe).returncode, 0)
+                d = self.exemplo(nome, "mod", pastas=())
+                r = motor_sim.simular(d / "entrada.txt")
+                os.chdir(self.raiz)
+                r.escrever(d)
+                self.assertEqual(os.getcwd(), str(self.raiz))
+                self.assertEqual(arquivos(d / "output"), arquivos(exe / "output"))
+                self.assertEqual(arquivos(d / "temp"), arquivos(exe / "temp"))
         with self.assertRaises(motor_sim.ErroSaida) as e:
-            r.escrever(d)
-        self.assertIsInstance(e.exception, OSError)
-        self.assertEqual(str(e.exception), saida.stderr.decode("latin-1").strip())
-        self.assertEqual(e.exception.codigo_saida, 3)
-        self.assertEqual(os.getcwd(), str(self.raiz))
-        with self.assertRaises(motor_sim.ErroSaida):
             r.escrever(self.raiz / "nao_existe")
+        self.assertIsInstance(e.exception, OSError)
+        self.assertEqual(e.exception.codigo_saida, 3)
 
     def test_escrever_com_opcao_ruim(self):
         r = motor_sim.simular(self.base())
@@ -478,6 +532,88 @@ class ErrosTest(Pastas):
                     r.escrever(self.raiz, **opcoes)
                 self.assertIn("--", str(e.exception))
         self.assertEqual(os.listdir(self.raiz), [])
+
+
+# Run in a child interpreter under an address-space limit set above what it
+# holds once the modules are loaded; prints the table's dtypes and attrs.
+SOB_LIMITE = r"""
+import json, resource, sys
+import numpy, pandas, motor_sim
+vm = next(int(l.split()[1]) for l in open("/proc/self/status") if l.startswith("VmSize:"))
+limite = (vm << 10) + (int(sys.argv[1]) << 20)
+resource.setrlimit(resource.RLIMIT_AS, (limite, limite))
+q = motor_sim.varrer(sys.argv[2], processos=int(sys.argv[3]), entrada=sys.argv[4])
+print(json.dumps({"linhas": len(q), "tipos": {c: str(q[c].dtype) for c in q.columns},
+                  "fim": list(q["fim"]), "vazias": int(q["impulso_Ns"].isna().sum()),
+                  "attrs": q.attrs}))
+"""
+
+
+class MemoriaTest(Pastas):
+    """The module within the program's budget of threads and memory."""
+
+    def sob_limite(self, mib, texto, processos, entrada):
+        r = subprocess.run([sys.executable, "-c", SOB_LIMITE, str(mib), texto, str(processos),
+                            str(entrada)], capture_output=True, timeout=600,
+                           env={**os.environ, "LC_ALL": "C"})
+        self.assertEqual(r.returncode, 0, r.stderr.decode("latin-1")[-2000:])
+        import json
+        return json.loads(r.stdout)
+
+    def test_threads_que_nao_cabem_sao_menos_threads(self):
+        # 200 threads of 8 MiB stacks and 64 MiB arenas do not fit in some
+        # hundreds of MiB: the interpreter was ended (exit 127) by a thread
+        # that glibc could not give its thread-local data.
+        texto = "d_garganta = 0.008:0.012:40\ncomprimento = 0.08:0.12:10\n"
+        entrada = FONTE / "examples" / "knsu_tubular" / "entrada.txt"
+        for mib in (500, 750, 900):
+            with self.subTest(mib=mib):
+                q = self.sob_limite(mib, texto, 200, entrada)
+                self.assertEqual(q["linhas"], 400)
+                self.assertEqual(q["tipos"]["impulso_Ns"], "float64")
+                self.assertEqual(q["tipos"]["passos"], "int64")
+                self.assertNotIn("sem_memoria", q["fim"])
+                self.assertEqual(q["attrs"]["sem_memoria"], 0)
+                self.assertEqual(len(q["attrs"]["avisos"]), 1)
+                self.assertIn("thread(s) em vez de 200: o espaco de enderecos do processo",
+                              q["attrs"]["avisos"][0])
+
+    def test_caso_sem_memoria_conta_e_colunas_numericas(self):
+        # A front of 1e8 cells (763 MiB) does not fit in 1 GiB even alone:
+        # its row is sem_memoria, its figures NaN, the columns still numbers.
+        d = self.exemplo("knsu_frente_ativacao", "py")
+        texto = "taxa_ativacao = 3.3e-6 1e-6 3.3e-6\nmax_passos = 5\n"
+        q = self.sob_limite(1024, texto, 2, d / "entrada.txt")
+        self.assertEqual(q["fim"], ["limite_passos", "sem_memoria", "limite_passos"])
+        self.assertEqual(q["vazias"], 1)
+        self.assertEqual(q["tipos"]["impulso_Ns"], "float64")
+        self.assertEqual(q["tipos"]["passos"], "float64")  # as pandas.read_csv reads it
+        self.assertEqual(q["tipos"]["fim"], "object")
+        self.assertEqual(q["attrs"]["sem_memoria"], 1)
+        self.assertTrue(any("1 caso(s) sem memoria para a frente de ativacao" in a
+                            for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
+
+    def test_caso_que_falha_ao_lado_dos_outros_roda_sozinho(self):
+        # A front the budget admits (half the limit) that the free address
+        # space of the interpreter cannot hold: its allocation fails, the
+        # case runs again alone, fails again, and only then is sem_memoria.
+        d = self.exemplo("knsu_frente_ativacao", "py")
+        script = SOB_LIMITE.replace(
+            "limite = (vm << 10) + (int(sys.argv[1]) << 20)",
+            "livre = min(int(sys.argv[1]) << 20, (vm << 10) // 2)\nlimite = (vm << 10) + livre\n"
+            "taxa = 1e-6 * 1e8 * 8 / ((livre + limite // 2) // 2)\n"
+            "sys.argv[2] = sys.argv[2].replace('TAXA', repr(taxa))")
+        r = subprocess.run([sys.executable, "-c", script, "100",
+                            "taxa_ativacao = 1e-4 TAXA 1e-4\nmax_passos = 5\n", "2",
+                            str(d / "entrada.txt")], capture_output=True, timeout=600)
+        self.assertEqual(r.returncode, 0, r.stderr.decode("latin-1")[-2000:])
+        import json
+        q = json.loads(r.stdout)
+        self.assertEqual(q["fim"], ["limite_passos", "sem_memoria", "limite_passos"])
+        self.assertEqual(q["attrs"]["sem_memoria"], 1)
+        self.assertGreaterEqual(q["attrs"]["sozinhos"], 1)
+        self.assertTrue(any("que o espaco de enderecos livre do processo nao comportou" in a
+                            for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
 
 
 class NadaEscritoTest(Pastas):
@@ -504,9 +640,11 @@ class InstalacaoTest(unittest.TestCase):
                             "--prefix", "/usr"], check=True, capture_output=True,
                            env=dict(os.environ, DESTDIR=raiz))
             pasta = "/usr/lib/python3/dist-packages"
-            instalados = os.listdir(raiz + pasta)
-            self.assertEqual(len(instalados), 1)
+            # The module and its type stubs beside it.
+            instalados = sorted(os.listdir(raiz + pasta))
+            self.assertEqual(len(instalados), 2)
             self.assertTrue(instalados[0].startswith("motor_sim.cpython-"))
+            self.assertEqual(instalados[1], "motor_sim.pyi")
             caminho = subprocess.run(
                 ["/usr/bin/python3", "-I", "-c", "import sys; print('\\n'.join(sys.path))"],
                 check=True, capture_output=True, text=True).stdout.split()
