@@ -182,7 +182,7 @@ DesempenhoBocal final_do_passo(EstadoCamara& camara, double Ab, Simulacao& s, bo
                                                    camara.fluxo_massa, s.saida,
                                                    s.memoria_saida, pe);
     camara.fluxo_massa = d.fluxo_massa;
-    if (queimando && pe < 0.4 * s.saida.p_atm) {
+    if (queimando && pe < kRazaoSeparacao * s.saida.p_atm) {
       TotaisSimulacao& t = s.totais;
       if (t.passos_separados == 0) t.tempo_primeiro_separado = camara.tempo;
       ++t.passos_separados;

@@ -163,3 +163,11 @@ const char* nome_faces_inibidas(FacesInibidas faces) {
   }
   return "?";
 }
+
+const char* nome_separacao(SeparacaoBocal separacao) {
+  switch (separacao) {
+    case SeparacaoBocal::nenhuma: return "nenhuma";
+    case SeparacaoBocal::summerfield: return "summerfield";
+  }
+  return "?";
+}

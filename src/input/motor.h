@@ -55,6 +55,12 @@ struct PropelenteMotor {
   std::vector<FaixaPropelente> faixas;  ///< user's only, in the order given
 };
 
+/// What the thrust of a step whose flow separates in the nozzle is.
+enum class SeparacaoBocal : std::int32_t {
+  nenhuma,      ///< the full over-expanded loss, the exit at its own pressure
+  summerfield,  ///< the nozzle ends where the flow leaves the wall (0.4 p_atm)
+};
+
 struct BocalMotor {
   double d_garganta = 0;  ///< m
   double d_saida = 0;     ///< m; 0: no exit, the ideal expansion to p_atm
@@ -65,6 +71,7 @@ struct BocalMotor {
   /// Whether the losses apply: the file gives the exit or any loss field (a
   /// .ric always does).
   bool com_perdas = false;
+  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
 };
 
 /// Limits of the peer's motor files, told as warnings when passed.
@@ -130,3 +137,4 @@ Parametros parametros_do_motor(const DescricaoMotor& motor);
 
 const char* nome_tipo_segmento(TipoSegmento tipo);
 const char* nome_faces_inibidas(FacesInibidas faces);
+const char* nome_separacao(SeparacaoBocal separacao);

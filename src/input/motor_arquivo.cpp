@@ -246,13 +246,20 @@ struct Leitor {
       b.Cd = real(c, v, Grandeza::nenhuma);
       return;
     }
+    // A model of the thrust, not of the geometry: it brings no losses.
+    if (c == "separacao") {
+      if (v == "nenhuma") b.separacao = SeparacaoBocal::nenhuma;
+      else if (v == "summerfield") b.separacao = SeparacaoBocal::summerfield;
+      else erro(c, "separacao do escoamento: nenhuma ou summerfield", v);
+      return;
+    }
     // Every other field states the nozzle's geometry, and with it the losses.
     b.com_perdas = true;
     if (c == "saida") b.d_saida = real(c, v, Grandeza::comprimento);
     else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
     else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
     else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::nenhuma);
-    else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd");
+    else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd, separacao");
   }
 
   void da_camara(std::string_view c, std::string_view v) {

@@ -67,6 +67,9 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
                  ", eficiencia " + g(b.eficiencia));
   else
     linha(s, "  sem perdas (nenhuma geometria do bocal dada)");
+  if (b.separacao == SeparacaoBocal::summerfield)
+    linha(s, "  separacao do escoamento: criterio de Summerfield (o bocal termina onde a pressao"
+             " cai a 0.4 p_atm)");
   std::string camara = "Camara: ";
   if (m.com_volume_livre)
     camara += "volume livre inicial " + g(m.volume_livre) + " m3";
