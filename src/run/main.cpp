@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "calibration/calibracao.h"
 #include "platform/descritores.h"
 #include "platform/sinais.h"
 #include "run/execucao.h"
@@ -39,7 +40,12 @@ int main(int argc, char** argv) {
         executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor);
         break;
       case Opcoes::Acao::corrida:
-        executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor);
+        executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor,
+                         opcoes.com_separacao ? &opcoes.separacao : nullptr);
+        break;
+      case Opcoes::Acao::calibracao:
+        executar_calibracao(console, opcoes.calibracao, opcoes.modelo, opcoes.motor,
+                            opcoes.com_separacao ? &opcoes.separacao : nullptr);
         break;
     }
     console.fechar();

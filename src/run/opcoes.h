@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "calibration/calibracao.h"
 #include "export/opcoes_exportacao.h"
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "sweep/opcoes_varredura.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, ajuda, versao };
+  enum class Acao { corrida, varredura, calibracao, ajuda, versao };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
@@ -18,6 +20,12 @@ struct Opcoes {
   /// --motor: the motor file or .ric to run in place of entrada.txt; empty
   /// for the run of entrada.txt.
   std::string motor;  ///< --modelo, for the run and the sweep
+  /// --separacao: the thrust of a described motor's separated steps in
+  /// place of its file's choice, when com_separacao.
+  bool com_separacao = false;
+  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
+  /// --calibrar and --ajustar (the threads are --threads).
+  OpcoesCalibracao calibracao;
 };
 
 /// Reads argv. Returns false with one line in `erro` (without the program
