@@ -99,9 +99,9 @@ void escrever_grafico(const std::string& titulo, bool pressao, bool ajustou, Sai
 }  // namespace
 
 void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloCamara modelo,
-                         const std::string& arquivo_motor, const SeparacaoBocal* separacao) {
+                         const std::string& arquivo_motor, const EscolhasMotor& escolhas) {
   DescricaoMotor motor = ler_descricao_motor(arquivo_motor);
-  if (separacao) motor.bocal.separacao = *separacao;
+  aplicar_escolhas(motor, escolhas);
   const CurvaMedida medida = ler_ensaio(opcoes.ensaio, motor.p_atm);
   const bool pressao = medida.com_pressao();
   std::vector<ParametroAjuste> quais = opcoes.quais;

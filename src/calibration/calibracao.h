@@ -23,7 +23,7 @@ struct OpcoesCalibracao {
 };
 
 /// Throws ErroES as the readers and the writers do.
-/// `separacao`, when given, replaces the nozzle's choice of the motor's file.
+/// `escolhas` replace the models of the motor's file.
 void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloCamara modelo,
                          const std::string& arquivo_motor,
-                         const SeparacaoBocal* separacao = nullptr);
+                         const EscolhasMotor& escolhas = {});

@@ -74,6 +74,22 @@ struct BocalMotor {
   SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
 };
 
+/// Erosive burning: the core flow speeding the burning of each slice of a
+/// BATES segment, by its mass flux.
+enum class ModeloErosao : std::int32_t {
+  nenhum,            ///< every slice at the propellant's rate
+  mukunda_paul,      ///< Mukunda and Paul's universal relation (the gas viscosity)
+  lenoir_robillard,  ///< Lenoir and Robillard's, with the user's alpha and beta
+};
+
+struct ErosaoMotor {
+  ModeloErosao modelo = ModeloErosao::nenhum;
+  std::int32_t fatias = 20;   ///< slices along each BATES segment
+  double viscosidade = 8e-5;  ///< Pa s, of the products (Mukunda-Paul)
+  double alfa = 0;            ///< Lenoir-Robillard, SI (m^2.8 / (kg^0.8 s^0.2))
+  double beta = 0;            ///< Lenoir-Robillard
+};
+
 /// Limits of the peer's motor files, told as warnings when passed.
 struct LimitesMotor {
   double p_max = 0;           ///< Pa; 0: none
@@ -96,6 +112,7 @@ struct DescricaoMotor {
   bool com_comprimento_camara = false;
   double comprimento_camara = 0;  ///< m, the case's inner length, when stated
   LimitesMotor limites;
+  ErosaoMotor erosao;
   // Numerics and ambient.
   double dt = 0;
   std::int32_t max_passos = 0;
@@ -105,6 +122,21 @@ struct DescricaoMotor {
   double ho = 0;
   double p_atm = 0;
 };
+
+/// The models of a described motor that the command line chooses over its
+/// file's (--separacao, --erosao).
+struct EscolhasMotor {
+  bool com_separacao = false;
+  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
+  bool com_erosao = false;
+  ModeloErosao erosao = ModeloErosao::nenhum;
+};
+
+/// `motor` with the choices; throws ErroES naming the motor's file when
+/// Lenoir-Robillard is chosen without its alfa and beta.
+void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& escolhas);
+
+const char* nome_erosao(ModeloErosao modelo);
 
 /// The defaults of the numerics and the ambient, for a file that leaves
 /// them out.

@@ -54,7 +54,7 @@ std::string_view aparado(std::string_view s) {
   return s;
 }
 
-enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
+enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao, erosao };
 
 struct Leitor {
   explicit Leitor(const std::string& n) : nome(n) {}
@@ -115,6 +115,10 @@ struct Leitor {
         if (!chaves.count(c)) falta(c);
     } else if (secao == Secao::bocal) {
       if (!chaves.count("garganta")) falta("garganta");
+    } else if (secao == Secao::erosao) {
+      if (motor.erosao.modelo == ModeloErosao::lenoir_robillard)
+        for (const char* c : {"alfa", "beta"})
+          if (!chaves.count(c)) falta(c);
     }
   }
 
@@ -146,11 +150,14 @@ struct Leitor {
       secao = Secao::camara;
     } else if (nome_secao == "simulacao") {
       secao = Secao::simulacao;
+    } else if (nome_secao == "erosao") {
+      secao = Secao::erosao;
     } else {
-      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao)",
+      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao, erosao)",
            std::string("[") + std::string(nome_secao) + "]");
     }
-    if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao) &&
+    if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao ||
+         secao == Secao::erosao) &&
         vistas.count(secao))
       erro("", "secao repetida", std::string("[") + std::string(nome_secao) + "]");
     vistas.insert(secao);
@@ -168,6 +175,7 @@ struct Leitor {
       case Secao::bocal: return do_bocal(chave, v);
       case Secao::camara: return da_camara(chave, v);
       case Secao::simulacao: return da_simulacao(chave, v);
+      case Secao::erosao: return da_erosao(chave, v);
       case Secao::nenhuma: break;
     }
   }
@@ -272,6 +280,30 @@ struct Leitor {
     } else desconhecida(c, v, "volume_livre, comprimento");
     if (chaves.count("volume_livre") && chaves.count("comprimento"))
       erro(c, "de a camara pelo volume_livre ou pelo comprimento, nao pelos dois", v);
+  }
+
+  void da_erosao(std::string_view c, std::string_view v) {
+    ErosaoMotor& e = motor.erosao;
+    if (c == "modelo") {
+      if (v == "nenhum") e.modelo = ModeloErosao::nenhum;
+      else if (v == "mukunda_paul") e.modelo = ModeloErosao::mukunda_paul;
+      else if (v == "lenoir_robillard") e.modelo = ModeloErosao::lenoir_robillard;
+      else erro(c, "modelo de queima erosiva: nenhum, mukunda_paul ou lenoir_robillard", v);
+    } else if (c == "fatias") {
+      e.fatias = inteiro(c, v);
+      if (e.fatias < 1 || e.fatias > 1000) erro(c, "de 1 a 1000 fatias por segmento", v);
+    } else if (c == "viscosidade") {
+      e.viscosidade = real(c, v, Grandeza::nenhuma);
+      if (!(e.viscosidade > 0)) erro(c, "precisa ser maior que 0 (Pa s)", v);
+    } else if (c == "alfa") {
+      e.alfa = real(c, v, Grandeza::nenhuma);
+      if (!(e.alfa > 0)) erro(c, "precisa ser maior que 0", v);
+    } else if (c == "beta") {
+      e.beta = real(c, v, Grandeza::nenhuma);
+      if (!(e.beta > 0)) erro(c, "precisa ser maior que 0", v);
+    } else {
+      desconhecida(c, v, "modelo, fatias, viscosidade, alfa, beta");
+    }
   }
 
   void da_simulacao(std::string_view c, std::string_view v) {

@@ -91,6 +91,15 @@ std::string texto_motor(const DescricaoMotor& m, const std::string& cabecalho) {
     if (m.com_volume_livre) chave(t, "volume_livre", m.volume_livre, "m3");
     else chave(t, "comprimento", m.comprimento_camara, "m");
   }
+  const ErosaoMotor& e = m.erosao;
+  if (e.modelo != ModeloErosao::nenhum) {
+    t += "\n[erosao]\n";
+    chave(t, "modelo", std::string(nome_erosao(e.modelo)));
+    chave(t, "fatias", std::to_string(e.fatias));
+    chave(t, "viscosidade", e.viscosidade);
+    if (e.alfa > 0) chave(t, "alfa", e.alfa);
+    if (e.beta > 0) chave(t, "beta", e.beta);
+  }
   t += "\n[simulacao]\n";
   chave(t, "dt", m.dt, "s");
   chave(t, "max_passos", std::to_string(m.max_passos));

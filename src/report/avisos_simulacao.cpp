@@ -42,6 +42,14 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
                        numero(t.tempo_primeiro_separado) + " s, empuxo ate " +
                        numero(t.empuxo_maximo_separado) + " N");
   }
+  if (t.passos_erosivos > 0) {
+    avisar(avisos, "queima erosiva (" +
+                       std::string(m.erosao.modelo == ModeloErosao::mukunda_paul ? "Mukunda-Paul"
+                                                                                 : "Lenoir-Robillard") +
+                       ") em " + std::to_string(t.passos_erosivos) +
+                       " passo(s) da queima; o maior aumento da taxa de uma fatia: " +
+                       numero(100 * t.aumento_erosivo_maximo) + " %");
+  }
   if (t.passos_queima_bissecados > 0) {
     avisar(avisos, std::to_string(t.passos_queima_bissecados) +
                        " passo(s) da queima sem convergencia da pressao resolvido(s) por"

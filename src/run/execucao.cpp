@@ -11,7 +11,7 @@
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
                       ModeloCamara modelo, const std::string& arquivo_motor,
-                      const SeparacaoBocal* separacao) {
+                      const EscolhasMotor& escolhas) {
   // Read: the warnings about the values come before anything is written. A
   // described motor is checked as it is read, and refused on any value no
   // motor can have.
@@ -27,7 +27,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
     if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   } else {
     motor.emplace(ler_descricao_motor(arquivo_motor));
-    if (separacao) motor->bocal.separacao = *separacao;
+    aplicar_escolhas(*motor, escolhas);
     parametros = parametros_do_motor(*motor);
     parametros.modelo = modelo;
   }

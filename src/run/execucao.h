@@ -17,7 +17,7 @@
 /// are written on standard error as the run goes.
 /// With `arquivo_motor` not empty the motor is the one that file describes
 /// (a .ric by its extension, else a motor file), and entrada.txt is not read;
-/// `separacao`, when given, replaces its nozzle's choice.
+/// `escolhas` replace its file's models.
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
                       ModeloCamara modelo, const std::string& arquivo_motor = "",
-                      const SeparacaoBocal* separacao = nullptr);
+                      const EscolhasMotor& escolhas = {});

@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         break;
       case Opcoes::Acao::corrida:
         executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor,
-                         opcoes.com_separacao ? &opcoes.separacao : nullptr);
+                         opcoes.escolhas);
         break;
       case Opcoes::Acao::calibracao:
         executar_calibracao(console, opcoes.calibracao, opcoes.modelo, opcoes.motor,
-                            opcoes.com_separacao ? &opcoes.separacao : nullptr);
+                            opcoes.escolhas);
         break;
     }
     console.fechar();

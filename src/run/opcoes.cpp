@@ -33,6 +33,7 @@ enum Codigo : int {
   kSeparacao,
   kCalibrar,
   kAjustar,
+  kErosao,
 };
 
 constexpr option kOpcoes[] = {
@@ -59,6 +60,7 @@ constexpr option kOpcoes[] = {
     {"separacao", required_argument, nullptr, kSeparacao},
     {"calibrar", required_argument, nullptr, kCalibrar},
     {"ajustar", required_argument, nullptr, kAjustar},
+    {"erosao", required_argument, nullptr, kErosao},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -218,10 +220,17 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         opcoes.motor = std::string(valor);
         break;
       case kSeparacao:
-        if (valor == "summerfield") opcoes.separacao = SeparacaoBocal::summerfield;
-        else if (valor == "nenhuma") opcoes.separacao = SeparacaoBocal::nenhuma;
+        if (valor == "summerfield") opcoes.escolhas.separacao = SeparacaoBocal::summerfield;
+        else if (valor == "nenhuma") opcoes.escolhas.separacao = SeparacaoBocal::nenhuma;
         else return erro = valor_invalido(nome, valor, "summerfield ou nenhuma"), false;
-        opcoes.com_separacao = true;
+        opcoes.escolhas.com_separacao = true;
+        break;
+      case kErosao:
+        if (valor == "mukunda_paul") opcoes.escolhas.erosao = ModeloErosao::mukunda_paul;
+        else if (valor == "lenoir_robillard") opcoes.escolhas.erosao = ModeloErosao::lenoir_robillard;
+        else if (valor == "nenhum") opcoes.escolhas.erosao = ModeloErosao::nenhum;
+        else return erro = valor_invalido(nome, valor, "mukunda_paul, lenoir_robillard ou nenhum"), false;
+        opcoes.escolhas.com_erosao = true;
         break;
       case kCalibrar:
         if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo do ensaio"), false;
@@ -289,9 +298,15 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   }
   if (std::find(dadas.begin(), dadas.end(), kAjustar) != dadas.end())
     return erro = "--ajustar so vale com --calibrar; veja motor_sim --ajuda", false;
-  if (opcoes.com_separacao && opcoes.motor.empty())
+  if (opcoes.escolhas.com_separacao && opcoes.motor.empty())
     return erro = "--separacao so vale com --motor; veja motor_sim --ajuda", false;
-  if (opcoes.com_separacao && varrer)
+  if (opcoes.escolhas.com_erosao && opcoes.motor.empty())
+    return erro = "--erosao so vale com --motor; veja motor_sim --ajuda", false;
+  if (opcoes.escolhas.com_erosao && varrer)
+    return erro = "--erosao nao se combina com --varrer (de a secao [erosao] do arquivo do"
+                  " motor); veja motor_sim --ajuda",
+           false;
+  if (opcoes.escolhas.com_separacao && varrer)
     return erro = "--separacao nao se combina com --varrer (de a chave separacao no [bocal] do"
                   " arquivo do motor); veja motor_sim --ajuda",
            false;
@@ -361,6 +376,12 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         summerfield (o bocal termina onde a pressao cai a
                         0.4 p_atm) ou nenhuma (a perda toda da sobre-expansao);
                         vale sobre a chave separacao do arquivo do motor
+
+  --erosao MODELO       queima erosiva, cada segmento BATES em fatias ao longo
+                        do eixo, cada uma na taxa do fluxo de massa na sua
+                        porta: mukunda_paul, lenoir_robillard (alfa e beta da
+                        secao [erosao] do motor) ou nenhum; vale sobre o
+                        modelo do arquivo do motor
 
 Calibracao por um ensaio estatico (com --motor):
   --calibrar ENSAIO     ajusta o motor a curva medida de ENSAIO (colunas com

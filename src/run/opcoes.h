@@ -20,10 +20,9 @@ struct Opcoes {
   /// --motor: the motor file or .ric to run in place of entrada.txt; empty
   /// for the run of entrada.txt.
   std::string motor;  ///< --modelo, for the run and the sweep
-  /// --separacao: the thrust of a described motor's separated steps in
-  /// place of its file's choice, when com_separacao.
-  bool com_separacao = false;
-  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
+  /// --separacao and --erosao: a described motor's models in place of its
+  /// file's choices.
+  EscolhasMotor escolhas;
   /// --calibrar and --ajustar (the threads are --threads).
   OpcoesCalibracao calibracao;
 };
