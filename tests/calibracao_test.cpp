@@ -17,7 +17,7 @@
 #include "calibration/comparacao.h"
 #include "calibration/ensaio.h"
 #include "input/motor_arquivo.h"
-#include "input/motor_texto.h"
+#include "export/arquivo_motor.h"
 #include "input/ric.h"
 #include "text/erro.h"
 
@@ -149,7 +149,7 @@ TEST(Ajuste, DisparoSinteticoDevolveOQueOFez) {
   for (double s : r.sigma) EXPECT_TRUE(std::isfinite(s));
 
   // The fitted motor as a motor file gives back the same motor.
-  const DescricaoMotor lido = ler_motor_texto("ajustado.txt", texto_motor(r.motor, "cabecalho"));
+  const DescricaoMotor lido = ler_motor_texto("ajustado.txt", texto_arquivo_motor(r.motor));
   EXPECT_EQ(lido.propelente.faixas[0].a, g.a);
   EXPECT_EQ(lido.propelente.faixas[0].T, g.T);
   EXPECT_EQ(lido.bocal.eficiencia, r.motor.bocal.eficiencia);

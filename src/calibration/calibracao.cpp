@@ -5,8 +5,8 @@
 
 #include "calibration/comparacao.h"
 #include "calibration/ensaio.h"
+#include "export/arquivo_motor.h"
 #include "input/descricao_motor.h"
-#include "input/motor_texto.h"
 #include "platform/plotador.h"
 #include "platform/processador.h"
 #include "report/graficos.h"
@@ -172,7 +172,15 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
                    " +- " + formato("%.2g", r.sigma[j]);
     const std::string caminho = "./output/" + motor.titulo + "_ajustado.txt";
     Saida arquivo = Saida::criar(caminho);
-    arquivo.buffer() += texto_motor(ajustado, cabecalho);
+    std::string comentario;
+    std::size_t inicio = 0;
+    while (inicio < cabecalho.size()) {
+      std::size_t fim = cabecalho.find('\n', inicio);
+      if (fim == std::string::npos) fim = cabecalho.size();
+      comentario += "# " + cabecalho.substr(inicio, fim - inicio) + '\n';
+      inicio = fim + 1;
+    }
+    arquivo.buffer() += comentario + texto_arquivo_motor(ajustado);
     arquivo.fechar();
     linha(console, "Motor ajustado em " + caminho);
   }

@@ -5,7 +5,9 @@
 #include <set>
 #include <string_view>
 
+#include "input/propelentes_nomeados.h"
 #include "platform/arquivo_texto.h"
+#include "text/avisos.h"
 #include "text/erro.h"
 #include "text/numeros.h"
 
@@ -14,7 +16,7 @@ namespace {
 /// What a key measures, and so which units it takes; the first unit of each
 /// list is the one a bare number is in.
 enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
-                      angulo, tempo, volume };
+                      angulo, tempo, volume, eficiencia };
 
 struct Unidade {
   Grandeza grandeza;
@@ -22,25 +24,132 @@ struct Unidade {
   double fator;  ///< to SI
 };
 
+// The units of the builders' own drawings and of the peer's screens (in,
+// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m and a pound
+// 0.45359237 kg exactly, so a cubic inch is 0.0254^3 m3.
+constexpr double kPol = 0.0254;
+constexpr double kPolCubica = kPol * kPol * kPol;
+constexpr double kLibra = 0.45359237;
+constexpr double kPe = 12 * kPol;
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr Unidade kUnidades[] = {
     {Grandeza::comprimento, "m", 1},        {Grandeza::comprimento, "cm", 0.01},
-    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", 0.0254},
+    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", kPol},
+    {Grandeza::comprimento, "in", kPol},    {Grandeza::comprimento, "ft", kPe},
     {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
     {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
     {Grandeza::pressao, "psi", 6894.757293168361},
-    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "g/cm3", 1000},
+    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "kg/m^3", 1},
+    {Grandeza::densidade, "g/cm3", 1000},   {Grandeza::densidade, "g/cm^3", 1000},
+    {Grandeza::densidade, "lb/in3", kLibra / kPolCubica},
+    {Grandeza::densidade, "lb/in^3", kLibra / kPolCubica},
     {Grandeza::massa_molar, "kg/kmol", 1},  {Grandeza::massa_molar, "g/mol", 1},
+    {Grandeza::massa_molar, "lb/lbmol", 1},
     {Grandeza::temperatura, "K", 1},
     {Grandeza::angulo, "graus", 1},         {Grandeza::angulo, "grau", 1},
+    {Grandeza::angulo, "deg", 1},           {Grandeza::angulo, "rad", 180 / kPi},
     {Grandeza::tempo, "s", 1},              {Grandeza::tempo, "ms", 1e-3},
-    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "cm3", 1e-6},
-    {Grandeza::volume, "L", 1e-3},
+    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "m^3", 1},
+    {Grandeza::volume, "cm3", 1e-6},        {Grandeza::volume, "cm^3", 1e-6},
+    {Grandeza::volume, "L", 1e-3},          {Grandeza::volume, "in3", kPolCubica},
+    {Grandeza::volume, "in^3", kPolCubica},
+    // A fraction, bare (0.95) or in percent (95 %).
+    {Grandeza::eficiencia, "", 1},          {Grandeza::eficiencia, "%", 0.01},
 };
+
+/// A length above this, written without its unit, is refused: a grain
+/// 33 m long is a slip for 33 mm, not a motor.
+constexpr double kComprimentoSemUnidadeMaximo = 1.0;  // m
+
+enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao, erosao };
+
+/// The peer's English names (openMotor's, as its .ric files and its screens
+/// write them) beside this file's own: of a section (chave empty), of a key
+/// in its section, or of a value of a key (valor_proprio set). A file may
+/// mix them; a message names what the file wrote.
+struct Apelido {
+  Secao secao;
+  std::string_view nome;     ///< the peer's
+  std::string_view proprio;  ///< this file's
+  std::string_view chave = {};  ///< for a value: the key (this file's name) it is a value of
+};
+
+constexpr Apelido kApelidos[] = {
+    {Secao::grao, "grain", ""},          {Secao::propelente, "propellant", ""},
+    {Secao::faixa, "tab", ""},           {Secao::bocal, "nozzle", ""},
+    {Secao::camara, "chamber", ""},      {Secao::simulacao, "config", ""},
+    {Secao::grao, "type", "tipo"},       {Secao::grao, "diameter", "d_externo"},
+    {Secao::grao, "coreDiameter", "d_alma"},  {Secao::grao, "length", "comprimento"},
+    {Secao::grao, "inhibitedEnds", "inibidas"},
+    {Secao::propelente, "name", "nome"}, {Secao::propelente, "density", "massa_especifica"},
+    {Secao::faixa, "minPressure", "p_min"},   {Secao::faixa, "maxPressure", "p_max"},
+    {Secao::faixa, "m", "M"},            {Secao::faixa, "t", "T"},
+    {Secao::bocal, "throat", "garganta"},     {Secao::bocal, "exit", "saida"},
+    {Secao::bocal, "divAngle", "semiangulo"},
+    {Secao::bocal, "throatLength", "comprimento_garganta"},
+    {Secao::bocal, "efficiency", "eficiencia"},
+    {Secao::camara, "length", "comprimento"},
+    {Secao::simulacao, "timestep", "dt"},     {Secao::simulacao, "ambPressure", "p_atm"},
+    {Secao::grao, "End Burner", "queima_topo", "tipo"},
+    {Secao::grao, "Neither", "nenhuma", "inibidas"},
+    {Secao::grao, "Top", "cabeca", "inibidas"},
+    {Secao::grao, "Bottom", "bocal", "inibidas"},
+    {Secao::grao, "Both", "ambas", "inibidas"},
+};
+
+std::string_view nome_proprio(Secao s) {
+  switch (s) {
+    case Secao::grao: return "grao";
+    case Secao::propelente: return "propelente";
+    case Secao::faixa: return "faixa";
+    case Secao::bocal: return "bocal";
+    case Secao::camara: return "camara";
+    case Secao::simulacao: return "simulacao";
+    case Secao::erosao: return "erosao";
+    case Secao::nenhuma: break;
+  }
+  return {};
+}
+
+/// This file's name of a key the file wrote in section `s` (itself when it
+/// has no alias).
+std::string_view chave_propria(Secao s, std::string_view escrita) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && !a.proprio.empty() && a.chave.empty() && a.nome == escrita) return a.proprio;
+  return escrita;
+}
+
+/// The value as this file writes it, for a key (its own name) in section s.
+std::string_view valor_proprio(Secao s, std::string_view chave, std::string_view escrito) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && a.chave == chave && a.nome == escrito) return a.proprio;
+  return escrito;
+}
+
+/// The peer's name of a key of section s, or empty.
+std::string_view chave_do_par(Secao s, std::string_view propria) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && a.chave.empty() && a.proprio == propria) return a.nome;
+  return {};
+}
+
+/// The peer's names of the keys of section s, for the list of what is
+/// accepted.
+std::string chaves_do_par(Secao s) {
+  std::string r;
+  for (const Apelido& a : kApelidos) {
+    if (a.secao != s || a.proprio.empty() || !a.chave.empty()) continue;
+    if (!r.empty()) r += ", ";
+    r += a.nome;
+  }
+  return r;
+}
 
 std::string unidades_de(Grandeza g) {
   std::string r;
   for (const Unidade& u : kUnidades) {
-    if (u.grandeza != g) continue;
+    if (u.grandeza != g || u.nome.empty()) continue;
     if (!r.empty()) r += ", ";
     r += u.nome;
   }
@@ -54,20 +163,36 @@ std::string_view aparado(std::string_view s) {
   return s;
 }
 
-enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao, erosao };
-
 struct Leitor {
-  explicit Leitor(const std::string& n) : nome(n) {}
+  Leitor(const std::string& n, Avisos* a) : nome(n), avisos(a) {}
   const std::string& nome;
+  Avisos* avisos;  ///< null: the warnings are not wanted
+  LinhasMotor linhas;
   int linha = 0;
   Secao secao = Secao::nenhuma;
   int linha_secao = 0;
   std::set<std::string, std::less<>> chaves;  ///< of the current section
   DescricaoMotor motor;
   std::int32_t quantidade = 1;  ///< copies of the current grain
+  /// k, M and T of [propelente], for every band of a named propellant; the
+  /// line of the first of them, 0 when none was given.
+  double k_geral = 0, M_geral = 0, T_geral = 0;
+  bool com_k = false, com_M = false, com_T = false;
+  int linha_gerais = 0;
+  std::string_view chave_geral;
+  int linha_massa_especifica = 0;
+
+  /// The key being read, as this file names it and as the file wrote it:
+  /// a message about it names the file's word.
+  std::string_view chave_propria_atual, chave_escrita_atual;
+  /// Whether the current section was opened by the peer's name ([grain]) or
+  /// holds a key by its name: a key missing from it is named by the peer's
+  /// name too.
+  bool secao_do_par = false;
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
+    if (!chave.empty() && chave == chave_propria_atual) chave = chave_escrita_atual;
     throw ErroES(ErroES::Tipo::entrada, nome, linha, std::string(chave), motivo,
                  std::string(valor));
   }
@@ -85,7 +210,19 @@ struct Leitor {
     if (!analisar_real(numero, v, fora))
       erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
            valor);
-    if (unidade.empty()) return v;
+    if (unidade.empty()) {
+      if (g == Grandeza::comprimento && std::fabs(v) > kComprimentoSemUnidadeMaximo)
+        erro(chave, "comprimento sem unidade acima de 1 m: escreva a unidade (" +
+                        unidades_de(g) + ")", valor);
+      // A bare length is in metres, which a builder who thinks in
+      // millimetres reads as a grain a thousand times too large.
+      if (g == Grandeza::comprimento && v != 0 && avisos != nullptr)
+        avisar(*avisos, controles_escapados(nome) + ", linha " + std::to_string(linha) + " (" +
+                            std::string(chave) + "): \"" + texto_legivel(std::string(valor)) +
+                            "\" sem unidade, lido em metros; escreva a unidade (m, cm, mm ou "
+                            "pol)");
+      return v;
+    }
     for (const Unidade& u : kUnidades)
       if (u.grandeza == g && u.nome == unidade) return v * u.fator;
     erro(chave, "unidade desconhecida para esta chave (aceitas: " + unidades_de(g) + ")",
@@ -105,11 +242,12 @@ struct Leitor {
         if (!chaves.count(c)) falta(c);
       Segmento s = motor.segmentos.back();
       if (s.tipo == TipoSegmento::bates && !chaves.count("d_alma")) falta("d_alma");
-      if (quantidade < 1) {
-        linha = linha_secao;
-        erro("quantidade", "um grao se repete 1 ou mais vezes", std::to_string(quantidade));
+      const std::string de = "grao " + std::to_string(motor.segmentos.size()) + ": ";
+      for (std::int32_t i = 1; i < quantidade; ++i) {
+        motor.segmentos.push_back(s);
+        const std::string para = "grao " + std::to_string(motor.segmentos.size()) + ": ";
+        for (const std::string& c : chaves) linhas[para + c] = linhas[de + c];
       }
-      for (std::int32_t i = 1; i < quantidade; ++i) motor.segmentos.push_back(s);
     } else if (secao == Secao::faixa) {
       for (const char* c : {"p_min", "p_max", "a", "n", "k", "M", "T"})
         if (!chaves.count(c)) falta(c);
@@ -124,15 +262,26 @@ struct Leitor {
 
   [[noreturn]] void falta(const char* chave) {
     linha = linha_secao;
-    erro(chave, "chave obrigatoria ausente nesta secao");
+    const std::string_view do_par = chave_do_par(secao, chave);
+    erro(secao_do_par && !do_par.empty() ? do_par : std::string_view(chave),
+         "chave obrigatoria ausente nesta secao");
   }
 
-  void abrir_secao(std::string_view nome_secao) {
+  void abrir_secao(std::string_view escrita) {
     fechar_secao();
     chaves.clear();
     linha_secao = linha;
     quantidade = 1;
+    std::string_view nome_secao = escrita;
+    secao_do_par = false;
+    for (const Apelido& a : kApelidos)
+      if (a.proprio.empty() && a.nome == escrita) {
+        secao_do_par = true;
+        nome_secao = nome_proprio(a.secao);
+      }
     if (nome_secao == "grao") {
+      if (motor.segmentos.size() >= static_cast<std::size_t>(kMaximoSegmentos))
+        erro("", "o motor tem no maximo " + std::to_string(kMaximoSegmentos) + " graos", "[grao]");
       secao = Secao::grao;
       motor.segmentos.emplace_back();
       motor.segmentos.back().linha = linha;
@@ -153,21 +302,35 @@ struct Leitor {
     } else if (nome_secao == "erosao") {
       secao = Secao::erosao;
     } else {
-      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao, erosao)",
-           std::string("[") + std::string(nome_secao) + "]");
+      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao, erosao; "
+               "ou, como no openMotor, grain, propellant, tab, nozzle, chamber, config)",
+           std::string("[") + std::string(escrita) + "]");
     }
     if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao ||
          secao == Secao::erosao) &&
         vistas.count(secao))
-      erro("", "secao repetida", std::string("[") + std::string(nome_secao) + "]");
+      erro("", "secao repetida", std::string("[") + std::string(escrita) + "]");
     vistas.insert(secao);
   }
 
   std::set<Secao> vistas;
 
-  void valor(std::string_view chave, std::string_view v) {
-    if (secao == Secao::nenhuma) erro(chave, "chave fora de uma secao", v);
+  void valor(std::string_view escrita, std::string_view v) {
+    if (secao == Secao::nenhuma) erro(escrita, "chave fora de uma secao", v);
+    const std::string_view chave = chave_propria(secao, escrita);
+    chave_propria_atual = chave;
+    chave_escrita_atual = escrita;
+    if (chave != escrita) secao_do_par = true;
+    // d_externo and diameter are one key.
     if (!chaves.emplace(chave).second) erro(chave, "chave repetida nesta secao", v);
+    // The name the motor's checks give the key, for their messages.
+    std::string nome_chave(chave);
+    if (secao == Secao::grao)
+      nome_chave = "grao " + std::to_string(motor.segmentos.size()) + ": " + nome_chave;
+    else if (secao == Secao::faixa)
+      nome_chave = "faixa " + std::to_string(motor.propelente.faixas.size()) + ": " + nome_chave;
+    linhas[nome_chave] = linha;
+    v = valor_proprio(secao, chave, v);
     switch (secao) {
       case Secao::grao: return do_grao(chave, v);
       case Secao::propelente: return do_propelente(chave, v);
@@ -182,7 +345,10 @@ struct Leitor {
 
   [[noreturn]] void desconhecida(std::string_view chave, std::string_view v,
                                  const char* aceitas) {
-    erro(chave, std::string("chave desconhecida nesta secao (aceitas: ") + aceitas + ")", v);
+    std::string lista = std::string("chave desconhecida nesta secao (aceitas: ") + aceitas;
+    const std::string do_par = chaves_do_par(secao);
+    if (!do_par.empty()) lista += "; ou, como no openMotor, " + do_par;
+    erro(chave, lista + ")", v);
   }
 
   void do_grao(std::string_view c, std::string_view v) {
@@ -190,7 +356,7 @@ struct Leitor {
     if (c == "tipo") {
       if (v == "BATES" || v == "bates") s.tipo = TipoSegmento::bates;
       else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
-      else erro(c, "tipo de grao desconhecido (BATES, queima_topo)", v);
+      else erro(c, "tipo de grao desconhecido (BATES, queima_topo ou End Burner)", v);
     } else if (c == "d_externo") {
       s.d_externo = real(c, v, Grandeza::comprimento);
     } else if (c == "d_alma") {
@@ -202,9 +368,18 @@ struct Leitor {
       else if (v == "cabeca") s.inibidas = FacesInibidas::cabeca;
       else if (v == "bocal") s.inibidas = FacesInibidas::bocal;
       else if (v == "ambas") s.inibidas = FacesInibidas::ambas;
-      else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas", v);
+      else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas (ou Neither, Top, Bottom, "
+                   "Both)", v);
     } else if (c == "quantidade") {
+      // Bounded here, before a copy is made: the count alone could ask for
+      // more segments than memory holds.
       quantidade = inteiro(c, v);
+      const std::int64_t cabem =
+          kMaximoSegmentos - static_cast<std::int64_t>(motor.segmentos.size()) + 1;
+      if (quantidade < 1 || quantidade > cabem)
+        erro(c, "um grao se repete de 1 a " + std::to_string(cabem) + " vezes (o motor tem no maximo " +
+                    std::to_string(kMaximoSegmentos) + " graos)",
+             v);
     } else {
       desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade");
     }
@@ -221,14 +396,23 @@ struct Leitor {
                 "2 KNSu 60/40, 3 KNSu 70/30)", v);
     } else if (c == "massa_especifica") {
       p.rho = real(c, v, Grandeza::densidade);
+      linha_massa_especifica = linha;
+    } else if (c == "k" || c == "M" || c == "T") {
+      if (linha_gerais == 0) {
+        linha_gerais = linha;
+        chave_geral = c;
+      }
+      if (c == "k") k_geral = real(c, v, Grandeza::nenhuma), com_k = true;
+      else if (c == "M") M_geral = real(c, v, Grandeza::massa_molar), com_M = true;
+      else T_geral = real(c, v, Grandeza::temperatura), com_T = true;
     } else if (c == "a") {
       p.a = real(c, v, Grandeza::nenhuma);
     } else if (c == "n") {
       p.n = real(c, v, Grandeza::nenhuma);
     } else if (c == "Et") {
-      p.Et = real(c, v, Grandeza::nenhuma);
+      p.Et = real(c, v, Grandeza::eficiencia);
     } else {
-      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et");
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T");
     }
   }
 
@@ -263,10 +447,14 @@ struct Leitor {
     }
     // Every other field states the nozzle's geometry, and with it the losses.
     b.com_perdas = true;
-    if (c == "saida") b.d_saida = real(c, v, Grandeza::comprimento);
+    if (c == "saida") {
+      // Left out, there is no exit; written, it must have an area.
+      b.d_saida = real(c, v, Grandeza::comprimento);
+      if (!(b.d_saida > 0)) erro(c, "a saida precisa ser maior que 0 (sem saida, omita a chave)", v);
+    }
     else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
     else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
-    else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::nenhuma);
+    else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::eficiencia);
     else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd, separacao");
   }
 
@@ -319,10 +507,38 @@ struct Leitor {
   }
 };
 
+/// A propellant named in the table takes its density and bands from it, but
+/// for what the file states: massa_especifica, k, M and T of [propelente]
+/// (on every band), or bands of its own, which replace the table's.
+void aplicar_propelente_nomeado(Leitor& l) {
+  PropelenteMotor& p = l.motor.propelente;
+  const PropelenteNomeado* nomeado = p.embutido < 0 ? propelente_nomeado(p.nome) : nullptr;
+  if (l.linha_gerais != 0) {
+    l.linha = l.linha_gerais;
+    if (nomeado == nullptr)
+      l.erro(l.chave_geral, "k, M e T no [propelente] valem so para um propelente da tabela "
+                            "(motor_sim --propelentes); de-os em cada [faixa]");
+    if (!p.faixas.empty())
+      l.erro(l.chave_geral, "as secoes [faixa] do arquivo substituem as do propelente da tabela: "
+                            "de k, M e T em cada uma");
+    l.linha = 0;
+  }
+  if (nomeado == nullptr) return;
+  if (l.linha_massa_especifica == 0) p.rho = nomeado->rho;
+  if (!p.faixas.empty()) return;
+  p.faixas = nomeado->faixas;
+  for (FaixaPropelente& f : p.faixas) {
+    if (l.com_k) f.k = l.k_geral;
+    if (l.com_M) f.M = l.M_geral;
+    if (l.com_T) f.T = l.T_geral;
+  }
+}
+
 }  // namespace
 
-DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo) {
-  Leitor l(nome);
+DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo,
+                               Avisos* avisos) {
+  Leitor l(nome, avisos);
   l.motor.arquivo = nome;
   l.motor.titulo = titulo_do_arquivo(nome);
   l.motor.dt = kDtMotor;
@@ -353,6 +569,7 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     if (chave.empty()) l.erro("", "chave vazia", linha);
     if (valor.empty()) l.erro(chave, "valor ausente");
     l.valor(chave, valor);
+    l.chave_propria_atual = {};
   }
   l.linha = linhas.numero();
   l.fechar_secao();
@@ -362,16 +579,18 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
   if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
   PropelenteMotor& p = m.propelente;
+  aplicar_propelente_nomeado(l);
   if (p.embutido >= 0 && !p.faixas.empty())
     l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
   if (p.embutido < 0 && p.faixas.empty())
-    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N)");
-  verificar_motor(m);
+    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
+                    "ou o nome de um propelente da tabela: motor_sim --propelentes)");
+  verificar_motor(m, &l.linhas);
   return m;
 }
 
-DescricaoMotor ler_motor_arquivo(const std::string& caminho) {
+DescricaoMotor ler_motor_arquivo(const std::string& caminho, Avisos* avisos) {
   const AberturaTexto abertura{false, "nao foi possivel abrir o arquivo do motor", nullptr};
   const ArquivoTexto arquivo = ler_arquivo_texto(caminho, abertura);
-  return ler_motor_texto(caminho, arquivo.conteudo);
+  return ler_motor_texto(caminho, arquivo.conteudo, avisos);
 }

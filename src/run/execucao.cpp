@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "export/corrida_arquivos.h"
+#include "export/motor_ric.h"
 #include "input/descricao_motor.h"
 #include "input/motor.h"
 #include "input/parametros.h"
@@ -26,15 +27,18 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
     escrever_avisos(avisos_entrada);
     if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
     aplicar_escolhas(*motor, escolhas);
     parametros = parametros_do_motor(*motor);
     parametros.modelo = modelo;
+    escrever_avisos(avisos_entrada);
   }
 
   // Set up, open, burn, tail off, close, report; the run's own warnings
   // after everything else.
   Avisos avisos;
   escrever_corrida(parametros, tabela ? &*tabela : nullptr, exportacao, true, console, avisos);
+  // After every file of the run, as the other motor files.
+  if (exportacao.ric && motor) escrever_motor_ric(*motor, titulo_aparado(parametros), avisos);
   escrever_avisos(avisos);
 }

@@ -30,6 +30,8 @@ enum Codigo : int {
   kRetomar,
   kModelo,
   kMotor,
+  kPropelentes,
+  kRic,
   kSeparacao,
   kCalibrar,
   kAjustar,
@@ -57,6 +59,8 @@ constexpr option kOpcoes[] = {
     {"retomar", no_argument, nullptr, kRetomar},
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
+    {"propelentes", no_argument, nullptr, kPropelentes},
+    {"ric", no_argument, nullptr, kRic},
     {"separacao", required_argument, nullptr, kSeparacao},
     {"calibrar", required_argument, nullptr, kCalibrar},
     {"ajustar", required_argument, nullptr, kAjustar},
@@ -130,7 +134,7 @@ bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
 
 bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   opcoes = Opcoes{};
-  bool ajuda = false, versao = false;
+  bool ajuda = false, versao = false, propelentes = false;
   bool dados_motor = false;  // any option that only the .eng export reads
   const char* opcao_do_motor = nullptr;
   bool so_varredura = false;
@@ -160,8 +164,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     switch (c) {
       case kAjuda: ajuda = true; break;
       case kVersao: versao = true; break;
+      case kPropelentes: propelentes = true; break;
       case kEng: e.eng = true; break;
       case kCsv: e.csv = true; break;
+      case kRic: e.ric = true; break;
       case kFabricante:
         if (!token_ascii(valor))
           return erro = valor_invalido(nome, valor, "uma palavra de ASCII, sem brancos"), false;
@@ -278,6 +284,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     opcoes.acao = Opcoes::Acao::versao;
     return true;
   }
+  if (propelentes) {
+    opcoes.acao = Opcoes::Acao::propelentes;
+    return true;
+  }
   const bool varrer = !opcoes.varredura.arquivo.empty();
   if (dados_motor && !opcoes.exportacao.eng) {
     erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
@@ -287,8 +297,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   if (calibrar) {
     if (opcoes.motor.empty())
       return erro = "--calibrar so vale com --motor; veja motor_sim --ajuda", false;
-    if (varrer || opcoes.exportacao.eng || opcoes.exportacao.csv || dados_motor)
-      return erro = "--calibrar nao se combina com --varrer, --eng nem --csv; veja motor_sim --ajuda",
+    if (varrer || opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric ||
+        dados_motor)
+      return erro = "--calibrar nao se combina com --varrer, --eng, --csv nem --ric; veja"
+                    " motor_sim --ajuda",
              false;
     if (v_em_partes_ou_retomar(opcoes.varredura))
       return erro = "--parte e --retomar so valem com --varrer; veja motor_sim --ajuda", false;
@@ -314,8 +326,13 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
     return false;
   }
-  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
-    erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric)) {
+    erro = "--varrer nao se combina com --eng, --csv nem --ric; veja motor_sim --ajuda";
+    return false;
+  }
+  if (opcoes.exportacao.ric && opcoes.motor.empty()) {
+    erro = "--ric so vale com --motor (o motor de entrada.txt nao e um motor do openMotor); "
+           "veja motor_sim --ajuda";
     return false;
   }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
@@ -343,6 +360,8 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+  --propelentes         mostra os propelentes da tabela (nome = ... de um
+                        arquivo de motor), com suas faixas e fontes, e termina
 
 Modelo da camara:
   --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
@@ -371,6 +390,8 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         arquivo de motor (chave = valor) ou um .ric do
                         openMotor; os arquivos de saida levam o nome dele;
                         com --varrer, o motor da varredura
+  --ric                 tambem ./output/<titulo>.ric: o motor de --motor
+                        como arquivo do openMotor
 
   --separacao MODELO    o empuxo dos passos com o escoamento descolado no bocal:
                         summerfield (o bocal termina onde a pressao cai a

@@ -12,7 +12,7 @@
 #include "sweep/opcoes_varredura.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, calibracao, ajuda, versao };
+  enum class Acao { corrida, varredura, calibracao, ajuda, versao, propelentes };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
