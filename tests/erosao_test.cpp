@@ -20,6 +20,9 @@
 #include "propellant/constantes.h"
 #include "propellant/propelente_motor.h"
 #include "run/opcoes.h"
+#include "sweep/arquivo_varredura.h"
+#include "sweep/caso.h"
+#include "sweep/identidade_motor.h"
 #include "text/erro.h"
 
 namespace {
@@ -170,6 +173,28 @@ TEST(Erosao, SecaoEOpcao) {
       apoio::executar_motor_sim(d.caminho(), {.argumentos = {"--erosao", "mukunda_paul"}});
   EXPECT_EQ(z.status, 2);
   EXPECT_NE(z.erro.find("--erosao so vale com --motor"), std::string::npos) << z.erro;
+}
+
+TEST(Erosao, VarreduraDasFatias) {
+  // A sweep sets the slices of every segment; a case's motor and its
+  // identity carry the model, which a motor without it leaves out.
+  DescricaoMotor base = ler_ric_arquivo(dados("o3100.ric"));
+  const std::string sem = identidade_motor(base, ModeloCamara::gas);
+  EXPECT_EQ(sem.find("erosao"), std::string::npos);
+  base.erosao.modelo = ModeloErosao::mukunda_paul;
+  const Varredura v = ler_varredura("v.txt", "fatias = 1 40\n");
+  EXPECT_EQ(motor_do_caso(base, v, 1).erosao.fatias, 1);
+  EXPECT_EQ(motor_do_caso(base, v, 2).erosao.fatias, 40);
+  EXPECT_NE(identidade_motor(base, ModeloCamara::gas).find("erosao"), std::string::npos);
+
+  apoio::DiretorioTemporario d;
+  std::filesystem::create_directory(d / "output");
+  std::filesystem::copy_file(dados("o3100.ric"), d / "o3100.ric");
+  apoio::escrever_arquivo(d / "v.txt", "fatias = 0 5\n");
+  const apoio::Execucao x = apoio::executar_motor_sim(
+      d.caminho(), {.argumentos = {"--motor", "o3100.ric", "--varrer", "v.txt"}});
+  EXPECT_EQ(x.status, 2);
+  EXPECT_NE(x.erro.find("de 1 a 1000 fatias"), std::string::npos) << x.erro;
 }
 
 }  // namespace

@@ -479,7 +479,7 @@ struct Leitor {
       else erro(c, "modelo de queima erosiva: nenhum, mukunda_paul ou lenoir_robillard", v);
     } else if (c == "fatias") {
       e.fatias = inteiro(c, v);
-      if (e.fatias < 1 || e.fatias > 1000) erro(c, "de 1 a 1000 fatias por segmento", v);
+      if (e.fatias < 1 || e.fatias > kMaximoFatias) erro(c, "de 1 a 1000 fatias por segmento", v);
     } else if (c == "viscosidade") {
       e.viscosidade = real(c, v, Grandeza::nenhuma);
       if (!(e.viscosidade > 0)) erro(c, "precisa ser maior que 0 (Pa s)", v);

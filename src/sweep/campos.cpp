@@ -27,6 +27,10 @@ void segmentos(DescricaoMotor& m, double v) {
   m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
 }
 
+/// Slices of each BATES segment, for erosive burning; the reader makes
+/// sure the values are from 1 to kMaximoFatias.
+void fatias(DescricaoMotor& m, double v) { m.erosao.fatias = static_cast<std::int32_t>(v); }
+
 // In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
     {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, nullptr, false, false, true},
@@ -54,6 +58,7 @@ const CampoVarredura kCampos[] = {
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
+    {"fatias", nullptr, nullptr, nullptr, fatias, true, false, true},
 };
 
 }  // namespace
