@@ -172,6 +172,24 @@ TEST(Ajuste, SoEmpuxo) {
   EXPECT_LT(relativo(r.motor.bocal.eficiencia, 0.8), 0.01);
 }
 
+TEST(Ajuste, CoeficienteDaErosao) {
+  // A firing with Mukunda-Paul's enhancement 1.5 times the published one:
+  // the fit of the coefficient alone gives it back.
+  DescricaoMotor base = ler_ric_arquivo(dados("o3100.ric"));
+  base.dt = 2e-3;
+  base.erosao.modelo = ModeloErosao::mukunda_paul;
+  DescricaoMotor verdade = base;
+  verdade.erosao.coeficiente = 1.5;
+  CurvaPrevista disparo;
+  prever_curva(verdade, ModeloCamara::gas, disparo);
+  const CurvaMedida medida = ler_ensaio_texto("sintetico.csv", ensaio_de(disparo, true), 101325);
+  const ResultadoAjuste r = ajustar(base, ModeloCamara::gas, medida, {ParametroAjuste::erosao}, 4);
+  EXPECT_LT(relativo(r.motor.erosao.coeficiente, 1.5), 0.01) << r.motor.erosao.coeficiente;
+  const DescricaoMotor lido = ler_motor_texto("ajustado.txt", texto_arquivo_motor(r.motor));
+  EXPECT_EQ(lido.erosao.coeficiente, r.motor.erosao.coeficiente);
+  EXPECT_EQ(lido.erosao.modelo, ModeloErosao::mukunda_paul);
+}
+
 TEST(Ajuste, O3800PreveO3100) {
   // Fitted on the o3800 firing (a, c* and the nozzle; n from the file), the
   // same propellant and nozzle predict the o3100 firing, whose motor differs
@@ -239,6 +257,8 @@ TEST(CalibracaoExecutavel, ArquivosEErros) {
       {{"--motor", "tabular.ric", "--calibrar", "ensaio.csv", "--ajustar", "a,a"}, "cada um uma vez"},
       {{"--motor", "tabular.ric", "--calibrar", "ensaio.csv", "--ajustar", "k"}, "--ajustar"},
       {{"--motor", "tabular.ric", "--ajustar", "a"}, "so vale com --calibrar"},
+      {{"--motor", "tabular.ric", "--calibrar", "ensaio.csv", "--ajustar", "erosao"},
+       "precisa de um modelo de queima erosiva"},
       {{"--motor", "tabular.ric", "--calibrar", "falta.csv"}, "falta.csv"},
   };
   for (const Caso& c : ruins) {

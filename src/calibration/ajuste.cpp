@@ -21,6 +21,7 @@ Limites limites_de(ParametroAjuste p) {
     case ParametroAjuste::n: return {1e-2, -0.5, 0.5};
     case ParametroAjuste::cstar: return {1e-2, 0.5, 1.5};
     case ParametroAjuste::bocal: return {1e-2, 0.3, 1.0};
+    case ParametroAjuste::erosao: return {1e-2, 0.0, 5.0};
   }
   return {1e-3, 0, 1};
 }
@@ -31,6 +32,7 @@ double inicio_de(ParametroAjuste p, const DescricaoMotor& m) {
     case ParametroAjuste::n: return 0;
     case ParametroAjuste::cstar: return 1;
     case ParametroAjuste::bocal: return m.bocal.eficiencia;
+    case ParametroAjuste::erosao: return m.erosao.coeficiente;
   }
   return 0;
 }
@@ -108,6 +110,7 @@ const char* nome_parametro(ParametroAjuste p) {
     case ParametroAjuste::n: return "n";
     case ParametroAjuste::cstar: return "cstar";
     case ParametroAjuste::bocal: return "bocal";
+    case ParametroAjuste::erosao: return "erosao";
   }
   return "?";
 }
@@ -120,7 +123,7 @@ bool ler_parametros_ajuste(const std::string& texto, std::vector<ParametroAjuste
     const std::string nome = texto.substr(inicio, fim == std::string::npos ? fim : fim - inicio);
     bool achou = false;
     for (ParametroAjuste p : {ParametroAjuste::a, ParametroAjuste::n, ParametroAjuste::cstar,
-                              ParametroAjuste::bocal})
+                              ParametroAjuste::bocal, ParametroAjuste::erosao})
       if (nome == nome_parametro(p)) {
         if (std::find(lista.begin(), lista.end(), p) != lista.end()) return false;
         lista.push_back(p);
@@ -144,6 +147,7 @@ DescricaoMotor motor_no_ponto(const DescricaoMotor& base, const PontoAjuste& pon
       case ParametroAjuste::n: dn = ponto.x[j]; break;
       case ParametroAjuste::cstar: eta = ponto.x[j]; break;
       case ParametroAjuste::bocal: bocal = true; eficiencia = ponto.x[j]; break;
+      case ParametroAjuste::erosao: m.erosao.coeficiente = ponto.x[j]; break;
     }
   }
   // r = a p^n: the rate at p_ref times e^x_a, with the exponent n + dn, is

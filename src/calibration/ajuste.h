@@ -22,11 +22,12 @@ enum class ParametroAjuste : std::int32_t {
   n,      ///< the burn-rate exponent, as a shift of every band's n
   cstar,  ///< combustion efficiency: c* times it (the flame temperature times its square)
   bocal,  ///< the nozzle efficiency
+  erosao, ///< the erosive coefficient (a motor with erosive burning only)
 };
 
 const char* nome_parametro(ParametroAjuste p);
 
-/// Reads "a,n,cstar,bocal" (any of them, each once); false on anything else.
+/// Reads "a,n,cstar,bocal,erosao" (any of them, each once); false on anything else.
 bool ler_parametros_ajuste(const std::string& texto, std::vector<ParametroAjuste>& lista);
 
 /// A point of the fit: one value a chosen parameter, in the order chosen.

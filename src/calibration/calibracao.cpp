@@ -10,6 +10,7 @@
 #include "platform/plotador.h"
 #include "platform/processador.h"
 #include "report/graficos.h"
+#include "text/erro.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
     quais.push_back(ParametroAjuste::bocal);
   }
 
+  for (ParametroAjuste q : quais)
+    if (q == ParametroAjuste::erosao && motor.erosao.modelo == ModeloErosao::nenhum)
+      throw ErroES(ErroES::Tipo::entrada, motor.arquivo, 0, "erosao",
+                   "--ajustar erosao precisa de um modelo de queima erosiva ([erosao] ou --erosao)",
+                   "");
   CurvaPrevista antes;
   prever_curva(motor, modelo, antes);
   const Comparacao c_antes = comparar(medida, antes, motor.p_atm);
@@ -156,6 +162,7 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
         }
         case ParametroAjuste::cstar:
         case ParametroAjuste::bocal:
+        case ParametroAjuste::erosao:
           t += formato("%.5f", x) + " +- " + formato("%.5f", s);
           break;
       }

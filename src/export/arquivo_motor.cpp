@@ -88,6 +88,7 @@ std::string texto_arquivo_motor(const DescricaoMotor& m) {
     linha(t, "viscosidade", e.viscosidade, "");
     if (e.alfa > 0) linha(t, "alfa", e.alfa, "");
     if (e.beta > 0) linha(t, "beta", e.beta, "");
+    if (e.coeficiente != 1) linha(t, "coeficiente", e.coeficiente, "");
   }
 
   t += "\n[simulacao]\n";

@@ -29,9 +29,10 @@ double fator(const ErosaoMotor& e, double G, double r0, double rho, double d, do
   if (!(r0 > 0) || !(G > 0)) return 1;
   switch (e.modelo) {
     case ModeloErosao::nenhum: return 1;
-    case ModeloErosao::mukunda_paul: return 1 + aumento_mukunda_paul(G, r0, rho, d, e.viscosidade);
+    case ModeloErosao::mukunda_paul:
+      return 1 + e.coeficiente * aumento_mukunda_paul(G, r0, rho, d, e.viscosidade);
     case ModeloErosao::lenoir_robillard:
-      return taxa_lenoir_robillard(r0, G, L, rho, e.alfa, e.beta) / r0;
+      return taxa_lenoir_robillard(r0, G, L, rho, e.coeficiente * e.alfa, e.beta) / r0;
   }
   return 1;
 }

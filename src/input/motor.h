@@ -93,6 +93,9 @@ struct ErosaoMotor {
   double viscosidade = 8e-5;  ///< Pa s, of the products (Mukunda-Paul)
   double alfa = 0;            ///< Lenoir-Robillard, SI (m^2.8 / (kg^0.8 s^0.2))
   double beta = 0;            ///< Lenoir-Robillard
+  /// Multiplies the enhancement r/r0 - 1 of either relation (what a fit to a
+  /// firing moves, --ajustar erosao); 1 as published.
+  double coeficiente = 1;
 };
 
 /// Limits of the peer's motor files, told as warnings when passed.

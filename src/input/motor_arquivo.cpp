@@ -486,11 +486,14 @@ struct Leitor {
     } else if (c == "alfa") {
       e.alfa = real(c, v, Grandeza::nenhuma);
       if (!(e.alfa > 0)) erro(c, "precisa ser maior que 0", v);
+    } else if (c == "coeficiente") {
+      e.coeficiente = real(c, v, Grandeza::nenhuma);
+      if (!(e.coeficiente >= 0)) erro(c, "precisa ser 0 ou mais", v);
     } else if (c == "beta") {
       e.beta = real(c, v, Grandeza::nenhuma);
       if (!(e.beta > 0)) erro(c, "precisa ser maior que 0", v);
     } else {
-      desconhecida(c, v, "modelo, fatias, viscosidade, alfa, beta");
+      desconhecida(c, v, "modelo, fatias, viscosidade, alfa, beta, coeficiente");
     }
   }
 

@@ -247,8 +247,8 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
           opcoes.calibracao.so_comparar = true;
         } else if (!ler_parametros_ajuste(std::string(valor), opcoes.calibracao.quais)) {
           return erro = valor_invalido(nome, valor,
-                                       "nenhum, ou a, n, cstar e bocal separados por virgulas,"
-                                       " cada um uma vez"),
+                                       "nenhum, ou a, n, cstar, bocal e erosao separados por"
+                                       " virgulas, cada um uma vez"),
                  false;
         }
         break;
@@ -410,7 +410,8 @@ Calibracao por um ensaio estatico (com --motor):
                         houver, pressao) e escreve ./output/<titulo>_ajustado.txt,
                         a tabela _calibracao.csv e seu grafico
   --ajustar LISTA       o que ajustar, separado por virgulas: a, n, cstar
-                        (eficiencia de combustao), bocal (eficiencia do bocal);
+                        (eficiencia de combustao), bocal (eficiencia do bocal),
+                        erosao (o coeficiente da queima erosiva);
                         nenhum so compara (padrao: a,n,cstar,bocal com pressao
                         medida, a,n,bocal sem ela); --threads N limita as
                         simulacoes simultaneas

@@ -99,6 +99,7 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
     t.real("viscosidade", e.viscosidade);
     t.real("alfa", e.alfa);
     t.real("beta", e.beta);
+    t.real("coeficiente", e.coeficiente);
   }
   if (m.com_volume_livre) t.real("volume_livre", m.volume_livre);
   if (m.com_comprimento_camara) t.real("comprimento_camara", m.comprimento_camara);
