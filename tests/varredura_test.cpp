@@ -326,6 +326,14 @@ TEST(Grade, QuatroPartesPeloGnuParallel) {
   std::string junto = cabecalho + "\n";
   for (const auto& [caso, linha] : linhas) junto += linha + "\n";
   EXPECT_EQ(junto, todo);
+
+  // The README's merge of the parts as they are, without a sort of its own.
+  const apoio::Execucao m = apoio::executar(
+      "/bin/sh", dir.caminho(),
+      {.argumentos = {"-c", "sort -m -t, -k1,1n output/varredura_parte*-de-4.csv | "
+                            "tail -n +4 > junto.csv"}});
+  ASSERT_EQ(m.status, 0) << m.erro;
+  EXPECT_EQ(apoio::ler_arquivo(dir / "junto.csv"), todo);
 }
 
 // --- The throat target -----------------------------------------------------

@@ -1,5 +1,8 @@
 #include "export/corrida_arquivos.h"
 
+#include <optional>
+
+#include "ballistics/fila_linhas.h"
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "export/exportacao.h"
@@ -31,15 +34,33 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
   Saida historico = abrir_historico(titulo);
   DestinoHistorico destino_historico(historico);
   Exportacao exportar(exportacao, titulo, simulacao.grao);
-  ListaDestinos destinos;
-  destinos.adicionar(destino_historico);
-  exportar.adicionar_destinos(destinos);
+  // The history and the CSV, in that order, then the curve. The two files
+  // read the row alone, so they are written from a thread of their own
+  // where the loop writes nothing else as it runs; each phase ends with
+  // every row written (or its failure thrown), so what follows comes in the
+  // order it always did.
+  ListaDestinos arquivos;
+  arquivos.adicionar(destino_historico);
+  exportar.adicionar_csv(arquivos);
+  std::optional<FilaLinhas> fila;
+  ListaDestinos destinos = arquivos;
+  if (linhas_em_fila_servem(parametros)) {
+    fila.emplace(arquivos);
+    destinos = ListaDestinos{};
+    destinos.adicionar(*fila);
+  }
+  exportar.adicionar_curva(destinos);
+  const auto esvaziar = [&] {
+    if (fila) fila->esvaziar();
+  };
 
   escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
   simular_queima(parametros, tabela_em_uso, simulacao, destinos, console);
+  esvaziar();
   escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
   if (havera_despressurizacao(parametros, simulacao))
     simular_despressurizacao(parametros, tabela_em_uso, simulacao, destinos);
+  esvaziar();
 
   fechar_historico(historico);
   exportar.fechar_csv();

@@ -116,8 +116,11 @@ Exportacao::Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo
   }
 }
 
-void Exportacao::adicionar_destinos(ListaDestinos& destinos) {
+void Exportacao::adicionar_csv(ListaDestinos& destinos) {
   if (destino_csv_) destinos.adicionar(*destino_csv_);
+}
+
+void Exportacao::adicionar_curva(ListaDestinos& destinos) {
   if (destino_curva_) destinos.adicionar(*destino_curva_);
 }
 

@@ -27,9 +27,12 @@ class Exportacao {
   Exportacao(const Exportacao&) = delete;
   Exportacao& operator=(const Exportacao&) = delete;
 
-  /// Adds the destinations of the rows that the exports asked for need, the
-  /// CSV before the curve; none when nothing is asked for.
-  void adicionar_destinos(ListaDestinos& destinos);
+  /// Adds the destinations of the rows that the exports asked for need:
+  /// the CSV, which reads the row alone, and after it the curve, which also
+  /// reads the grain as the row comes and so must have the row when the
+  /// loop hands it on; none when nothing is asked for.
+  void adicionar_csv(ListaDestinos& destinos);
+  void adicionar_curva(ListaDestinos& destinos);
 
   /// Closes the CSV file, after the history file; throws ErroES on failure.
   void fechar_csv();
