@@ -24,13 +24,14 @@ std::size_t fatia_em(double z, double l, std::size_t N) {
   return std::min(k, N - 1);
 }
 
-/// The rate factor r/r0 of a slice at flux G.
-double fator(const ErosaoMotor& e, double G, double r0, double rho, double d, double L) {
+/// The rate factor r/r0 of a slice at flux G; `reynolds` its
+/// (Re0/1000)^-0.125 (Mukunda-Paul).
+double fator(const ErosaoMotor& e, double G, double r0, double rho, double reynolds, double L) {
   if (!(r0 > 0) || !(G > 0)) return 1;
   switch (e.modelo) {
     case ModeloErosao::nenhum: return 1;
     case ModeloErosao::mukunda_paul:
-      return 1 + e.coeficiente * aumento_mukunda_paul(G, r0, rho, d, e.viscosidade);
+      return 1 + e.coeficiente * aumento_mukunda_paul_com(G, r0, rho, reynolds);
     case ModeloErosao::lenoir_robillard:
       return taxa_lenoir_robillard(r0, G, L, rho, e.coeficiente * e.alfa, e.beta) / r0;
   }
@@ -40,11 +41,17 @@ double fator(const ErosaoMotor& e, double G, double r0, double rho, double d, do
 }  // namespace
 
 double aumento_mukunda_paul(double G, double r0, double rho, double d, double mu) {
-  constexpr double kLimiar = 35;
   const double Re0 = rho * r0 * d / mu;
-  const double g = G / (rho * r0) * potencia(Re0 / 1000, -0.125);
+  return aumento_mukunda_paul_com(G, r0, rho, potencia(Re0 / 1000, -0.125));
+}
+
+double aumento_mukunda_paul_com(double G, double r0, double rho, double fator_reynolds) {
+  constexpr double kLimiar = 35;
+  // The threshold's power once for the run.
+  static const double kLimiar08 = potencia(kLimiar, 0.8);
+  const double g = G / (rho * r0) * fator_reynolds;
   if (!(g > kLimiar)) return 0;
-  return 0.023 * (potencia(g, 0.8) - potencia(kLimiar, 0.8));
+  return 0.023 * (potencia(g, 0.8) - kLimiar08);
 }
 
 double taxa_lenoir_robillard(double r0, double G, double L, double rho, double alfa,
@@ -72,6 +79,7 @@ void preparar_fatias(const DescricaoMotor& m, EstadoGrao& grao) {
   grao.x_fatias.assign(n, 0.0);
   grao.fator_fatias.assign(n, 1.0);
   grao.x_faces.assign(2 * m.segmentos.size(), 0.0);
+  grao.reynolds_fatias.assign(n + 1, 1.0);
 }
 
 double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, double r0,
@@ -122,6 +130,18 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       const double R = ri + grao.x_fatias[base + k];
       return R < Re ? kPi * (Re * Re - R * R) : 0.0;
     };
+    if (m.erosao.modelo == ModeloErosao::mukunda_paul && r0 > 0) {
+      // Each slice's Reynolds power depends on its own diameter alone: two
+      // slices to a call of the two-lane power (the scratch holds one more).
+      const double c = rho * r0 / m.erosao.viscosidade / 1000;
+      for (std::size_t k = 0; k < N; k += 2) {
+        const double d0 = 2 * std::min(ri + grao.x_fatias[base + k], Re);
+        const double d1 = k + 1 < N ? 2 * std::min(ri + grao.x_fatias[base + k + 1], Re) : d0;
+        const ParPotencias p = potencias(c * d0, -0.125, c * d1, -0.125);
+        grao.reynolds_fatias[base + k] = p.primeira;
+        grao.reynolds_fatias[base + k + 1] = p.segunda;
+      }
+    }
     const std::size_t kh = fatia_em(h, l, N);
     const std::size_t kb = fatia_em(fim, l, N);
     const bool inteiro = fim > h;
@@ -140,7 +160,9 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       restante += coroa(k) * trecho;
       const double porta = kPi * R * R;
       const double G = (fluxo + 0.5 * rho * lateral * r0) / porta;
-      const double f = lateral > 0 ? fator(m.erosao, G, r0, rho, 2 * R, z0 + (de + ate) * 0.5) : 1;
+      const double f = lateral > 0 ? fator(m.erosao, G, r0, rho, grao.reynolds_fatias[base + k],
+                                           z0 + (de + ate) * 0.5)
+                                   : 1;
       grao.fator_fatias[base + k] = f;
       if (f - 1 > maior) maior = f - 1;
       fluxo += rho * lateral * r0 * f;

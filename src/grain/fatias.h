@@ -14,6 +14,9 @@
 /// port of hydraulic diameter d (m): 0.023 (g^0.8 - 35^0.8) above the
 /// threshold g = 35, with g = G/(rho r0) (Re0/1000)^-0.125, Re0 = rho r0 d/mu.
 double aumento_mukunda_paul(double G, double r0, double rho, double d, double mu);
+/// The same from the slice's (Re0/1000)^-0.125, which a step works out for
+/// two slices at a time.
+double aumento_mukunda_paul_com(double G, double r0, double rho, double fator_reynolds);
 
 /// Lenoir and Robillard's rate, the root of r = r0 + alfa G^0.8 / L^0.2
 /// exp(-beta rho r / G), L the distance from the head end of the port (m).

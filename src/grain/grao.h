@@ -36,6 +36,8 @@ struct EstadoGrao {
   std::vector<double> x_fatias;
   std::vector<double> fator_fatias;
   std::vector<double> x_faces;
+  /// Scratch of a step: each slice's (Re0/1000)^-0.125 of Mukunda-Paul.
+  std::vector<double> reynolds_fatias;
 
   // Activation front, grain type 4 only.
   std::int32_t ativacao = 0;   ///< number of cells N along the length
