@@ -183,8 +183,9 @@ TEST(Erosao, VarreduraDasFatias) {
   EXPECT_EQ(sem.find("erosao"), std::string::npos);
   base.erosao.modelo = ModeloErosao::mukunda_paul;
   const Varredura v = ler_varredura("v.txt", "fatias = 1 40\n");
-  EXPECT_EQ(motor_do_caso(base, v, 1).erosao.fatias, 1);
-  EXPECT_EQ(motor_do_caso(base, v, 2).erosao.fatias, 40);
+  const Parametros p_base = parametros_do_motor(base);
+  EXPECT_EQ(motor_do_caso(p_base, v, 1).descricao->erosao.fatias, 1);
+  EXPECT_EQ(motor_do_caso(p_base, v, 2).descricao->erosao.fatias, 40);
   EXPECT_NE(identidade_motor(base, ModeloCamara::gas).find("erosao"), std::string::npos);
 
   apoio::DiretorioTemporario d;

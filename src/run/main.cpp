@@ -3,8 +3,12 @@
 // With no argument it does that run; the options (motor_sim --ajuda) add the
 // exports and the sweep. Exit status: 0 at the normal end, 2 when an input
 // file or an argument could not be read, 3 when an output file could not be
-// created, written or closed, 4 when memory ran out (see text/erro.h).
+// created, written or closed, 4 when memory ran out, 5 when a sweep wrote
+// every row but some of its cases are motors that a single run refuses (see
+// text/erro.h), and 128 plus the signal's number when a signal stopped a
+// sweep.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -17,6 +21,15 @@
 #include "sweep/varredura.h"
 #include "text/erro.h"
 #include "text/saida.h"
+
+namespace {
+
+/// A stopped sweep ends here, at once: a batch system gives little time
+/// between its signal and the kill, and the cases still running are not
+/// waited for.
+void sair_ja(int codigo) { std::_Exit(codigo); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   garantir_descritores_padrao();
@@ -41,7 +54,7 @@ int main(int argc, char** argv) {
         console.buffer() += texto_propelentes();
         break;
       case Opcoes::Acao::varredura:
-        executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor);
+        codigo = executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor, sair_ja);
         break;
       case Opcoes::Acao::corrida:
         executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor,
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
         break;
     }
     console.fechar();
-    return kSaidaNormal;
+    return codigo;
   } catch (const ErroES& e) {
     std::fprintf(stderr, "%s\n", e.what());
     codigo = e.codigo_saida();
