@@ -91,6 +91,24 @@ void verificar_porta(const Verificacao& v, const Segmento& s, const std::string&
 
 }  // namespace
 
+namespace {
+
+/// Erosive burning cuts BATES segments into slices and burns an end burner
+/// on its face; a shaped port burns by its map, which has no slices.
+void conferir_erosao(const DescricaoMotor& m) {
+  if (m.erosao.modelo == ModeloErosao::nenhum) return;
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& s = m.segmentos[i];
+    if (s.tipo == TipoSegmento::bates || s.tipo == TipoSegmento::queima_topo) continue;
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, s.linha,
+                 "grao " + std::to_string(i + 1) + ": tipo",
+                 "a queima erosiva vale so para segmentos BATES e de queima de topo",
+                 nome_tipo_segmento(s.tipo));
+  }
+}
+
+}  // namespace
+
 void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
   const Verificacao v{m, linhas};
   for (char ch : m.titulo) {
@@ -182,6 +200,7 @@ void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
   if (!(m.relax > 0 && m.relax <= 1)) v.erro(0, "relax", "de mais de 0 ate 1", m.relax);
   v.positivo(0, "ho", m.ho);
   v.positivo(0, "p_atm", m.p_atm);
+  conferir_erosao(m);
 }
 
 Parametros parametros_do_motor(const DescricaoMotor& m) {
@@ -248,4 +267,32 @@ const char* nome_faces_inibidas(FacesInibidas faces) {
     case FacesInibidas::ambas: return "ambas";
   }
   return "?";
+}
+
+const char* nome_separacao(SeparacaoBocal separacao) {
+  switch (separacao) {
+    case SeparacaoBocal::nenhuma: return "nenhuma";
+    case SeparacaoBocal::summerfield: return "summerfield";
+  }
+  return "?";
+}
+
+const char* nome_erosao(ModeloErosao modelo) {
+  switch (modelo) {
+    case ModeloErosao::nenhum: return "nenhum";
+    case ModeloErosao::mukunda_paul: return "mukunda_paul";
+    case ModeloErosao::lenoir_robillard: return "lenoir_robillard";
+  }
+  return "?";
+}
+
+void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& e) {
+  if (e.com_separacao) motor.bocal.separacao = e.separacao;
+  if (e.com_erosao) motor.erosao.modelo = e.erosao;
+  conferir_erosao(motor);
+  const ErosaoMotor& z = motor.erosao;
+  if (z.modelo == ModeloErosao::lenoir_robillard && !(z.alfa > 0 && z.beta > 0))
+    throw ErroES(ErroES::Tipo::entrada, motor.arquivo, 0, "erosao",
+                 "Lenoir-Robillard precisa de alfa e beta na secao [erosao] do motor",
+                 "lenoir_robillard");
 }

@@ -49,6 +49,10 @@ void segmentos(DescricaoMotor& m, double v) {
   m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
 }
 
+/// Slices of each BATES segment, for erosive burning; the reader makes
+/// sure the values are from 1 to kMaximoFatias.
+void fatias(DescricaoMotor& m, double v) { m.erosao.fatias = static_cast<std::int32_t>(v); }
+
 // In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
     {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, garganta, false, false, true},
@@ -96,6 +100,7 @@ const CampoVarredura kCampos[] = {
      da_porta<&PortaSegmento::deslocamento_fenda>, true, true, true},
     {"comprimento_fenda", nullptr, nullptr, nullptr,
      da_porta<&PortaSegmento::comprimento_fenda>, true, true, true},
+    {"fatias", nullptr, nullptr, nullptr, fatias, true, false, true},
 };
 
 }  // namespace
