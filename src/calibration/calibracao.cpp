@@ -7,6 +7,7 @@
 #include "calibration/ensaio.h"
 #include "export/arquivo_motor.h"
 #include "input/descricao_motor.h"
+#include "platform/pastas.h"
 #include "platform/plotador.h"
 #include "platform/processador.h"
 #include "report/graficos.h"
@@ -75,7 +76,7 @@ void escrever_tabela(const std::string& caminho, const CurvaMedida& m, const Cur
 
 void escrever_grafico(const std::string& titulo, bool pressao, bool ajustou, Saida& console) {
   const std::string citado = entre_aspas_plotador(titulo);
-  const std::string caminho = "./output/" + titulo + "_calibracao.gnu";
+  const std::string caminho = std::string(kPastaOutput) + titulo + "_calibracao.gnu";
   Saida g = Saida::criar(caminho);
   const std::string tabela = "'./output/" + citado + "_calibracao.csv'";
   // Plain text: the column heads name the curves, underscores and all.
@@ -177,7 +178,7 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
     for (std::size_t j = 0; j < quais.size(); ++j)
       cabecalho += std::string(" ") + nome_parametro(quais[j]) + " " + formato("%.6g", r.ponto.x[j]) +
                    " +- " + formato("%.2g", r.sigma[j]);
-    const std::string caminho = "./output/" + motor.titulo + "_ajustado.txt";
+    const std::string caminho = std::string(kPastaOutput) + motor.titulo + "_ajustado.txt";
     Saida arquivo = Saida::criar(caminho);
     std::string comentario;
     std::size_t inicio = 0;
@@ -191,8 +192,8 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
     arquivo.fechar();
     linha(console, "Motor ajustado em " + caminho);
   }
-  escrever_tabela("./output/" + motor.titulo + "_calibracao.csv", medida, antes, depois, c_antes,
-                  c_depois, motor.p_atm);
+  escrever_tabela(std::string(kPastaOutput) + motor.titulo + "_calibracao.csv", medida, antes,
+                  depois, c_antes, c_depois, motor.p_atm);
   console.descarregar();
   escrever_grafico(motor.titulo, pressao, !quais.empty(), console);
 }
