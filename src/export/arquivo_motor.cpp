@@ -172,7 +172,8 @@ std::string texto_arquivo_motor(const DescricaoMotor& m) {
          real_em_texto(l.porta_garganta_min) + "\n";
   if (m.limiar_empuxo > 0 || b.coef_escoria > 0 || b.coef_erosao > 0)
     t += "\n# do .ric, que um arquivo de motor nao tem: limiar de empuxo " +
-         real_em_texto(m.limiar_empuxo * 100) + " %, escoria " + real_em_texto(b.coef_escoria) +
-         " (m Pa)/s, erosao " + real_em_texto(b.coef_erosao) + " m/(s Pa)\n";
+         real_em_texto(m.limiar_empuxo * 100) + " %, escoria na garganta " +
+         real_em_texto(b.coef_escoria) + " (m Pa)/s, erosao da garganta " +
+         real_em_texto(b.coef_erosao) + " m/(s Pa)\n";
   return t;
 }
