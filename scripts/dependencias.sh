@@ -13,7 +13,8 @@
 # headers, pybind11, numpy and pandas, and yaml-cpp (the reader of
 # openMotor's .ric files): its development package for the 64-bit build,
 # whose headers serve both, and the i386 runtime library for the 32-bit one,
-# since Debian's development package cannot be installed for both at once.
+# since Debian's development package cannot be installed for both at once;
+# rocketcea, the independent equilibrium program the recipe tests compare with.
 # Needs root, or sudo, only when something is missing.
 set -euo pipefail
 
@@ -23,7 +24,7 @@ pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libexpat1-dev libexpat1-dev:i386 parallel
          dpkg-dev file libstdc++6:i386 man-db groff-base
          python3-dev python3-pybind11 python3-numpy python3-pandas
-         libyaml-cpp-dev libyaml-cpp0.7:i386)
+         libyaml-cpp-dev libyaml-cpp0.7:i386 rocketcea)
 
 faltam=()
 for p in "${pacotes[@]}"; do
