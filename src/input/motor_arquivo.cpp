@@ -8,6 +8,8 @@
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
+#include "thermochemistry/gas_da_receita.h"
+#include "thermochemistry/ingredientes.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ struct Leitor {
   std::set<std::string, std::less<>> chaves;  ///< of the current section
   DescricaoMotor motor;
   std::int32_t quantidade = 1;  ///< copies of the current grain
+  int linha_receita = 0;        ///< where [propelente] gave its recipe
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
@@ -111,8 +114,16 @@ struct Leitor {
       }
       for (std::int32_t i = 1; i < quantidade; ++i) motor.segmentos.push_back(s);
     } else if (secao == Secao::faixa) {
-      for (const char* c : {"p_min", "p_max", "a", "n", "k", "M", "T"})
+      for (const char* c : {"p_min", "p_max", "a", "n"})
         if (!chaves.count(c)) falta(c);
+      // With a recipe the equilibrium gives k, M and T; without, the band.
+      for (const char* c : {"k", "M", "T"}) {
+        if (motor.propelente.receita.empty() && !chaves.count(c)) falta(c);
+        if (!motor.propelente.receita.empty() && chaves.count(c)) {
+          linha = linha_secao;
+          erro(c, "com a receita do propelente, k, M e T vem do equilibrio");
+        }
+      }
     } else if (secao == Secao::bocal) {
       if (!chaves.count("garganta")) falta("garganta");
     }
@@ -219,8 +230,12 @@ struct Leitor {
       p.n = real(c, v, Grandeza::nenhuma);
     } else if (c == "Et") {
       p.Et = real(c, v, Grandeza::nenhuma);
+    } else if (c == "receita") {
+      ler_receita(v, nome, linha);  // an unknown ingredient stops here, at its line
+      p.receita = std::string(v);
+      linha_receita = linha;
     } else {
-      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et");
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, receita");
     }
   }
 
@@ -327,6 +342,24 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
   if (p.embutido < 0 && p.faixas.empty())
     l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N)");
+  if (!p.receita.empty()) {
+    l.linha = l.linha_receita;
+    if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);
+    // Each band's gas is the equilibrium's at the middle of the band (not
+    // below 2 atm): the band is constant in the time loop as it is when the
+    // file gives k, M and T, and between 10 and 100 bar a sugar
+    // propellant's T moves by 3 % only.
+    const Receita receita = ler_receita(p.receita, nome, l.linha);
+    for (FaixaPropelente& f : p.faixas) {
+      const double meio = 0.5 * (f.p_min + f.p_max);
+      const GasDaReceita g =
+          gas_da_receita(receita, meio > 2 * 101325.0 ? meio : 2 * 101325.0, nome, l.linha);
+      f.k = g.k;
+      f.M = g.M;
+      f.T = g.T;
+    }
+    l.linha = 0;
+  }
   verificar_motor(m);
   return m;
 }
