@@ -89,4 +89,57 @@ TEST(ReceitaNoMotor, Roda) {
   EXPECT_EQ(r.status, 0) << r.erro;
 }
 
+// The oxidiser's share as a sweep axis: one row per share, the impulse
+// moving with it; a share out of range, or a motor without a recipe, stops
+// the sweep naming the line.
+TEST(ReceitaNoMotor, VarreduraDaFracaoDeOxidante) {
+  apoio::DiretorioTemporario dir;
+  const std::string com = motor("receita = KNO3 65, sorbitol 35", kFaixas);
+  apoio::escrever_arquivo(dir.caminho() / "motor.txt", com);
+  apoio::escrever_arquivo(dir.caminho() / "v.txt", "fracao_oxidante = 0.55 0.65 0.75\n");
+  std::filesystem::create_directory(dir.caminho() / "output");
+  apoio::Execucao r = apoio::executar_motor_sim(
+      dir.caminho(), {.argumentos = {"--motor", "motor.txt", "--varrer", "v.txt"}});
+  ASSERT_EQ(r.status, 0) << r.erro;
+  const std::string csv = apoio::ler_arquivo(dir.caminho() / "output" / "varredura.csv");
+  const std::vector<std::string> linhas = [&] {
+    std::vector<std::string> v;
+    std::size_t i = 0;
+    while (i < csv.size()) {
+      const std::size_t f = csv.find('\n', i);
+      v.push_back(csv.substr(i, f - i));
+      i = f + 1;
+    }
+    return v;
+  }();
+  ASSERT_EQ(linhas.size(), 4u) << csv;
+  EXPECT_EQ(linhas[0].rfind("caso,fracao_oxidante,", 0), 0u) << linhas[0];
+  EXPECT_EQ(linhas[2].rfind("2,0.65,", 0), 0u) << linhas[2];
+  const auto impulso = [](const std::string& l) {
+    std::size_t c = 0;
+    for (int k = 0; k < 3; ++k) c = l.find(',', c) + 1;
+    return std::stod(l.substr(c));
+  };
+  EXPECT_NE(impulso(linhas[1]), impulso(linhas[2]));
+  EXPECT_NE(impulso(linhas[2]), impulso(linhas[3]));
+
+  struct {
+    std::string motor, varredura, mensagem;
+  } erros[] = {
+      {com, "\nfracao_oxidante = 0.5 1.2\n", "linha 2 (fracao_oxidante): fracao de massa acima"},
+      {motor("", "[faixa]\np_min = 0 MPa\np_max = 7 MPa\na = 1e-4\nn = 0.3\nk = 1.13\n"
+                 "M = 39.9\nT = 1600\n"),
+       "fracao_oxidante = 0.6\n",
+       "o propelente do motor nao tem receita"},
+  };
+  for (const auto& e : erros) {
+    apoio::escrever_arquivo(dir.caminho() / "motor.txt", e.motor);
+    apoio::escrever_arquivo(dir.caminho() / "v.txt", e.varredura);
+    r = apoio::executar_motor_sim(
+        dir.caminho(), {.argumentos = {"--motor", "motor.txt", "--varrer", "v.txt"}});
+    EXPECT_EQ(r.status, 2) << e.mensagem;
+    EXPECT_NE(r.erro.find(e.mensagem), std::string::npos) << r.erro;
+  }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
-#include "thermochemistry/gas_da_receita.h"
+#include "input/receita_motor.h"
 #include "thermochemistry/ingredientes.h"
 
 namespace {
@@ -345,19 +345,7 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (!p.receita.empty()) {
     l.linha = l.linha_receita;
     if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);
-    // Each band's gas is the equilibrium's at the middle of the band (not
-    // below 2 atm): the band is constant in the time loop as it is when the
-    // file gives k, M and T, and between 10 and 100 bar a sugar
-    // propellant's T moves by 3 % only.
-    const Receita receita = ler_receita(p.receita, nome, l.linha);
-    for (FaixaPropelente& f : p.faixas) {
-      const double meio = 0.5 * (f.p_min + f.p_max);
-      const GasDaReceita g =
-          gas_da_receita(receita, meio > 2 * 101325.0 ? meio : 2 * 101325.0, nome, l.linha);
-      f.k = g.k;
-      f.M = g.M;
-      f.T = g.T;
-    }
+    gas_das_faixas(p, nome, l.linha);
     l.linha = 0;
   }
   verificar_motor(m);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "export/decimal.h"
+#include "input/receita_motor.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ void massa_especifica(DescricaoMotor& m, double v) { m.propelente.rho = v; }
 void segmentos(DescricaoMotor& m, double v) {
   const Segmento primeiro = m.segmentos.front();
   m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
+}
+
+/// The recipe's oxidiser share; the reader of the case checks the range and
+/// the recipe and names the sweep file's line.
+void fracao_oxidante(DescricaoMotor& m, double v) {
+  mudar_fracao_oxidante(m.propelente, v, "varredura", 0);
 }
 
 // In the order of entrada.txt, then those of described motors alone.
@@ -54,6 +61,7 @@ const CampoVarredura kCampos[] = {
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
+    {"fracao_oxidante", nullptr, nullptr, nullptr, fracao_oxidante, true, true, true},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "input/receita_motor.h"
 #include "propellant/constantes.h"
 #include "report/avisos_simulacao.h"
 #include "text/avisos.h"
@@ -185,6 +186,10 @@ DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varred
       throw ErroES(ErroES::Tipo::entrada, "varredura", varredura.eixos[e].linha, "segmentos",
                    "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
                    std::to_string(static_cast<long long>(v)));
+    if (campo.nome == "fracao_oxidante") {
+      mudar_fracao_oxidante(m.propelente, v, "varredura", varredura.eixos[e].linha);
+      continue;
+    }
     atribuir_no_motor(campo, m, v);
   }
   return m;
