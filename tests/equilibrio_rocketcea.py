@@ -52,6 +52,10 @@ CASOS = [
     ("AP/Al 80/20", {"AP": 80, "Al": 20}, 50.0, 10.0),
     ("AP/HTPB/Al 68/14/18", {"AP": 68, "HTPB": 14, "Al": 18}, 68.9476, 10.0),
     ("AP/HTPB/Mg 70/15/15", {"AP": 70, "HTPB": 15, "Mg": 15}, 50.0, 10.0),
+    # Exits that end just past a melting plateau (K2CO3 at 1173 K, Al2O3
+    # at 2327 K), where the area ratio's slope jumps.
+    ("KNO3/sorbitol 75/25", {"KNO3": 75, "sorbitol": 25}, 3.65126838, 40.0),
+    ("AP/Al 80/20", {"AP": 80, "Al": 20}, 13.8666803, 40.0),
 ]
 
 TOLERANCIAS = {"T": 0.003, "M": 0.003, "gama": 0.003, "X": 0.005, "cstar": 0.003, "Isp": 0.005}

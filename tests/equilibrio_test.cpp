@@ -178,6 +178,41 @@ TEST(Equilibrio, DerivadasComoDiferencasFinitas) {
   }
 }
 
+// A converged state is a minimum: every absent condensed phase whose range
+// holds T lies above the element potentials (its entering would raise the
+// Gibbs energy), and every present one sits on them. Among the cases, those
+// whose gas alone cools below the records before a condensed phase comes in
+// (KNO3 90 %, charcoal-rich black powder, KNO3 with magnesium, at 1.5 bar):
+// the solve must bring the phases in from an equilibrium at 1000 K.
+TEST(Equilibrio, MinimoDeGibbs) {
+  constexpr Caso kMais[] = {
+      {"KNO3 90, sorbitol 10", 1.5e5},  {"KNO3 60, carvao 30, enxofre 10", 1.5e5},
+      {"KNO3 70, Mg 30", 1.5e5},        {"KNO3 65, sorbitol 35", 20e5},
+      {"AP 68, HTPB 14, Al 18", 68.9476e5}, {"KNO3 75, carvao 15, enxofre 10", 50e5},
+  };
+  for (const Caso& c : kMais) {
+    SCOPED_TRACE(c.receita);
+    SistemaEquilibrio s = sistema(ler_receita(c.receita, "t", 0));
+    EstadoTermo e;
+    ASSERT_TRUE(equilibrio_ph(s, c.p, e));
+    int presentes = 0;
+    for (size_t k = 0; k < s.cond.size(); ++k) {
+      const EspecieTermo& esp = *s.cond[k];
+      const PropriedadesTermo pr = propriedades_termo(esp, s.T, std::log(s.T));
+      double d = pr.h_RT - pr.s_R;
+      for (int i = 0; i < s.n_el; ++i) d -= s.a_cond[k * s.n_el + i] * s.pi[i];
+      if (s.nc[k] > 0) {
+        ++presentes;
+        EXPECT_NEAR(d, 0.0, 1e-3) << esp.nome;
+      } else if (s.T >= esp.t_min() && s.T <= esp.t_max()) {
+        EXPECT_GT(d, -1e-6) << esp.nome;
+      }
+    }
+    EXPECT_GT(presentes, 0);
+    EXPECT_GT(e.T, 300.0);
+  }
+}
+
 // KNSu expanded from 1000 psi to an area ratio of 8 ends on K2CO3's melting
 // point: the liquid and the hexagonal solid side by side at 1173 K; further
 // on the liquid is gone and the temperature leaves the plateau.
@@ -204,6 +239,17 @@ TEST(Equilibrio, PatamarDeFusaoDoCarbonato) {
   EXPECT_LT(d.saida.T, 1170.0);
   EXPECT_EQ(d.fracoes_saida[ng + liquido], 0.0);
   EXPECT_GT(d.fracoes_saida[ng + solido], 0.1);
+}
+
+// An exit just past K2CO3's plateau, where the area ratio's slope jumps and
+// a bare Newton step swings across the kink: rocketcea finds it at 1175.89 K.
+TEST(Equilibrio, SaidaLogoDepoisDoPatamar) {
+  SistemaEquilibrio s = sistema(ler_receita("KNO3 75, sorbitol 25", "t", 0));
+  Desempenho d;
+  ASSERT_EQ(calcular_desempenho(s, 3.65126838e5, Expansao{false, 40.0}, d),
+            FalhaDesempenho::nenhuma);
+  EXPECT_NEAR(d.razao_areas, 40.0, 1e-6);
+  EXPECT_NEAR(d.saida.T, 1175.89, 0.05);
 }
 
 // The ideal rocket relations between the figures: c* from the throat's

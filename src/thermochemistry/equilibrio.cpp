@@ -238,9 +238,15 @@ Passo passo_newton(SistemaEquilibrio& s, Problema prob, double s0_R) {
   return convergiu ? Passo::convergiu : Passo::continua;
 }
 
+enum class Convergencia { convergiu, falhou, frio };
+
 /// Newton to convergence with the active phases, dropping a phase whose
-/// amount turns negative or that makes the matrix singular.
-bool convergir(SistemaEquilibrio& s, Problema prob, double s0_R) {
+/// amount turns negative or that makes the matrix singular. `frio` when the
+/// temperature sits at the lowest bound step after step: the gas alone
+/// cannot hold the heat, and a condensed phase must come in before the
+/// iteration can go on.
+Convergencia convergir(SistemaEquilibrio& s, Problema prob, double s0_R) {
+  int no_limite = 0;
   for (int it = 0; it < kMaxIteracoes; ++it) {
     listar_ativas(s);
     const Passo r = passo_newton(s, prob, s0_R);
@@ -250,7 +256,7 @@ bool convergir(SistemaEquilibrio& s, Problema prob, double s0_R) {
       int menor = -1;
       for (int c : s.ativas)
         if (menor < 0 || s.nc[c] < s.nc[menor]) menor = c;
-      if (menor < 0) return false;
+      if (menor < 0) return Convergencia::falhou;
       s.ativa[menor] = 0;
       s.nc[menor] = 0;
       continue;
@@ -263,9 +269,11 @@ bool convergir(SistemaEquilibrio& s, Problema prob, double s0_R) {
         removida = true;
       }
     }
-    if (r == Passo::convergiu && !removida) return true;
+    if (r == Passo::convergiu && !removida) return Convergencia::convergiu;
+    no_limite = s.T <= kTMin ? no_limite + 1 : 0;
+    if (no_limite >= 3) return Convergencia::frio;
   }
-  return false;
+  return Convergencia::falhou;
 }
 
 /// The phase of compound k whose range holds T, -1 if none.
@@ -444,7 +452,24 @@ bool resolver(SistemaEquilibrio& s, Problema prob, double s0_R, EstadoTermo& e) 
   s.iteracoes = 0;
   std::fill(s.fase_deixada.begin(), s.fase_deixada.end(), -1);
   for (int passagem = 0; passagem < kMaxPassagens; ++passagem) {
-    if (!convergir(s, prob, s0_R)) {
+    const Convergencia c = convergir(s, prob, s0_R);
+    if (c == Convergencia::frio && prob != Problema::pt) {
+      // The potentials at the lowest bound of a diverging step mean
+      // nothing; those of the equilibrium at 1000 K with the phases so far
+      // say which condensed phase would hold the heat.
+      // The phases enter one by one, each time at equilibrium, so that the
+      // chamber's iteration starts from amounts it will not drop at once.
+      s.T = 1000.0;
+      bool entrou = false;
+      for (int k = 0; k < kMaxPassagens; ++k) {
+        if (convergir(s, Problema::pt, 0.0) != Convergencia::convergiu) break;
+        avaliar(s);
+        if (!incluir_condensada(s)) break;
+        entrou = true;
+      }
+      if (entrou) continue;
+    }
+    if (c != Convergencia::convergiu) {
       s.iniciado = false;
       return false;
     }
@@ -459,9 +484,9 @@ bool resolver(SistemaEquilibrio& s, Problema prob, double s0_R, EstadoTermo& e) 
   return false;
 }
 
-void estado_inicial(SistemaEquilibrio& s) {
+void estado_inicial(SistemaEquilibrio& s, double T = 3800.0) {
   const int ng = static_cast<int>(s.gas.size());
-  s.T = 3800.0;
+  s.T = T;
   s.ln_n = ln(100.0);  // 0.1 mol per gram
   const double ln_cada = ln(100.0 / ng);
   for (int j = 0; j < ng; ++j) s.ln_nj[j] = ln_cada;
@@ -519,9 +544,14 @@ bool equilibrio_ph(SistemaEquilibrio& s, double p, EstadoTermo& estado) {
   if (!s.iniciado) estado_inicial(s);
   if (resolver(s, Problema::ph, 0.0, estado)) return true;
   // A start from a previous state that went astray: once more from the
-  // standard first guess.
-  estado_inicial(s);
-  return resolver(s, Problema::ph, 0.0, estado);
+  // standard first guess, then from cooler ones. From 3800 K the gas alone
+  // can cool below the records before the condensed phases that hold the
+  // heat are let in (KNO3 90 %, or metals with KNO3, at a few bar).
+  for (double T0 : {3800.0, 2000.0, 1200.0}) {
+    estado_inicial(s, T0);
+    if (resolver(s, Problema::ph, 0.0, estado)) return true;
+  }
+  return false;
 }
 
 bool equilibrio_ps(SistemaEquilibrio& s, double p, double s_R, EstadoTermo& estado) {
