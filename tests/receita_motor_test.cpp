@@ -87,6 +87,13 @@ TEST(ReceitaNoMotor, Roda) {
   const apoio::Execucao r =
       apoio::executar_motor_sim(dir.caminho(), {.argumentos = {"--motor", "motor.txt"}});
   EXPECT_EQ(r.status, 0) << r.erro;
+  // The report's echo of the motor names the recipe its bands come from.
+  std::string relatorios;
+  for (const auto& f : std::filesystem::directory_iterator(dir.caminho() / "output"))
+    relatorios += apoio::ler_arquivo(f.path());
+  EXPECT_NE(relatorios.find("  receita: KNO3 65, sorbitol 35 (k, M e T de cada faixa: o "
+                            "equilibrio no meio da faixa)"),
+            std::string::npos);
 }
 
 // The oxidiser's share as a sweep axis: one row per share, the impulse
