@@ -21,8 +21,10 @@ bool mesma_formula(const EspecieTermo& a, const EspecieTermo& b) {
   return a.atomos == b.atomos;
 }
 
-/// Properties of every species at s.T and the gas potentials mu/(RT).
-void avaliar(SistemaEquilibrio& s) {
+/// Properties of the gas species and of the condensed phases in the system
+/// (of every condensed phase with `todas`, for the test of which enters) at
+/// s.T, and the gas potentials mu/(RT).
+void avaliar(SistemaEquilibrio& s, bool todas = true) {
   const double lnT = ln(s.T);
   const double lnP = ln(s.p / kP0);
   const int ng = static_cast<int>(s.gas.size());
@@ -37,6 +39,7 @@ void avaliar(SistemaEquilibrio& s) {
   }
   const int nc = static_cast<int>(s.cond.size());
   for (int c = 0; c < nc; ++c) {
+    if (!todas && !s.ativa[c]) continue;
     const PropriedadesTermo pr = propriedades_termo(*s.cond[c], s.T, lnT);
     s.h_cond[c] = pr.h_RT;
     s.s_cond[c] = pr.s_R;
@@ -181,7 +184,7 @@ enum class Passo { convergiu, continua, singular };
 
 /// One Newton step; sets s.pi. Updates the state unless singular.
 Passo passo_newton(SistemaEquilibrio& s, Problema prob, double s0_R) {
-  avaliar(s);
+  avaliar(s, false);
   const int N = montar(s, prob, s0_R);
   if (!resolver_linear(s, N)) return Passo::singular;
   const int l = s.n_el;
