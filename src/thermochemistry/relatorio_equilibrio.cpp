@@ -1,6 +1,7 @@
 #include "thermochemistry/relatorio_equilibrio.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "text/erro.h"
@@ -102,15 +103,24 @@ std::string cabecalho_csv_equilibrio() {
 }
 
 std::string linha_csv_equilibrio(const Desempenho& d) {
-  char buf[512];
+  // Each number in the shortest decimal, without an exponent, that reads
+  // back to the same double: a script gets the solve's own bits, and the
+  // two builds can be compared byte for byte.
   const EstadoTermo& c = d.camara;
-  std::snprintf(buf, sizeof buf,
-                "%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,"
-                "%.9g,%.9g\n",
-                c.p, c.T, c.M, c.M_gas, c.fracao_condensada, c.gama_s, c.gama, c.cp,
-                d.c_estrela, d.garganta.T, d.saida.p, d.razao_areas, d.saida.T,
-                d.saida.fracao_condensada, d.Cf, d.velocidade_saida / kG0, d.Isp_vacuo / kG0);
-  return buf;
+  const double valores[] = {c.p,         c.T,         c.M,          c.M_gas,
+                            c.fracao_condensada,      c.gama_s,     c.gama,
+                            c.cp,        d.c_estrela, d.garganta.T, d.saida.p,
+                            d.razao_areas, d.saida.T, d.saida.fracao_condensada,
+                            d.Cf,        d.velocidade_saida / kG0,  d.Isp_vacuo / kG0};
+  std::string t;
+  char buf[400];  // fixed notation: up to 309 digits before the point
+  for (double v : valores) {
+    if (!t.empty()) t += ",";
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    t.append(buf, r.ptr);
+  }
+  t += "\n";
+  return t;
 }
 
 std::string equilibrio_de_receita(const Receita& receita, const std::vector<double>& pressoes,

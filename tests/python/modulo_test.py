@@ -495,14 +495,15 @@ class NadaEscritoTest(Pastas):
 
 class EquilibrioTest(unittest.TestCase):
     """motor_sim.equilibrio against the executable's --equilibrio --csv (the
-    same solve, written to 9 digits), and its errors."""
+    same solve, each number written so that it reads back to its bits), and
+    its errors."""
 
     def test_mesmo_que_o_programa(self):
         for receita, p, eps in (("KNO3 65, sorbitol 35", 20e5, 5.0),
                                 ("AP 68, HTPB 14, Al 18", 68.9476e5, 10.0)):
             with self.subTest(receita=receita):
                 saida = subprocess.run(
-                    [EXE, "--equilibrio", receita, "--pressao", "%.6fbar" % (p / 1e5),
+                    [EXE, "--equilibrio", receita, "--pressao", repr(p) + "Pa",
                      "--razao-areas", "%g" % eps, "--csv"],
                     check=True, capture_output=True, text=True).stdout
                 linha = next(csv.DictReader(saida.splitlines()))
@@ -513,8 +514,7 @@ class EquilibrioTest(unittest.TestCase):
                          (r["c_estrela"], "c_estrela_m_s"), (r["Isp"], "Isp_s"),
                          (r["razao_areas"], "razao_areas"), (r["Cf"], "Cf")]
                 for valor, coluna in pares:
-                    self.assertAlmostEqual(valor, float(linha[coluna]),
-                                           delta=1e-8 * abs(valor), msg=coluna)
+                    self.assertEqual(bits(valor), bits(float(linha[coluna])), coluna)
                 soma = sum(r["fracoes_camara"].values())
                 self.assertAlmostEqual(soma, 1.0, delta=1e-4)
 
