@@ -109,6 +109,8 @@ int montar(SistemaEquilibrio& s, Problema prob, double s0_R) {
 
   double soma_n = 0, soma_nH = 0, soma_nmu = 0, soma_ncp = 0, soma_nHH = 0, soma_nHmu = 0;
   double soma_nS = 0, soma_nHS = 0, soma_nSmu = 0, total_H = 0, total_S = 0;
+  std::array<double, kNumElementos>& bi = s.b_atual;
+  std::fill(bi.begin(), bi.end(), 0.0);
   for (int j = 0; j < ng; ++j) {
     const double nj = s.nj[j];
     if (nj == 0.0) continue;
@@ -119,6 +121,7 @@ int montar(SistemaEquilibrio& s, Problema prob, double s0_R) {
     for (int i = 0; i < l; ++i) {
       if (a[i] == 0.0) continue;
       const double ani = a[i] * nj;
+      bi[i] += ani;
       for (int k = 0; k < l; ++k) A[i * N + k] += ani * a[k];
       A[i * N + cn] += ani;
       b[i] += ani * mu;
@@ -143,10 +146,8 @@ int montar(SistemaEquilibrio& s, Problema prob, double s0_R) {
   total_S = soma_nS;
   // Element balances: b0 - b over every species.
   for (int i = 0; i < l; ++i) {
-    double bi = 0;
-    for (int j = 0; j < ng; ++j) bi += s.a_gas[j * l + i] * s.nj[j];
-    for (int c : s.ativas) bi += s.a_cond[c * l + i] * s.nc[c];
-    b[i] += s.b0[i] - bi;
+    for (int c : s.ativas) bi[i] += s.a_cond[c * l + i] * s.nc[c];
+    b[i] += s.b0[i] - bi[i];
   }
   for (int q = 0; q < m; ++q) {
     const int c = s.ativas[q];
@@ -220,12 +221,8 @@ Passo passo_newton(SistemaEquilibrio& s, Problema prob, double s0_R) {
     if (std::fabs(x[l + q]) / total > 0.5e-5) convergiu = false;
   double maior_b0 = 0;
   for (int i = 0; i < l; ++i) maior_b0 = std::max(maior_b0, s.b0[i]);
-  for (int i = 0; i < l; ++i) {
-    double bi = 0;
-    for (int j = 0; j < ng; ++j) bi += s.a_gas[j * l + i] * s.nj[j];
-    for (int c : s.ativas) bi += s.a_cond[c * l + i] * s.nc[c];
-    if (std::fabs(s.b0[i] - bi) > 1e-6 * maior_b0) convergiu = false;
-  }
+  for (int i = 0; i < l; ++i)
+    if (std::fabs(s.b0[i] - s.b_atual[i]) > 1e-6 * maior_b0) convergiu = false;
 
   double lambda = 1.0;
   if (maior > 2.0) lambda = 2.0 / maior;

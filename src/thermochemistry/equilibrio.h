@@ -57,6 +57,7 @@ struct SistemaEquilibrio {
   std::vector<int> fase_deixada;  ///< per compound: the phase last left, -1
   std::vector<double> matriz, rhs;
   std::array<double, kNumElementos> pi{};  ///< element potentials of the last step
+  std::array<double, kNumElementos> b_atual{};  ///< mol/kg of each row in the state
   int iteracoes = 0;           ///< Newton iterations of the last solve
 };
 
