@@ -319,6 +319,10 @@ TEST(LinhaDeComandoEquilibrio, TabelaCsvEErros) {
   EXPECT_NE(r.saida.find("Temperatura (K)                        1599.37"), std::string::npos)
       << r.saida;
   EXPECT_NE(r.saida.find("K2CO3(L)"), std::string::npos);
+  // 1000 psi is the chamber pressure when none is given.
+  const std::string com_pressao = r.saida;
+  a.argumentos = {"--equilibrio", "KNO3 65, sorbitol 35"};
+  EXPECT_EQ(apoio::executar_motor_sim(dir.caminho(), a).saida, com_pressao);
 
   a.argumentos = {"--equilibrio", "KNO3 65, sorbitol 35", "--pressao", "10bar:40bar:3",
                   "--razao-areas", "6", "--csv"};

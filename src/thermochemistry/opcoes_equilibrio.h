@@ -10,7 +10,7 @@
 struct OpcoesEquilibrio {
   std::string receita;  ///< as typed: "KNO3 65, sorbitol 35"
   /// Chamber pressures, Pa: one for the table, a range for the CSV.
-  std::vector<double> pressoes{68.9476e5};  // 1000 psi
+  std::vector<double> pressoes{1000 * 6894.757293168361};  // 1000 psi
   Expansao expansao;  ///< to 1 atm unless --razao-areas or --pressao-saida
   bool csv = false;   ///< one CSV row per pressure on standard output
 };
