@@ -213,6 +213,21 @@ TEST(Equilibrio, MinimoDeGibbs) {
   }
 }
 
+// An element below a millionth of the most abundant one is left out: a
+// part per billion of HTPB in AP gives AP's own equilibrium (its carbon
+// would otherwise leave an empty row in the matrix).
+TEST(Equilibrio, ElementoEmTracoFicaDeFora) {
+  EstadoTermo puro, quase;
+  SistemaEquilibrio a = sistema(ler_receita("AP 100", "t", 0));
+  SistemaEquilibrio b = sistema(ler_receita("AP 1, HTPB 1e-9", "t", 0));
+  ASSERT_TRUE(equilibrio_ph(a, 50e5, puro));
+  ASSERT_TRUE(equilibrio_ph(b, 50e5, quase));
+  EXPECT_EQ(b.n_el, a.n_el);
+  EXPECT_NEAR(quase.T, puro.T, 1e-3);
+  Desempenho d;
+  EXPECT_EQ(calcular_desempenho(b, 50e5, Expansao{false, 8.0}, d), FalhaDesempenho::nenhuma);
+}
+
 // KNSu expanded from 1000 psi to an area ratio of 8 ends on K2CO3's melting
 // point: the liquid and the hexagonal solid side by side at 1173 K; further
 // on the liquid is gone and the temperature leaves the plateau.

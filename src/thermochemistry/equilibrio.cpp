@@ -499,8 +499,15 @@ void estado_inicial(SistemaEquilibrio& s, double T = 3800.0) {
 void preparar_sistema(SistemaEquilibrio& s, const std::vector<EspecieTermo>& especies,
                       const ElementosMistura& mistura) {
   s = SistemaEquilibrio{};
+  // An element below a millionth of the most abundant one is left out, with
+  // its species: its trace would empty its row of the matrix (every species
+  // of it below the trace threshold) and make the matrix singular.
+  double maior = 0;
+  for (int e = 0; e < kNumElementos; ++e) maior = std::max(maior, mistura.b0[e]);
+  std::array<bool, kNumElementos> presente{};
+  for (int e = 0; e < kNumElementos; ++e) presente[e] = mistura.b0[e] > 1e-6 * maior;
   for (int e = 0; e < kNumElementos; ++e) {
-    if (mistura.b0[e] > 0) {
+    if (presente[e]) {
       s.el[s.n_el] = e;
       s.b0[s.n_el] = mistura.b0[e];
       ++s.n_el;
@@ -510,7 +517,7 @@ void preparar_sistema(SistemaEquilibrio& s, const std::vector<EspecieTermo>& esp
   for (const EspecieTermo& esp : especies) {
     bool cabe = true;
     for (int e = 0; e < kNumElementos; ++e)
-      if (esp.atomos[e] != 0 && !(mistura.b0[e] > 0)) cabe = false;
+      if (esp.atomos[e] != 0 && !presente[e]) cabe = false;
     if (!cabe) continue;
     (esp.condensada ? s.cond : s.gas).push_back(&esp);
   }
