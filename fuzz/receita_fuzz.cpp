@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   Desempenho d;
   if (calcular_desempenho(s, 20e5, Expansao{false, 8.0}, d) != FalhaDesempenho::nenhuma) return 0;
   for (const EstadoTermo* e : {&d.camara, &d.garganta, &d.saida})
-    if (!(e->T >= 150 && e->T <= 20000) || !std::isfinite(e->M) || !(e->gama_s > 1) ||
-        !(e->fracao_condensada >= 0 && e->fracao_condensada < 1))
+    if (!(e->T >= 150 && e->T <= 20000) || !std::isfinite(e->M) || !(e->gama_s > 0) ||
+        !std::isfinite(e->a) || !(e->fracao_condensada >= 0 && e->fracao_condensada < 1))
       __builtin_trap();
   if (!std::isfinite(d.c_estrela) || !(d.c_estrela > 0) || !std::isfinite(d.Cf)) __builtin_trap();
   return 0;

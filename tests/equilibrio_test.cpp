@@ -249,6 +249,12 @@ TEST(Equilibrio, PatamarDeFusaoDoCarbonato) {
   EXPECT_NEAR(d.saida.T, 1173.0, 0.05);
   EXPECT_GT(d.fracoes_saida[ng + liquido], 1e-4);
   EXPECT_GT(d.fracoes_saida[ng + solido], 1e-4);
+  // On the plateau the expansion is isothermal: rocketcea gives gamma_s
+  // 0.9996 and a sound speed of 478.9 m/s there; cp has no bound.
+  EXPECT_NEAR(d.saida.gama_s, 0.9996, 1e-4);
+  EXPECT_NEAR(d.saida.gama_s, -1 / d.saida.dlnV_dlnP, 1e-12);
+  EXPECT_NEAR(d.saida.a, 478.9, 0.1);
+  EXPECT_TRUE(std::isinf(d.saida.cp));
   ASSERT_EQ(calcular_desempenho(s, 68.9476e5, Expansao{true, 20000.0}, d),
             FalhaDesempenho::nenhuma);
   EXPECT_LT(d.saida.T, 1170.0);

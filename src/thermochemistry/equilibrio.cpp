@@ -403,6 +403,16 @@ bool derivadas(SistemaEquilibrio& s, bool derivada_T, double& dln_n, double& cp_
   return true;
 }
 
+/// Whether two phases of one compound are in the system: the state sits on
+/// its melting point.
+bool no_patamar(const SistemaEquilibrio& s) {
+  const int nc = static_cast<int>(s.cond.size());
+  for (int c = 0; c < nc; ++c)
+    for (int o = c + 1; o < nc; ++o)
+      if (s.ativa[c] && s.ativa[o] && s.composto[c] == s.composto[o]) return true;
+  return false;
+}
+
 bool concluir(SistemaEquilibrio& s, EstadoTermo& e) {
   avaliar(s);
   const int ng = static_cast<int>(s.gas.size());
@@ -439,13 +449,27 @@ bool concluir(SistemaEquilibrio& s, EstadoTermo& e) {
   e.s = kR * S;
   e.dlnV_dlnT = 1.0 + dln_n_T;
   e.dlnV_dlnP = -1.0 + dln_n_P;
-  const double cv_R = cp_R + n * e.dlnV_dlnT * e.dlnV_dlnT / e.dlnV_dlnP;
-  e.cp = kR * cp_R;
-  e.gama = cp_R / cv_R;
-  e.gama_s = -e.gama / e.dlnV_dlnP;
-  e.a = raiz(n * kR * s.T * e.gama_s);
   e.rho = s.p / (n * kR * s.T);
-  return std::isfinite(e.a) && e.gama_s > 1.0;
+  if (no_patamar(s)) {
+    // On a melting point the temperature holds while the phases trade
+    // mass: the heat capacity and the expansion with temperature have no
+    // bound, and an expansion at constant entropy runs at constant
+    // temperature, so its exponent is the isothermal one.
+    e.dlnV_dlnT = INFINITY;
+    e.cp = INFINITY;
+    e.gama = NAN;
+    e.gama_s = -1.0 / e.dlnV_dlnP;
+  } else {
+    const double cv_R = cp_R + n * e.dlnV_dlnT * e.dlnV_dlnT / e.dlnV_dlnP;
+    e.cp = kR * cp_R;
+    e.gama = cp_R / cv_R;
+    e.gama_s = -e.gama / e.dlnV_dlnP;
+  }
+  e.a = raiz(n * kR * s.T * e.gama_s);
+  // Products with next to no gas (KNO3 alone stays a solid at 291 K) are
+  // not a flow a nozzle could pass: no solution for a motor.
+  const bool com_gas = massa_cond < 1 - 1e-6;
+  return com_gas && std::isfinite(e.a) && e.gama_s > 0.0;
 }
 
 bool resolver(SistemaEquilibrio& s, Problema prob, double s0_R, EstadoTermo& e) {

@@ -76,9 +76,12 @@ struct EstadoTermo {
   double fracao_condensada = 0;  ///< mass fraction of condensed species
   double h = 0;          ///< J/kg
   double s = 0;          ///< J/(kg K)
-  double cp = 0;         ///< equilibrium heat capacity, J/(kg K)
+  /// Equilibrium heat capacity, J/(kg K); infinite on a melting point (two
+  /// phases of one compound present), where cp/cv is NaN, dlnV_dlnT
+  /// infinite and gama_s the isothermal exponent -1/dlnV_dlnP.
+  double cp = 0;
   double gama = 0;       ///< cp/cv
-  double gama_s = 0;     ///< isentropic exponent, -(dlnp/dlnV)s
+  double gama_s = 0;     ///< isentropic exponent, (dln p/dln rho)s
   double a = 0;          ///< speed of sound, m/s
   double dlnV_dlnT = 0;  ///< at constant pressure
   double dlnV_dlnP = 0;  ///< at constant temperature

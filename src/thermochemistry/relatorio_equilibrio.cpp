@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "text/erro.h"
@@ -20,7 +21,11 @@ void linha(std::string& t, const char* rotulo, const char* formato, double c, do
   std::snprintf(buf, sizeof buf, "%-34s", rotulo);
   t += buf;
   for (double v : {c, g, e}) {
-    std::snprintf(buf, sizeof buf, formato, v);
+    // A figure without a value (cp on a melting point) shows as a dash.
+    if (std::isfinite(v))
+      std::snprintf(buf, sizeof buf, formato, v);
+    else
+      std::snprintf(buf, sizeof buf, "%12s", "-");
     t += buf;
   }
   t += "\n";
@@ -138,7 +143,9 @@ std::string equilibrio_de_receita(const Receita& receita, const std::vector<doub
         std::snprintf(buf, sizeof buf, "%.9g Pa", p);
         throw ErroES(ErroES::Tipo::entrada, origem, 0, "receita",
                      std::string("sem equilibrio convergido ") + kOnde[static_cast<int>(f)] +
-                         " a " + buf + " (falta oxidante, ou a mistura esfria abaixo de 200 K?)",
+                         " a " + buf +
+                         " (a receita queima? falta oxidante ou combustivel, ou os produtos "
+                         "esfriam abaixo de 200 K)",
                      texto_receita(receita));
       }
     } else {
