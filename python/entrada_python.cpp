@@ -200,7 +200,7 @@ MotorLido ler_motor_descrito(py::handle objeto) {
     throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
   exigir_arquivo(caminho);
   MotorLido m;
-  m.descricao = std::make_shared<const DescricaoMotor>(ler_descricao_motor(caminho));
+  m.descricao = std::make_shared<const DescricaoMotor>(ler_descricao_motor(caminho, &m.avisos));
   m.parametros = parametros_do_motor(*m.descricao);
   m.pasta = pasta_de(caminho);
   return m;

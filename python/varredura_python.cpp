@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,24 +55,29 @@ bool ler_numero(std::string_view texto, T& valor) {
 }
 
 /// One column of values as text, made into a numpy array of its type, or a
-/// list of str.
+/// list of str. An empty cell (the figures of a case without memory) is NaN,
+/// as pandas.read_csv reads it, and an integer column holding one becomes
+/// float64, as it does there.
 py::object coluna(std::string_view nome, const std::vector<std::string_view>& textos) {
   const Tipo tipo = tipo_da_coluna(nome);
   const std::size_t n = textos.size();
-  if (tipo == Tipo::inteiro) {
+  bool com_vazias = false;
+  for (std::string_view t : textos) com_vazias = com_vazias || t.empty();
+  if (tipo == Tipo::inteiro && !com_vazias) {
     py::array_t<std::int64_t> a(static_cast<py::ssize_t>(n));
     std::int64_t* d = a.mutable_data();
     bool todos = true;
     for (std::size_t k = 0; k < n && todos; ++k) todos = ler_numero(textos[k], d[k]);
     if (todos) return a;
-  } else if (tipo == Tipo::real) {
+  } else if (tipo != Tipo::texto) {
     // The table's reals are the shortest decimals that read back to the
     // same doubles, and from_chars reads them so ("nan", "inf" and "-inf"
     // included).
     py::array_t<double> a(static_cast<py::ssize_t>(n));
     double* d = a.mutable_data();
     bool todos = true;
-    for (std::size_t k = 0; k < n && todos; ++k) todos = ler_numero(textos[k], d[k]);
+    for (std::size_t k = 0; k < n && todos; ++k)
+      todos = textos[k].empty() ? (d[k] = std::nan(""), true) : ler_numero(textos[k], d[k]);
     if (todos) return a;
   }
   py::list l(n);
@@ -131,9 +137,7 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
   }
 
   int threads = 0;
-  if (processos.is_none()) {
-    threads = nucleos_disponiveis();
-  } else {
+  if (!processos.is_none()) {
     if (PyBool_Check(processos.ptr()) || !PyLong_Check(processos.ptr()))
       throw py::value_error("processos: um inteiro, 1 ou mais");
     const long long n = processos.cast<long long>();
@@ -152,15 +156,26 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
       for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
   const std::optional<TabelaPQ> t = ler_tabela_se(usa_tabela, base.pasta, tabela);
 
+  // The program's budget: no more threads than the address space has room
+  // for. A thread that glibc cannot give its thread-local data ends the
+  // whole interpreter, so they are not left to fail.
+  const CasosDaParte casos = casos_da_parte(varredura.casos, 1, 1);
+  threads = static_cast<int>(threads_da_varredura(threads, casos.quantos, base.avisos));
   Saida csv = Saida::memoria();
+  ResumoVarredura resumo;
   {
     py::gil_scoped_release sem_gil;
-    rodar_varredura(base.parametros, t ? &*t : nullptr, varredura,
-                    casos_da_parte(varredura.casos, 1, 1), threads, csv, EscritaVarredura{});
+    resumo = rodar_varredura(base.parametros, t ? &*t : nullptr, varredura, casos, threads, csv,
+                             EscritaVarredura{});
   }
+  if (resumo.sem_memoria > 0)
+    avisar(base.avisos, aviso_sem_memoria(caminho.empty() ? std::string("varredura") : caminho,
+                                          base.parametros, varredura, resumo));
   py::object q = quadro(csv.buffer());
   py::list avisos;
   for (const std::string& a : base.avisos.linhas) avisos.append(texto_python(a));
   q.attr("attrs")["avisos"] = avisos;
+  q.attr("attrs")["sem_memoria"] = resumo.sem_memoria;
+  q.attr("attrs")["sozinhos"] = resumo.sozinhos;
   return q;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -230,6 +231,171 @@ TEST(Retomar, RecusaUmArquivoQueNaoEDestaVarredura) {
     EXPECT_NE(e.erro.find("sem --retomar"), std::string::npos) << e.erro;
     EXPECT_EQ(linhas(e.erro), 1u);
     EXPECT_EQ(apoio::ler_arquivo(csv), c.csv);  // left as it was
+  }
+}
+
+// --- A described motor's sweep resumes with its own motor ---------------------
+
+/// A motor file of one BATES segment of a propellant of the user's, its steps
+/// coarse (some milliseconds a case); `nome` and `alma` change its name (a
+/// comment) and its core.
+std::string motor_descrito(const char* nome = "a", const char* alma = "20 mm") {
+  return std::string("# motor ") + nome + "\n[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = " +
+         alma + "\ncomprimento = 100 mm\n[propelente]\nnome = p\nmassa_especifica = 1800 kg/m3\n"
+         "[faixa]\np_min = 0 Pa\np_max = 1e8 Pa\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n"
+         "[bocal]\ngarganta = 10 mm\nsaida = 25 mm\n[simulacao]\ndt = 2 ms\n";
+}
+
+/// The words of a command line as printed (no word of these holds a blank).
+std::vector<std::string> palavras(const std::string& linha) {
+  std::istringstream s(linha);
+  std::vector<std::string> r;
+  for (std::string p; s >> p;) r.push_back(p);
+  return r;
+}
+
+// Stopped at a random moment, the sweep of a motor file says how to go on
+// with every option that shapes its rows; the line, run as printed, ends the
+// file of the uninterrupted sweep.
+TEST(RetomarMotor, ALinhaDaParadaTemTodasAsOpcoesERetomaAteOsMesmosBytes) {
+  apoio::DiretorioTemporario dir;
+  fs::create_directory(dir / "output");
+  apoio::escrever_arquivo(dir / "m.txt", motor_descrito());
+  apoio::escrever_arquivo(dir / "v.txt", "saida = 0.012:0.04:400\nsegmentos = 1 2 3\n");
+  const std::vector<std::string> base = {"--motor", "m.txt", "--varrer", "v.txt", "--modelo",
+                                         "mistura", "--parte", "1/2", "--threads", "2"};
+  const fs::path csv = dir / "output" / "varredura_parte1-de-2.csv";
+  ASSERT_EQ(rodar(dir.caminho(), base).status, 0);
+  const std::string todo = apoio::ler_arquivo(csv);
+  ASSERT_EQ(linhas(todo), 601u);
+  EXPECT_TRUE(fs::exists(dir / "output" / "varredura_parte1-de-2.motor"));
+
+  std::random_device semente;
+  const unsigned s = semente();
+  SCOPED_TRACE("semente " + std::to_string(s));
+  std::mt19937 aleatorio(s);
+  fs::remove(csv);
+  apoio::Processo f = iniciar(dir.caminho(), base);
+  // Anywhere from before the first row to near the end.
+  std::this_thread::sleep_for(std::chrono::milliseconds(aleatorio() % 1500));
+  f.sinal(SIGTERM);
+  const apoio::Execucao e = f.esperar();
+  if (e.status == 0) GTEST_SKIP() << "the sweep ended before the signal";
+  ASSERT_EQ(e.status, 143) << e.erro;
+  const std::string parcial = fs::exists(csv) ? apoio::ler_arquivo(csv) : "";
+  EXPECT_EQ(parcial, todo.substr(0, parcial.size()));
+  const std::string marca = "; para continuar: ";
+  const std::size_t i = e.erro.find(marca);
+  ASSERT_NE(i, std::string::npos) << e.erro;
+  const std::vector<std::string> comando =
+      palavras(e.erro.substr(i + marca.size()));
+  EXPECT_EQ(comando, (std::vector<std::string>{"motor_sim", "--motor", "m.txt", "--varrer",
+                                               "v.txt", "--modelo", "mistura", "--parte", "1/2",
+                                               "--threads", "2", "--retomar"}));
+  const apoio::Execucao r =
+      rodar(dir.caminho(), std::vector<std::string>(comando.begin() + 1, comando.end()));
+  EXPECT_EQ(r.status, 0) << r.erro;
+  EXPECT_EQ(apoio::ler_arquivo(csv), todo);
+}
+
+// --retomar continues only rows of the motor it is given: another motor,
+// the motor of entrada.txt or a file that says of no motor are refused with
+// the file left as it was, even with no row yet; the same motor with another
+// comment is the same motor.
+TEST(RetomarMotor, RecusaAsLinhasDeOutroMotor) {
+  apoio::DiretorioTemporario dir;
+  motor(dir.caminho());
+  apoio::escrever_arquivo(dir / "a.txt", motor_descrito("a"));
+  apoio::escrever_arquivo(dir / "b.txt", motor_descrito("b", "22 mm"));
+  apoio::escrever_arquivo(dir / "a2.txt", motor_descrito("a, outro comentario"));
+  apoio::escrever_arquivo(dir / "v.txt", "d_garganta = 0.008:0.011:4\n");
+  const fs::path csv = dir / "output" / "varredura.csv";
+  const fs::path id = dir / "output" / "varredura.motor";
+  ASSERT_EQ(rodar(dir.caminho(), {"--varrer", "v.txt"}).status, 0);
+  const std::string de_entrada = apoio::ler_arquivo(csv);
+  EXPECT_FALSE(fs::exists(id));
+  ASSERT_EQ(rodar(dir.caminho(), {"--motor", "a.txt", "--varrer", "v.txt"}).status, 0);
+  const std::string de_a = apoio::ler_arquivo(csv);
+  const std::string id_a = apoio::ler_arquivo(id);
+  ASSERT_NE(de_a, de_entrada);
+
+  struct Caso {
+    const char* nome;
+    std::string csv;
+    bool com_id;  ///< varredura.motor of a.txt beside it
+    std::vector<std::string> motor;
+    const char* trecho;  ///< "" : accepted
+  } casos[] = {
+      {"outro_motor", primeiras(de_a, 3), true, {"--motor", "b.txt"}, "as linhas sao de outro motor, o de a.txt"},
+      {"outro_motor_so_cabecalho", primeiras(de_a, 1), true, {"--motor", "b.txt"}, "as linhas sao de outro motor"},
+      {"sem_motor", primeiras(de_a, 3), true, {}, "nao de entrada.txt: continue com --motor a.txt"},
+      {"sem_motor_so_cabecalho", primeiras(de_a, 1), true, {}, "continue com --motor a.txt"},
+      {"linhas_de_entrada", primeiras(de_entrada, 3), false, {"--motor", "a.txt"}, "o arquivo nao diz de que motor sao as linhas"},
+      {"mesmo_motor_outro_comentario", primeiras(de_a, 3), true, {"--motor", "a2.txt"}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    apoio::escrever_arquivo(csv, c.csv);
+    fs::remove(id);
+    if (c.com_id) apoio::escrever_arquivo(id, id_a);
+    std::vector<std::string> args = c.motor;
+    for (const char* a : {"--varrer", "v.txt", "--retomar"}) args.push_back(a);
+    const apoio::Execucao e = rodar(dir.caminho(), args);
+    if (*c.trecho == '\0') {
+      EXPECT_EQ(e.status, 0) << e.erro;
+      EXPECT_EQ(apoio::ler_arquivo(csv), de_a);
+      continue;
+    }
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.erro.rfind("motor_sim: ./output/varredura.csv: ", 0), 0u) << e.erro;
+    EXPECT_NE(e.erro.find(c.trecho), std::string::npos) << e.erro;
+    EXPECT_EQ(linhas(e.erro), 1u);
+    EXPECT_EQ(apoio::ler_arquivo(csv), c.csv);
+    EXPECT_EQ(fs::exists(id), c.com_id);
+  }
+  // A fresh sweep of entrada.txt takes the file back: no motor beside it.
+  ASSERT_EQ(rodar(dir.caminho(), {"--varrer", "v.txt"}).status, 0);
+  EXPECT_FALSE(fs::exists(id));
+  EXPECT_EQ(apoio::ler_arquivo(csv), de_entrada);
+}
+
+// A sweep file refused for a value of an axis leaves the previous results
+// whole, and the message names the sweep file and its line.
+TEST(VarreduraRecusada, NaoTocaNoArquivoAnterior) {
+  apoio::DiretorioTemporario dir;
+  fs::create_directory(dir / "output");
+  apoio::escrever_arquivo(dir / "m.txt", motor_descrito());
+  apoio::escrever_arquivo(dir / "v.txt", "segmentos = 1 2\n");
+  ASSERT_EQ(rodar(dir.caminho(), {"--motor", "m.txt", "--varrer", "v.txt"}).status, 0);
+  const fs::path csv = dir / "output" / "varredura.csv";
+  const std::string antes = apoio::ler_arquivo(csv);
+  for (const char* valores : {"0 1", "1 1001", "2 -3"}) {
+    SCOPED_TRACE(valores);
+    apoio::escrever_arquivo(dir / "w.txt",
+                            std::string("saida = 0.02\nsegmentos = ") + valores + "\n");
+    for (bool retomar : {false, true}) {
+      std::vector<std::string> args = {"--motor", "m.txt", "--varrer", "w.txt"};
+      if (retomar) args.push_back("--retomar");
+      const apoio::Execucao e = rodar(dir.caminho(), args);
+      EXPECT_EQ(e.status, 2);
+      EXPECT_EQ(e.erro.rfind("motor_sim: w.txt, linha 2 (segmentos): de 1 a 1000 segmentos", 0),
+                0u)
+          << e.erro;
+      EXPECT_EQ(apoio::ler_arquivo(csv), antes);
+    }
+  }
+  // What the sweep file holds reaches the one line escaped and cut.
+  for (const std::string& texto :
+       {std::string(900000, 'd') + " = 1\n", std::string("d_garganta = 0.01 \x1b[2J\n\x1b]0;x\x07 = 3\n"),
+        std::string("segmentos = 1 2\nsegmentos = \x1b[2J\n")}) {
+    apoio::escrever_arquivo(dir / "w.txt", texto);
+    const apoio::Execucao e = rodar(dir.caminho(), {"--motor", "m.txt", "--varrer", "w.txt"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.erro.rfind("motor_sim: w.txt, linha ", 0), 0u) << e.erro.substr(0, 200);
+    EXPECT_EQ(linhas(e.erro), 1u);
+    EXPECT_LT(e.erro.size(), 600u);
+    EXPECT_EQ(e.erro.find('\x1b'), std::string::npos) << e.erro;
+    EXPECT_EQ(apoio::ler_arquivo(csv), antes);
   }
 }
 

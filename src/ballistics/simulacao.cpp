@@ -152,11 +152,17 @@ AvaliacaoQueima queima_em(MemoriaBocal& bocal, double p, double n, RegraMach reg
 /// pressure the step starts from: the table's, or the band's.
 template <class M>
 void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, MemoriaBocal& bocal,
-                     TotaisSimulacao& totais, double p) {
+                     TotaisSimulacao& totais, double p, bool despressurizando) {
   if constexpr (M::gas_fixo) {
     bool fora = false;
-    const FaixaPropelente& f = faixa_na_pressao(parametros.motor->propelente, p, fora);
-    if (fora) {
+    const PropelenteMotor& propelente = parametros.motor->propelente;
+    const FaixaPropelente& f = faixa_na_pressao(propelente, p, fora);
+    if (!fora) {
+      totais.entrou_em_faixa = true;
+    } else if (abaixo_das_faixas(propelente, p) && !totais.entrou_em_faixa) {
+      if (totais.passos_abaixo_antes_das_faixas == 0) totais.pressao_primeira_abaixo = p;
+      ++totais.passos_abaixo_antes_das_faixas;
+    } else if (!(despressurizando && abaixo_das_faixas(propelente, p))) {
       if (totais.passos_fora_faixas == 0) totais.pressao_primeira_fora = p;
       ++totais.passos_fora_faixas;
     }
@@ -209,7 +215,7 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
   for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
     camara.p = camara.p_anterior;
-    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior);
+    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior, false);
     // The start pressure's P^n is the burn rate's as well as the start
     // residual's; the grain does not enter the nozzle or the powers, so they
     // are all taken before it burns back.
@@ -318,7 +324,7 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
   camara.r = 0;
   for (std::int64_t i = std::int64_t{camara.i} + 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
-    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior);
+    consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior, true);
     camara.tempo = static_cast<double>(i) * dt;
     totais.tempo_final = camara.tempo;
     camara.p = camara.p_anterior;

@@ -66,9 +66,17 @@ struct TotaisSimulacao {
   double tempo_primeiro_separado = 0;  ///< s
   double empuxo_maximo_separado = 0;   ///< N
   /// Steps whose pressure lay outside every band of the propellant, and the
-  /// first such pressure.
+  /// first such pressure; below the lowest band, neither the filling before
+  /// the pressure first reaches a band nor the tail-off counts, since the
+  /// lowest band's bound and the ambient pressure are one to a builder.
   std::int32_t passos_fora_faixas = 0;
   double pressao_primeira_fora = 0;  ///< Pa
+  /// Whether a step has started inside a band; until one does, the steps of
+  /// the filling below the lowest band are kept apart, and told only when
+  /// the pressure never reaches a band.
+  bool entrou_em_faixa = false;
+  std::int32_t passos_abaixo_antes_das_faixas = 0;
+  double pressao_primeira_abaixo = 0;  ///< Pa
   /// Largest mass flux through a core, kg/(m2 s), at a burning step's start.
   double fluxo_massa_maximo = 0;
 };

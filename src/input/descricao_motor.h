@@ -7,5 +7,8 @@
 
 #include "input/motor.h"
 
-/// Reads and checks the motor; throws ErroES as its reader does.
-DescricaoMotor ler_descricao_motor(const std::string& caminho);
+struct Avisos;
+
+/// Reads and checks the motor; throws ErroES as its reader does. The
+/// warnings of reading it go to `avisos`, when given.
+DescricaoMotor ler_descricao_motor(const std::string& caminho, Avisos* avisos = nullptr);

@@ -9,9 +9,15 @@ namespace {
 
 struct Verificacao {
   const DescricaoMotor& m;
+  const LinhasMotor* linhas;
 
+  /// The key's own line when the reader knows it, else `linha`.
   [[noreturn]] void erro(int linha, const std::string& campo, const std::string& motivo,
                          double valor) const {
+    if (linhas != nullptr) {
+      const auto l = linhas->find(campo);
+      if (l != linhas->end()) linha = l->second;
+    }
     throw ErroES(ErroES::Tipo::entrada, m.arquivo, linha, campo, motivo, real_em_texto(valor));
   }
   void positivo(int linha, const std::string& campo, double v) const {
@@ -21,8 +27,8 @@ struct Verificacao {
 
 }  // namespace
 
-void verificar_motor(const DescricaoMotor& m) {
-  const Verificacao v{m};
+void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
+  const Verificacao v{m, linhas};
   for (char ch : m.titulo) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f)
@@ -35,6 +41,9 @@ void verificar_motor(const DescricaoMotor& m) {
                  "o nome do arquivo, sem a extensao, nomeia os arquivos de saida e esta vazio");
   if (m.segmentos.empty())
     throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "grao", "o motor nao tem nenhum grao");
+  if (m.segmentos.size() > static_cast<std::size_t>(kMaximoSegmentos))
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, m.segmentos[kMaximoSegmentos].linha, "grao",
+                 "o motor tem mais de " + std::to_string(kMaximoSegmentos) + " graos");
   for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
     const Segmento& s = m.segmentos[i];
     const std::string g = "grao " + std::to_string(i + 1) + ": ";

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,11 @@ struct DescricaoMotor {
   double p_atm = 0;
 };
 
+/// Most segments a motor has: the motor file's `quantidade`, the .ric's
+/// grains and a sweep's `segmentos` are held to it, so that a count is
+/// refused before the segments are built.
+inline constexpr std::int32_t kMaximoSegmentos = 1000;
+
 /// The defaults of the numerics and the ambient, for a file that leaves
 /// them out.
 inline constexpr double kDtMotor = 5e-4;
@@ -113,12 +120,18 @@ inline constexpr double kRelaxMotor = 0.3;
 inline constexpr double kHoMotor = 1000.0;
 inline constexpr double kPAtmMotor = 101325.0;
 
+/// Where its reader found each key of a motor, by the name its check gives
+/// it ("massa_especifica", "grao 2: d_alma", "faixa 1: k"): kept by the reader
+/// for the checks, not in the motor, which a sweep copies case by case.
+using LinhasMotor = std::map<std::string, int, std::less<>>;
+
 /// Checks what no motor can have (a dimension not above 0, a core as wide as
-/// its grain, no grain, no band or overlapping bands, a band with a value not
-/// above 0, an exit narrower than the throat, numerics out of range) and
-/// throws ErroES naming the file, the line (where it is known), the field and
+/// its grain, no grain or more than kMaximoSegmentos, no band or overlapping
+/// bands, a band with a value not above 0, an exit narrower than the throat,
+/// numerics out of range) and throws ErroES naming the file, the line (that
+/// of the key in `linhas`, when given, else the segment's), the field and
 /// the value.
-void verificar_motor(const DescricaoMotor& motor);
+void verificar_motor(const DescricaoMotor& motor, const LinhasMotor* linhas = nullptr);
 
 /// The title from a path: the name without its folders and its last
 /// extension.

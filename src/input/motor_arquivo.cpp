@@ -5,10 +5,11 @@
 #include <set>
 #include <string_view>
 
+#include "input/receita_motor.h"
 #include "platform/arquivo_texto.h"
+#include "text/avisos.h"
 #include "text/erro.h"
 #include "text/numeros.h"
-#include "input/receita_motor.h"
 #include "thermochemistry/ingredientes.h"
 
 namespace {
@@ -59,8 +60,10 @@ std::string_view aparado(std::string_view s) {
 enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
 
 struct Leitor {
-  explicit Leitor(const std::string& n) : nome(n) {}
+  Leitor(const std::string& n, Avisos* a) : nome(n), avisos(a) {}
   const std::string& nome;
+  Avisos* avisos;  ///< null: the warnings are not wanted
+  LinhasMotor linhas;
   int linha = 0;
   Secao secao = Secao::nenhuma;
   int linha_secao = 0;
@@ -88,7 +91,16 @@ struct Leitor {
     if (!analisar_real(numero, v, fora))
       erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
            valor);
-    if (unidade.empty()) return v;
+    if (unidade.empty()) {
+      // A bare length is in metres, which a builder who thinks in
+      // millimetres reads as a grain a thousand times too large.
+      if (g == Grandeza::comprimento && v != 0 && avisos != nullptr)
+        avisar(*avisos, controles_escapados(nome) + ", linha " + std::to_string(linha) + " (" +
+                            std::string(chave) + "): \"" + texto_legivel(std::string(valor)) +
+                            "\" sem unidade, lido em metros; escreva a unidade (m, cm, mm ou "
+                            "pol)");
+      return v;
+    }
     for (const Unidade& u : kUnidades)
       if (u.grandeza == g && u.nome == unidade) return v * u.fator;
     erro(chave, "unidade desconhecida para esta chave (aceitas: " + unidades_de(g) + ")",
@@ -108,11 +120,12 @@ struct Leitor {
         if (!chaves.count(c)) falta(c);
       Segmento s = motor.segmentos.back();
       if (s.tipo == TipoSegmento::bates && !chaves.count("d_alma")) falta("d_alma");
-      if (quantidade < 1) {
-        linha = linha_secao;
-        erro("quantidade", "um grao se repete 1 ou mais vezes", std::to_string(quantidade));
+      const std::string de = "grao " + std::to_string(motor.segmentos.size()) + ": ";
+      for (std::int32_t i = 1; i < quantidade; ++i) {
+        motor.segmentos.push_back(s);
+        const std::string para = "grao " + std::to_string(motor.segmentos.size()) + ": ";
+        for (const std::string& c : chaves) linhas[para + c] = linhas[de + c];
       }
-      for (std::int32_t i = 1; i < quantidade; ++i) motor.segmentos.push_back(s);
     } else if (secao == Secao::faixa) {
       for (const char* c : {"p_min", "p_max", "a", "n"})
         if (!chaves.count(c)) falta(c);
@@ -140,6 +153,8 @@ struct Leitor {
     linha_secao = linha;
     quantidade = 1;
     if (nome_secao == "grao") {
+      if (motor.segmentos.size() >= static_cast<std::size_t>(kMaximoSegmentos))
+        erro("", "o motor tem no maximo " + std::to_string(kMaximoSegmentos) + " graos", "[grao]");
       secao = Secao::grao;
       motor.segmentos.emplace_back();
       motor.segmentos.back().linha = linha;
@@ -172,6 +187,13 @@ struct Leitor {
   void valor(std::string_view chave, std::string_view v) {
     if (secao == Secao::nenhuma) erro(chave, "chave fora de uma secao", v);
     if (!chaves.emplace(chave).second) erro(chave, "chave repetida nesta secao", v);
+    // The name the motor's checks give the key, for their messages.
+    std::string nome_chave(chave);
+    if (secao == Secao::grao)
+      nome_chave = "grao " + std::to_string(motor.segmentos.size()) + ": " + nome_chave;
+    else if (secao == Secao::faixa)
+      nome_chave = "faixa " + std::to_string(motor.propelente.faixas.size()) + ": " + nome_chave;
+    linhas[nome_chave] = linha;
     switch (secao) {
       case Secao::grao: return do_grao(chave, v);
       case Secao::propelente: return do_propelente(chave, v);
@@ -207,7 +229,15 @@ struct Leitor {
       else if (v == "ambas") s.inibidas = FacesInibidas::ambas;
       else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas", v);
     } else if (c == "quantidade") {
+      // Bounded here, before a copy is made: the count alone could ask for
+      // more segments than memory holds.
       quantidade = inteiro(c, v);
+      const std::int64_t cabem =
+          kMaximoSegmentos - static_cast<std::int64_t>(motor.segmentos.size()) + 1;
+      if (quantidade < 1 || quantidade > cabem)
+        erro(c, "um grao se repete de 1 a " + std::to_string(cabem) + " vezes (o motor tem no maximo " +
+                    std::to_string(kMaximoSegmentos) + " graos)",
+             v);
     } else {
       desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade");
     }
@@ -263,7 +293,11 @@ struct Leitor {
     }
     // Every other field states the nozzle's geometry, and with it the losses.
     b.com_perdas = true;
-    if (c == "saida") b.d_saida = real(c, v, Grandeza::comprimento);
+    if (c == "saida") {
+      // Left out, there is no exit; written, it must have an area.
+      b.d_saida = real(c, v, Grandeza::comprimento);
+      if (!(b.d_saida > 0)) erro(c, "a saida precisa ser maior que 0 (sem saida, omita a chave)", v);
+    }
     else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
     else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
     else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::nenhuma);
@@ -297,8 +331,9 @@ struct Leitor {
 
 }  // namespace
 
-DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo) {
-  Leitor l(nome);
+DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo,
+                               Avisos* avisos) {
+  Leitor l(nome, avisos);
   l.motor.arquivo = nome;
   l.motor.titulo = titulo_do_arquivo(nome);
   l.motor.dt = kDtMotor;
@@ -348,12 +383,12 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     gas_das_faixas(p, nome, l.linha);
     l.linha = 0;
   }
-  verificar_motor(m);
+  verificar_motor(m, &l.linhas);
   return m;
 }
 
-DescricaoMotor ler_motor_arquivo(const std::string& caminho) {
+DescricaoMotor ler_motor_arquivo(const std::string& caminho, Avisos* avisos) {
   const AberturaTexto abertura{false, "nao foi possivel abrir o arquivo do motor", nullptr};
   const ArquivoTexto arquivo = ler_arquivo_texto(caminho, abertura);
-  return ler_motor_texto(caminho, arquivo.conteudo);
+  return ler_motor_texto(caminho, arquivo.conteudo, avisos);
 }

@@ -8,7 +8,12 @@
 
 #include "input/motor.h"
 
-/// Reads and checks the motor file at `caminho`.
-DescricaoMotor ler_motor_arquivo(const std::string& caminho);
+struct Avisos;
+
+/// Reads and checks the motor file at `caminho`. What it reads other than
+/// the writer may have meant (a length without its unit) goes to `avisos`,
+/// when given.
+DescricaoMotor ler_motor_arquivo(const std::string& caminho, Avisos* avisos = nullptr);
 /// The same from text in memory, named `nome` in the messages.
-DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo);
+DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo,
+                               Avisos* avisos = nullptr);

@@ -3,6 +3,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
@@ -19,6 +21,12 @@ double passo_para_ric(double passo_do_arquivo) {
 
 struct LeitorRic {
   const std::string& nome;
+  /// Where each value was read, by the name the motor's checks give it.
+  LinhasMotor& linhas;
+
+  void anotar(const std::string& campo, const YAML::Node& pai, const char* chave) const {
+    if (pai.IsMap() && pai[chave].IsDefined()) linhas[campo] = pai[chave].Mark().line + 1;
+  }
 
   [[noreturn]] void erro(const YAML::Node& no, const std::string& chave,
                          const std::string& motivo, const std::string& valor = "") const {
@@ -81,11 +89,15 @@ struct LeitorRic {
     const std::string cp = c + ".properties";
     Segmento s;
     s.linha = no.Mark().line + 1;
+    const std::string g = "grao " + std::to_string(i + 1) + ": ";
+    anotar(g + "d_externo", p, "diameter");
+    anotar(g + "comprimento", p, "length");
     if (tipo == "BATES") {
       s.tipo = TipoSegmento::bates;
       s.d_externo = real(p, "diameter", cp);
       s.d_alma = real(p, "coreDiameter", cp);
       s.comprimento = real(p, "length", cp);
+      anotar(g + "d_alma", p, "coreDiameter");
       const std::string ends = texto(p, "inhibitedEnds", cp);
       if (ends == "Neither") s.inibidas = FacesInibidas::nenhuma;
       else if (ends == "Top") s.inibidas = FacesInibidas::cabeca;
@@ -105,7 +117,13 @@ struct LeitorRic {
     m.segmentos.push_back(s);
   }
 
-  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes) const {
+  FaixaPropelente faixa(const YAML::Node& no, const std::string& c, bool com_pressoes,
+                        std::size_t i) const {
+    const std::string n = "faixa " + std::to_string(i + 1) + ": ";
+    const std::pair<const char*, const char*> chaves[] = {
+        {"p_min", "minPressure"}, {"p_max", "maxPressure"}, {"a", "a"}, {"n", "n"},
+        {"k", "k"}, {"M", "m"}, {"T", "t"}};
+    for (const auto& [campo, chave] : chaves) anotar(n + campo, no, chave);
     FaixaPropelente f;
     f.p_min = com_pressoes ? real(no, "minPressure", c) : 0;
     f.p_max = com_pressoes ? real(no, "maxPressure", c) : 1e12;
@@ -123,15 +141,16 @@ struct LeitorRic {
     r.embutido = -1;
     r.nome = texto(p, "name", c);
     r.rho = real(p, "density", c);
+    anotar("massa_especifica", p, "density");
     const YAML::Node tabs = p["tabs"];
     if (tabs.IsDefined() && !tabs.IsNull()) {
       if (!tabs.IsSequence()) erro(tabs, c + ".tabs", "esperava uma lista de faixas");
       if (tabs.size() == 0) erro(tabs, c + ".tabs", "a lista de faixas esta vazia");
       for (std::size_t i = 0; i < tabs.size(); ++i)
-        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true));
+        r.faixas.push_back(faixa(tabs[i], c + ".tabs[" + std::to_string(i + 1) + "]", true, i));
     } else {
       // Before 0.4 the one set of properties sits under the propellant.
-      r.faixas.push_back(faixa(p, c, false));
+      r.faixas.push_back(faixa(p, c, false, 0));
     }
   }
 
@@ -140,9 +159,17 @@ struct LeitorRic {
     BocalMotor& b = m.bocal;
     b.d_garganta = real(n, "throat", c);
     b.d_saida = real(n, "exit", c);
+    if (!(b.d_saida > 0))
+      erro(n["exit"], c + ".exit", "a saida do bocal precisa ser maior que 0",
+           n["exit"].Scalar());
     b.eficiencia = real(n, "efficiency", c);
     b.semiangulo = real(n, "divAngle", c);
     b.comprimento_garganta = real_ou(n, "throatLength", c, 0);
+    anotar("garganta", n, "throat");
+    anotar("saida", n, "exit");
+    anotar("eficiencia", n, "efficiency");
+    anotar("semiangulo", n, "divAngle");
+    anotar("comprimento_garganta", n, "throatLength");
     b.Cd = 1;
     b.com_perdas = true;
   }
@@ -162,17 +189,30 @@ struct LeitorRic {
 }  // namespace
 
 bool e_arquivo_ric(const std::string& caminho) {
-  return caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".ric") == 0;
+  // The peer saves .ric; a file renamed on a system that ignores case, or
+  // saved as YAML by another tool, is the same file.
+  const auto termina_em = [&](std::string_view fim) {
+    if (caminho.size() <= fim.size()) return false;
+    const std::size_t inicio = caminho.size() - fim.size();
+    for (std::size_t i = 0; i < fim.size(); ++i) {
+      char c = caminho[inicio + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != fim[i]) return false;
+    }
+    return true;
+  };
+  return termina_em(".ric") || termina_em(".yaml") || termina_em(".yml");
 }
 
 DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteudo) {
-  const LeitorRic l{nome};
+  LinhasMotor linhas;
+  const LeitorRic l{nome, linhas};
   YAML::Node raiz;
   try {
     raiz = YAML::Load(conteudo);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "o arquivo nao e YAML legivel: " + e.msg);
+                 "o arquivo nao e YAML legivel: " + texto_legivel(e.msg));
   }
   if (!raiz.IsMap()) l.erro(raiz, "", "o arquivo nao e um motor do openMotor (sem data)");
   DescricaoMotor m;
@@ -196,9 +236,9 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
     l.configuracao(raiz, m);
   } catch (const YAML::Exception& e) {
     throw ErroES(ErroES::Tipo::entrada, nome, e.mark.line >= 0 ? e.mark.line + 1 : 0, "",
-                 "estrutura inesperada no arquivo: " + e.msg);
+                 "estrutura inesperada no arquivo: " + texto_legivel(e.msg));
   }
-  verificar_motor(m);
+  verificar_motor(m, &linhas);
   return m;
 }
 

@@ -8,7 +8,8 @@
 
 #include "input/motor.h"
 
-/// Whether the path names a .ric file (by its extension).
+/// Whether the path names a .ric file by its extension: .ric, .yaml or
+/// .yml, in any case.
 bool e_arquivo_ric(const std::string& caminho);
 
 /// Reads and checks the .ric file at `caminho`; throws ErroES naming the

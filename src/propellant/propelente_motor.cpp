@@ -18,6 +18,12 @@ const FaixaPropelente& faixa_na_pressao(const PropelenteMotor& propelente, doubl
   return *perto;
 }
 
+bool abaixo_das_faixas(const PropelenteMotor& propelente, double p) {
+  for (const FaixaPropelente& f : propelente.faixas)
+    if (!(p < f.p_min)) return false;
+  return true;
+}
+
 PropriedadesGas propriedades_faixa(const FaixaPropelente& faixa, double Et) {
   PropriedadesGas g;
   g.k = faixa.k;

@@ -14,6 +14,9 @@ inline constexpr double kConstanteUniversalGases = 8314.462618;
 /// the nearest band to p; `fora` tells the second case.
 const FaixaPropelente& faixa_na_pressao(const PropelenteMotor& propelente, double p, bool& fora);
 
+/// Whether p lies below the lower bound of every band.
+bool abaixo_das_faixas(const PropelenteMotor& propelente, double p);
+
 /// The products' properties of a band, T with the efficiency Et: the molar
 /// mass already counts the condensed part, so the condensed fraction is 0.
 PropriedadesGas propriedades_faixa(const FaixaPropelente& faixa, double Et);

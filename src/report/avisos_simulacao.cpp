@@ -30,7 +30,17 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
   // The filling and the tail-off of any nozzle with an exit separate, the
   // first steps already at a good part of the thrust; a separation above half
   // the peak thrust is the nozzle's own, over-expanded in the burn.
-  if (t.passos_separados > 0 && t.empuxo_maximo_separado > 0.5 * t.empuxo_maximo) {
+  // An exit so wide that every step's relations give a pull leaves no
+  // thrust at all: the run is told as what it is, not as a motor with a
+  // weak nozzle.
+  if (t.passos_separados > 0 && !(t.empuxo_maximo > 0)) {
+    const double razao = (m.bocal.d_saida / m.bocal.d_garganta) * (m.bocal.d_saida / m.bocal.d_garganta);
+    avisar(avisos, "o bocal nao deu empuxo: impulso total 0 N s; a pressao na saida ficou abaixo de"
+                   " 0.4 p_atm em " + std::to_string(t.passos_separados) +
+                       " passo(s) da queima, com a razao de areas saida/garganta de " +
+                       numero(razao) +
+                       " (o escoamento se descola no bocal); reduza a saida");
+  } else if (t.passos_separados > 0 && t.empuxo_maximo_separado > 0.5 * t.empuxo_maximo) {
     avisar(avisos, std::to_string(t.passos_separados) +
                        " passo(s) da queima com pressao na saida do bocal abaixo de 0.4 p_atm"
                        " (o escoamento se descola no bocal; o empuxo nesses passos nao e"
@@ -44,11 +54,16 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
                        " bissecao entre p_atm e uma pressao em que a vazao do bocal vence a"
                        " producao");
   }
-  if (t.passos_fora_faixas > 0) {
-    avisar(avisos, std::to_string(t.passos_fora_faixas) +
+  // The filling below the lowest band is told only when the pressure never
+  // reached a band: then it is the whole run.
+  const bool enchimento = !t.entrou_em_faixa && t.passos_abaixo_antes_das_faixas > 0;
+  const std::int32_t fora = t.passos_fora_faixas + (enchimento ? t.passos_abaixo_antes_das_faixas : 0);
+  if (fora > 0) {
+    avisar(avisos, std::to_string(fora) +
                        " passo(s) com pressao fora de todas as faixas do propelente, tomados"
                        " com a faixa mais proxima; a primeira: " +
-                       numero(t.pressao_primeira_fora) + " Pa");
+                       numero(enchimento ? t.pressao_primeira_abaixo : t.pressao_primeira_fora) +
+                       " Pa");
   }
   const LimitesMotor& l = m.limites;
   if (l.p_max > 0 && t.pressao_maxima > l.p_max) {
@@ -72,6 +87,19 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
                            numero(l.porta_garganta_min));
         break;
       }
+    }
+  } else {
+    // A motor file sets no limit of its own: told as for entrada.txt, a
+    // throat as wide as the narrowest core, where the core and not the
+    // nozzle chokes the flow at the start, which the model does not know.
+    for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+      const Segmento& s = m.segmentos[i];
+      if (s.tipo != TipoSegmento::bates || s.d_alma > m.bocal.d_garganta) continue;
+      avisar(avisos, "a garganta (" + numero(m.bocal.d_garganta) +
+                         " m) nao e mais estreita que a alma do grao " + std::to_string(i + 1) +
+                         " (" + numero(s.d_alma) +
+                         " m): no inicio o escoamento se estrangula na alma, nao no bocal");
+      break;
     }
   }
 }

@@ -25,9 +25,10 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
     escrever_avisos(avisos_entrada);
     if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
   } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
     parametros = parametros_do_motor(*motor);
     parametros.modelo = modelo;
+    escrever_avisos(avisos_entrada);
   }
 
   // Set up, open, burn, tail off, close, report; the run's own warnings

@@ -12,6 +12,7 @@
 #include "ballistics/simulacao.h"
 #include "export/curva.h"
 #include "export/estatisticas.h"
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "report/resultados.h"
@@ -70,7 +71,6 @@ Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura
 /// kMaximoSegmentos.
 DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varredura,
                              std::int64_t caso);
-inline constexpr std::int32_t kMaximoSegmentos = 1000;
 
 /// The parameters of a described motor's case: those of `motor` (the case's,
 /// from motor_do_caso, which must outlive them) under `base`'s model, with

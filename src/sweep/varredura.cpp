@@ -20,12 +20,14 @@
 #include "export/decimal.h"
 #include "grain/frente.h"
 #include "input/descricao_motor.h"
+#include "platform/arquivos.h"
 #include "platform/memoria.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
 #include "sweep/caso.h"
 #include "sweep/csv.h"
+#include "sweep/identidade_motor.h"
 #include "sweep/orcamento_memoria.h"
 #include "sweep/retomada.h"
 #include "text/avisos.h"
@@ -109,8 +111,7 @@ class Fila {
       bool sem_memoria = false;
       try {
         std::optional<DescricaoMotor> motor;
-        const ResultadoCaso r =
-            rodar_caso(parametros_de(base_, varredura_, caso, motor), trabalho);
+        const ResultadoCaso r = rodar_caso(caso, motor, trabalho);
         sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
@@ -141,6 +142,7 @@ class Fila {
     }
     tem_linha_.notify_all();
     tem_trabalho_.notify_all();
+    pode_rodar_.notify_all();
   }
 
   /// Writes the rows in order until the last, a failure or a stopping
@@ -192,20 +194,57 @@ class Fila {
   const ResumoVarredura& resumo() const { return resumo_; }
 
  private:
-  /// The case, its front admitted against what the running cases hold; a
-  /// front that cannot fit even alone (or whose allocation fails all the
-  /// same) gives the row of a case without memory, and the sweep goes on.
-  ResultadoCaso rodar_caso(const Parametros& p, TrabalhoCaso& trabalho) {
-    const std::uint64_t bytes = bytes_da_frente(p);
-    if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
-    ReservaMemoria reserva(orcamento_, bytes);
+  /// The case, its front admitted against what the running cases hold. A
+  /// case whose memory runs out beside the others (its front, or the copy
+  /// of a described motor) is run again alone, once every running case has
+  /// ended and while no other starts; a front that cannot fit even alone, or
+  /// a case that fails alone too, gives the row of a case without memory,
+  /// and the sweep goes on.
+  ResultadoCaso rodar_caso(std::int64_t caso, std::optional<DescricaoMotor>& motor,
+                           TrabalhoCaso& trabalho) {
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      ++rodando_;
+    }
+    std::optional<ResultadoCaso> r = tentar_caso(caso, motor, trabalho);
+    {
+      std::unique_lock<std::mutex> trava(mutex_);
+      --rodando_;
+      pode_rodar_.notify_all();
+      if (r) return *r;
+      pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
+      sozinho_ = true;
+      pode_rodar_.wait(trava, [&] { return rodando_ == 0 || parar_; });
+    }
+    r = tentar_caso(caso, motor, trabalho);
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      sozinho_ = false;
+      ++resumo_.sozinhos;
+    }
+    pode_rodar_.notify_all();
+    if (r) return *r;
+    motor.reset();
+    return caso_sem_memoria(parametros_de(base_, varredura_, caso, motor));
+  }
+
+  /// One try of the case: nothing when its memory ran out.
+  std::optional<ResultadoCaso> tentar_caso(std::int64_t caso,
+                                           std::optional<DescricaoMotor>& motor,
+                                           TrabalhoCaso& trabalho) {
     try {
+      motor.reset();
+      const Parametros p = parametros_de(base_, varredura_, caso, motor);
+      const std::uint64_t bytes = bytes_da_frente(p);
+      if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
+      ReservaMemoria reserva(orcamento_, bytes);
       return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
     }
-    return caso_sem_memoria(p);
+    return std::nullopt;
   }
 
   const Parametros& base_;
@@ -217,6 +256,10 @@ class Fila {
   std::mutex mutex_;
   std::condition_variable tem_trabalho_;
   std::condition_variable tem_linha_;
+  /// Cases running now, and whether one runs alone (none other starts).
+  std::condition_variable pode_rodar_;
+  int rodando_ = 0;
+  bool sozinho_ = false;
   std::vector<std::string> linhas_;
   std::vector<char> prontas_;
   OrcamentoMemoria orcamento_;
@@ -238,33 +281,29 @@ struct Threads {
   }
 };
 
-/// The threads to run: those asked (every core by default), at most
-/// kMaximoThreads, one a case, and what the address space has room for.
-/// Fewer than asked or than the cores, for want of room, is said.
-std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
-  std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
-  if (n > kMaximoThreads) {
-    if (pedidas > 0)
-      avisar(avisos, "--threads " + std::to_string(pedidas) + ": a varredura usa no maximo " +
-                         std::to_string(kMaximoThreads) + " threads");
-    n = kMaximoThreads;
+/// A path as a shell reads it back: as it is when it holds only letters,
+/// digits and "_./-+,:=@%", else between apostrophes (each of its own
+/// written '\''), its control bytes escaped.
+std::string argumento_shell(const std::string& a) {
+  bool simples = !a.empty();
+  for (char c : a) {
+    const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    simples = simples && (letra || std::string_view("_./-+,:=@%").find(c) != std::string_view::npos);
   }
-  n = std::min(n, std::max<std::int64_t>(casos, 1));
-  const std::int64_t cabem = threads_no_espaco_de_enderecos();
-  if (cabem > 0 && n > cabem) {
-    avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
-                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
-                       "bits) nao comporta mais; "
-                       "os casos e o arquivo sao os mesmos");
-    n = cabem;
-  }
-  return n;
+  if (simples) return a;
+  std::string r = "'";
+  for (char c : a) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return controles_escapados(r + "'");
 }
 
-/// "motor_sim --varrer FILE [--modelo mistura] [--parte K/N] [--threads N]
-/// --retomar", for the line of a stopped sweep.
-std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
-  std::string s = "motor_sim --varrer " + controles_escapados(opcoes.arquivo);
+/// "motor_sim [--motor FILE] --varrer FILE [--modelo mistura] [--parte K/N]
+/// [--threads N] --retomar": every option that shapes the rows, for the line
+/// of a stopped sweep.
+std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                         const std::string& arquivo_motor) {
+  std::string s = "motor_sim";
+  if (!arquivo_motor.empty()) s += " --motor " + argumento_shell(arquivo_motor);
+  s += " --varrer " + argumento_shell(opcoes.arquivo);
   if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
   if (opcoes.em_partes)
     s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
@@ -274,12 +313,37 @@ std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo) {
 
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+/// Refuses to resume rows that another motor made: those of a described
+/// motor whose values differ from `identidade` (or that say of none), or,
+/// for a sweep of entrada.txt (`identidade` null), those of a described
+/// motor.
+void conferir_motor_das_linhas(const std::string& caminho, const std::string* identidade,
+                               bool com_anterior, const std::string& anterior) {
+  const std::string id = caminho_identidade(caminho);
+  const auto recusar = [&](const std::string& motivo) {
+    throw ErroES(ErroES::Tipo::entrada, caminho, 0, "",
+                 motivo + "; --retomar so continua o arquivo desta varredura (apague-o ou rode "
+                          "sem --retomar)");
+  };
+  const std::string de = controles_escapados(arquivo_da_identidade(anterior));
+  if (identidade != nullptr && !com_anterior)
+    recusar("o arquivo nao diz de que motor sao as linhas (falta " + controles_escapados(id) +
+            "): nao sao de uma varredura de --motor");
+  if (identidade != nullptr && !mesmo_motor(anterior, *identidade))
+    recusar("as linhas sao de outro motor, o de " + de + " (" + controles_escapados(id) + ")");
+  if (identidade == nullptr && com_anterior)
+    recusar("as linhas sao do motor de " + de + " (" + controles_escapados(id) +
+            "), nao de " + kArquivoParametros + ": continue com --motor " + de);
+}
+
 /// The CSV, locked for this sweep alone, and what of it a resumed sweep
 /// keeps: a sweep that starts afresh truncates it (only now that it is
-/// its own); a resumed one checks it and cuts a partial last line.
+/// its own); a resumed one checks it, and the motor of its rows, and cuts a
+/// partial last line. Beside it, the motor of the rows (`identidade`, null
+/// for entrada.txt) is written once the CSV holds no row of another.
 Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
-                   const Varredura& varredura, const CasosDaParte& casos, Avisos& avisos,
-                   int& fd) {
+                   const Varredura& varredura, const CasosDaParte& casos,
+                   const std::string* identidade, Avisos& avisos, int& fd) {
   fd = abrir_arquivo_travado(caminho, avisos);
   const auto falhar = [&](const char* acao) {
     const int erro = errno;
@@ -287,6 +351,15 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
     throw ErroES(ErroES::Tipo::saida, caminho, 0, "", std::string(acao) + ": " + std::strerror(erro));
   };
   Retomada r;
+  const std::string id = caminho_identidade(caminho);
+  std::string anterior;
+  bool com_anterior = false;
+  try {
+    com_anterior = ler_se_existir(id, anterior);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   if (opcoes.retomar) {
     std::string conteudo;
     char bloco[1 << 16];
@@ -298,6 +371,7 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
       conteudo.append(bloco, static_cast<std::size_t>(n));
     }
     try {
+      if (!conteudo.empty()) conferir_motor_das_linhas(caminho, identidade, com_anterior, anterior);
       r = verificar_retomada(caminho, conteudo, varredura, casos);
     } catch (...) {
       ::close(fd);
@@ -306,13 +380,28 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
   }
   if (::ftruncate(fd, static_cast<off_t>(r.tamanho)) != 0) falhar("erro ao truncar o arquivo");
   if (::lseek(fd, 0, SEEK_END) < 0) falhar("erro de escrita");
+  // After the truncation: a stop in between leaves an empty CSV, which any
+  // motor may start.
+  try {
+    if (identidade != nullptr && !(com_anterior && anterior == *identidade)) {
+      Saida s = Saida::criar(id);
+      s.buffer() += *identidade;
+      s.fechar();
+    } else if (identidade == nullptr && com_anterior) {
+      remover_arquivo(id);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   return r;
 }
 
 /// The last row a resumed file holds, against the same case run now: a
 /// changed entrada.txt (or tabela_pq.txt) gives another row.
 void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
-                           std::int64_t numero_linha, const Parametros& base,
+                           std::int64_t numero_linha, const std::string& entrada,
+                           const Parametros& base,
                            const TabelaPQ* tabela, const Varredura& varredura,
                            std::int64_t caso) {
   std::optional<DescricaoMotor> motor;
@@ -332,7 +421,7 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
   if (agora != ultima)
     throw ErroES(ErroES::Tipo::entrada, caminho, static_cast<int>(numero_linha), "",
                  "a linha do caso " + std::to_string(caso) + " nao e a que " +
-                     kArquivoParametros +
+                     controles_escapados(entrada) +
                      " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
                      "rode sem --retomar)",
                  ultima.substr(0, ultima.size() - 1));
@@ -356,6 +445,50 @@ void conferir_alvo(const Varredura& varredura, const Parametros& base, const std
 }
 
 }  // namespace
+
+std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos) {
+  std::int64_t n = pedidas > 0 ? pedidas : nucleos_disponiveis();
+  if (n > kMaximoThreads) {
+    if (pedidas > 0)
+      avisar(avisos, "--threads " + std::to_string(pedidas) + ": a varredura usa no maximo " +
+                         std::to_string(kMaximoThreads) + " threads");
+    n = kMaximoThreads;
+  }
+  n = std::min(n, std::max<std::int64_t>(casos, 1));
+  const std::int64_t cabem = threads_no_espaco_de_enderecos();
+  if (cabem > 0 && n > cabem) {
+    avisar(avisos, std::to_string(cabem) + " thread(s) em vez de " + std::to_string(n) +
+                       ": o espaco de enderecos do processo (ulimit -v, ou 3 GiB num processo de 32 "
+                       "bits) nao comporta mais; "
+                       "os casos e o arquivo sao os mesmos");
+    n = cabem;
+  }
+  return n;
+}
+
+std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+                              const Varredura& varredura, const ResumoVarredura& resumo) {
+  std::optional<DescricaoMotor> motor;
+  const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
+  const std::string inicio = controles_escapados(arquivo) + ": " +
+                             std::to_string(resumo.sem_memoria);
+  const std::uint64_t bytes = bytes_da_frente(p);
+  if (bytes == 0)
+    return inicio + " caso(s) sem memoria, mesmo sozinho(s): fim = sem_memoria, sem figuras; o "
+                    "primeiro: caso " + std::to_string(resumo.primeiro_sem_memoria);
+  // A front within the budget that failed all the same met an address
+  // space already taken by the process (a Python interpreter, say).
+  const std::uint64_t cabem = memoria_disponivel() / 2;
+  return inicio +
+         " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
+         "sem_memoria, sem figuras; o primeiro: caso " +
+         std::to_string(resumo.primeiro_sem_memoria) + ", " +
+         std::to_string(celulas_da_frente(p)) +
+         " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) +
+         (bytes > cabem ? ", e cabem " + mib(cabem)
+                        : ", que o espaco de enderecos livre do processo nao comportou") +
+         "; aumente taxa_ativacao ou dt";
+}
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
   if (!opcoes.em_partes) return "./output/varredura.csv";
@@ -421,7 +554,9 @@ namespace {
 /// Every axis must be a field of the motor swept: those of described motors
 /// alone are unknown to the motor of entrada.txt, as they always were, and
 /// those a described motor does not have (the grain type, the table) are
-/// refused for it.
+/// refused for it. The number of segments is checked here, value by value,
+/// before the CSV is touched: found in a case, it would stop the sweep
+/// after the file was truncated.
 void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
   for (const EixoVarredura& e : varredura.eixos) {
     const std::string nome(e.campo->nome);
@@ -431,6 +566,12 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
     if (descrito && !e.campo->vale_no_motor)
       throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
                    "nao varia num motor descrito (--motor)");
+    if (nome == "segmentos")
+      for (double v : e.valores)
+        if (!(v >= 1 && v <= kMaximoSegmentos))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
+                       std::to_string(static_cast<long long>(v)));
   }
 }
 
@@ -446,7 +587,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   if (arquivo_motor.empty()) {
     base = ler_parametros(kArquivoParametros, avisos_entrada);
   } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor));
+    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
     base = parametros_do_motor(*motor);
   }
   base.modelo = modelo;
@@ -470,7 +611,9 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;
-  const Retomada retomada = abrir_csv(caminho, opcoes, varredura, casos, avisos, fd);
+  const std::string identidade = motor ? identidade_motor(*motor, modelo) : std::string();
+  const Retomada retomada =
+      abrir_csv(caminho, opcoes, varredura, casos, motor ? &identidade : nullptr, avisos, fd);
   Saida csv = Saida::adotar(fd, caminho);
   if (retomada.escritos > 0) {
     // Only now read again, from the kept bytes: the last whole row.
@@ -479,7 +622,9 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
     if (::pread(fd, ultima.data(), ultima.size(), static_cast<off_t>(retomada.inicio_ultima)) !=
         static_cast<ssize_t>(ultima.size()))
       throw ErroES(ErroES::Tipo::entrada, caminho, 0, "", "erro de leitura");
-    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1, base, t, varredura,
+    conferir_ultima_linha(caminho, ultima, retomada.escritos + 1,
+                          motor ? arquivo_motor : std::string(kArquivoParametros), base, t,
+                          varredura,
                           casos.primeiro + (retomada.escritos - 1) * casos.passo);
   }
 
@@ -487,24 +632,13 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   escrita.com_cabecalho = retomada.com_cabecalho;
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
-  escrita.como_retomar = como_retomar(opcoes, modelo);
+  escrita.como_retomar = como_retomar(opcoes, modelo, arquivo_motor);
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
                                                  static_cast<int>(threads), csv, escrita);
   csv.fechar();
-  if (resumo.sem_memoria > 0) {
-    std::optional<DescricaoMotor> motor;
-    const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
-    avisar(avisos, controles_escapados(opcoes.arquivo) + ": " +
-                       std::to_string(resumo.sem_memoria) +
-                       " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
-                       "sem_memoria, sem figuras; o primeiro: caso " +
-                       std::to_string(resumo.primeiro_sem_memoria) + ", " +
-                       std::to_string(celulas_da_frente(p)) +
-                       " celulas (comprimento / taxa_ativacao / dt), " +
-                       mib(bytes_da_frente(p)) + ", e cabem " +
-                       mib(memoria_disponivel() / 2) + "; aumente taxa_ativacao ou dt");
-  }
+  if (resumo.sem_memoria > 0)
+    avisar(avisos, aviso_sem_memoria(opcoes.arquivo, base, varredura, resumo));
   escrever_avisos(avisos);
 }

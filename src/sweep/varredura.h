@@ -12,6 +12,7 @@
 #include "input/tabela_pq.h"
 #include "sweep/arquivo_varredura.h"
 #include "sweep/opcoes_varredura.h"
+#include "text/avisos.h"
 #include "text/saida.h"
 
 /// Reads the sweep file, entrada.txt and (when a case needs it)
@@ -49,9 +50,24 @@ struct EscritaVarredura {
 
 /// What the sweep has to say at its end.
 struct ResumoVarredura {
-  std::int64_t sem_memoria = 0;           ///< cases whose front did not fit, even alone
+  std::int64_t sem_memoria = 0;           ///< cases that could not run, even alone
   std::int64_t primeiro_sem_memoria = 0;  ///< the lowest case number of them
+  /// Cases whose memory ran out beside the others, run again alone (those
+  /// that failed alone too among them).
+  std::int64_t sozinhos = 0;
 };
+
+/// The warning of the cases without memory (resumo.sem_memoria > 0), their
+/// sweep file named `arquivo`: how many, and the first, with the cells of
+/// its front when it has one.
+std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+                              const Varredura& varredura, const ResumoVarredura& resumo);
+
+/// The threads a sweep of `casos` cases runs when `pedidas` are asked (0:
+/// every core the process may use): at most kMaximoThreads, one a case, and
+/// what the address space has room for; fewer than asked or than the cores,
+/// for want of room, is said in `avisos`.
+std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avisos& avisos);
 
 /// Runs the cases not yet written on `threads` threads (at least 1, at
 /// most one a case and kMaximoThreads) and appends the header (unless it is

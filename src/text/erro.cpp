@@ -46,8 +46,11 @@ ErroES::ErroES(Tipo tipo_, std::string arquivo_, int linha_, std::string campo_,
   // motor_sim: entrada.txt, linha 3 (d_externo): valor real ilegivel: "abc"
   mensagem_ = "motor_sim: " + controles_escapados(arquivo);
   if (linha > 0) mensagem_ += ", linha " + std::to_string(linha);
-  if (!campo.empty()) mensagem_ += " (" + campo + ")";
-  mensagem_ += ": " + motivo;
+  // The field may be a key as the input file wrote it: escaped and cut
+  // as its value is, so that no file can write to the terminal through
+  // the message, nor make a line of a megabyte.
+  if (!campo.empty()) mensagem_ += " (" + texto_legivel(campo) + ")";
+  mensagem_ += ": " + controles_escapados(motivo);
   if (!texto.empty()) mensagem_ += ": \"" + texto_legivel(texto) + "\"";
 }
 

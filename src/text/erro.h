@@ -21,8 +21,9 @@ class ErroES : public std::exception {
   enum class Tipo { entrada, saida, memoria };
 
   /// linha is the 1-based line of the file, 0 when no line applies; campo
-  /// names the value being read ("" for output files); texto is the offending
-  /// text, shown escaped ("" when there is none).
+  /// names the value being read ("" for output files), shown escaped and cut
+  /// as texto is; texto is the offending text ("" when there is none). The
+  /// control bytes of motivo are escaped too.
   ErroES(Tipo tipo, std::string arquivo, int linha, std::string campo,
          std::string motivo, std::string texto = "");
 
@@ -40,8 +41,9 @@ class ErroES : public std::exception {
   std::string mensagem_;
 };
 
-/// The text with bytes outside printable ASCII written as \xNN, cut to a
-/// readable length, for error messages.
+/// The text with bytes outside printable ASCII (and the backslash) written
+/// as \xNN, cut to a readable length: every text an input file holds (a
+/// value, a key, a message of the YAML reader) is shown so in a message.
 std::string texto_legivel(const std::string& texto);
 
 /// A path or title for a message line: control bytes (0x00 to 0x1F, 0x7F)

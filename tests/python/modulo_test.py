@@ -480,6 +480,88 @@ class ErrosTest(Pastas):
         self.assertEqual(os.listdir(self.raiz), [])
 
 
+# Run in a child interpreter under an address-space limit set above what it
+# holds once the modules are loaded; prints the table's dtypes and attrs.
+SOB_LIMITE = r"""
+import json, resource, sys
+import numpy, pandas, motor_sim
+vm = next(int(l.split()[1]) for l in open("/proc/self/status") if l.startswith("VmSize:"))
+limite = (vm << 10) + (int(sys.argv[1]) << 20)
+resource.setrlimit(resource.RLIMIT_AS, (limite, limite))
+q = motor_sim.varrer(sys.argv[2], processos=int(sys.argv[3]), entrada=sys.argv[4])
+print(json.dumps({"linhas": len(q), "tipos": {c: str(q[c].dtype) for c in q.columns},
+                  "fim": list(q["fim"]), "vazias": int(q["impulso_Ns"].isna().sum()),
+                  "attrs": q.attrs}))
+"""
+
+
+class MemoriaTest(Pastas):
+    """The module within the program's budget of threads and memory."""
+
+    def sob_limite(self, mib, texto, processos, entrada):
+        r = subprocess.run([sys.executable, "-c", SOB_LIMITE, str(mib), texto, str(processos),
+                            str(entrada)], capture_output=True, timeout=600,
+                           env={**os.environ, "LC_ALL": "C"})
+        self.assertEqual(r.returncode, 0, r.stderr.decode("latin-1")[-2000:])
+        import json
+        return json.loads(r.stdout)
+
+    def test_threads_que_nao_cabem_sao_menos_threads(self):
+        # 200 threads of 8 MiB stacks and 64 MiB arenas do not fit in some
+        # hundreds of MiB: the interpreter was ended (exit 127) by a thread
+        # that glibc could not give its thread-local data.
+        texto = "d_garganta = 0.008:0.012:40\ncomprimento = 0.08:0.12:10\n"
+        entrada = FONTE / "examples" / "knsu_tubular" / "entrada.txt"
+        for mib in (500, 750, 900):
+            with self.subTest(mib=mib):
+                q = self.sob_limite(mib, texto, 200, entrada)
+                self.assertEqual(q["linhas"], 400)
+                self.assertEqual(q["tipos"]["impulso_Ns"], "float64")
+                self.assertEqual(q["tipos"]["passos"], "int64")
+                self.assertNotIn("sem_memoria", q["fim"])
+                self.assertEqual(q["attrs"]["sem_memoria"], 0)
+                self.assertEqual(len(q["attrs"]["avisos"]), 1)
+                self.assertIn("thread(s) em vez de 200: o espaco de enderecos do processo",
+                              q["attrs"]["avisos"][0])
+
+    def test_caso_sem_memoria_conta_e_colunas_numericas(self):
+        # A front of 1e8 cells (763 MiB) does not fit in 1 GiB even alone:
+        # its row is sem_memoria, its figures NaN, the columns still numbers.
+        d = self.exemplo("knsu_frente_ativacao", "py")
+        texto = "taxa_ativacao = 3.3e-6 1e-6 3.3e-6\nmax_passos = 5\n"
+        q = self.sob_limite(1024, texto, 2, d / "entrada.txt")
+        self.assertEqual(q["fim"], ["limite_passos", "sem_memoria", "limite_passos"])
+        self.assertEqual(q["vazias"], 1)
+        self.assertEqual(q["tipos"]["impulso_Ns"], "float64")
+        self.assertEqual(q["tipos"]["passos"], "float64")  # as pandas.read_csv reads it
+        self.assertEqual(q["tipos"]["fim"], "object")
+        self.assertEqual(q["attrs"]["sem_memoria"], 1)
+        self.assertTrue(any("1 caso(s) sem memoria para a frente de ativacao" in a
+                            for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
+
+    def test_caso_que_falha_ao_lado_dos_outros_roda_sozinho(self):
+        # A front the budget admits (half the limit) that the free address
+        # space of the interpreter cannot hold: its allocation fails, the
+        # case runs again alone, fails again, and only then is sem_memoria.
+        d = self.exemplo("knsu_frente_ativacao", "py")
+        script = SOB_LIMITE.replace(
+            "limite = (vm << 10) + (int(sys.argv[1]) << 20)",
+            "livre = min(int(sys.argv[1]) << 20, (vm << 10) // 2)\nlimite = (vm << 10) + livre\n"
+            "taxa = 1e-6 * 1e8 * 8 / ((livre + limite // 2) // 2)\n"
+            "sys.argv[2] = sys.argv[2].replace('TAXA', repr(taxa))")
+        r = subprocess.run([sys.executable, "-c", script, "100",
+                            "taxa_ativacao = 1e-4 TAXA 1e-4\nmax_passos = 5\n", "2",
+                            str(d / "entrada.txt")], capture_output=True, timeout=600)
+        self.assertEqual(r.returncode, 0, r.stderr.decode("latin-1")[-2000:])
+        import json
+        q = json.loads(r.stdout)
+        self.assertEqual(q["fim"], ["limite_passos", "sem_memoria", "limite_passos"])
+        self.assertEqual(q["attrs"]["sem_memoria"], 1)
+        self.assertGreaterEqual(q["attrs"]["sozinhos"], 1)
+        self.assertTrue(any("que o espaco de enderecos livre do processo nao comportou" in a
+                            for a in q["attrs"]["avisos"]), q["attrs"]["avisos"])
+
+
 class NadaEscritoTest(Pastas):
     def test_simular_nao_escreve_nada(self):
         # The activation front with frames every 40 steps: the program writes

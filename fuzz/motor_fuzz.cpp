@@ -1,0 +1,33 @@
+// Any bytes as a motor file: either the one error type, with a one-line
+// message, or a motor of 1 to kMaximoSegmentos segments that its checks
+// pass and whose run parameters can be built.
+#include <cstdint>
+#include <string>
+
+#include "input/motor.h"
+#include "input/motor_arquivo.h"
+#include "text/avisos.h"
+#include "text/erro.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  Avisos avisos;
+  try {
+    const DescricaoMotor m = ler_motor_texto(
+        "m.txt", std::string(reinterpret_cast<const char*>(dados), tamanho), &avisos);
+    if (m.segmentos.empty() || m.segmentos.size() > static_cast<std::size_t>(kMaximoSegmentos))
+      __builtin_trap();
+    const Parametros p = parametros_do_motor(m);
+    if (!(p.d_garganta > 0) || !(p.d_externo > 0) || p.motor != &m) __builtin_trap();
+  } catch (const ErroES& e) {
+    // What the file holds reaches the message escaped and cut.
+    const std::string linha = e.what();
+    if (linha.find('\n') != std::string::npos || linha.find('\x1b') != std::string::npos ||
+        linha.size() > 2000)
+      __builtin_trap();
+  }
+  for (const std::string& a : avisos.linhas)
+    if (a.find('\n') != std::string::npos || a.find('\x1b') != std::string::npos ||
+        a.size() > 2000)
+      __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,117 @@
+#include "sweep/identidade_motor.h"
+
+#include <string_view>
+
+#include "export/decimal.h"
+
+namespace {
+
+constexpr std::string_view kArquivo = "arquivo = ";
+
+struct Texto {
+  std::string s;
+  void real(std::string_view nome, double v) {
+    s += nome;
+    s += " = ";
+    acrescentar_decimal_curto(s, v);
+    s += '\n';
+  }
+  void inteiro(std::string_view nome, long long v) {
+    s += nome;
+    s += " = ";
+    s += std::to_string(v);
+    s += '\n';
+  }
+  void texto(std::string_view nome, const std::string& v) {
+    s += nome;
+    s += " = ";
+    // One line a value, whatever the name holds.
+    for (char c : v) s += c == '\n' || c == '\r' ? ' ' : c;
+    s += '\n';
+  }
+};
+
+/// The text without its path line.
+std::string_view sem_arquivo(std::string_view t) {
+  const std::size_t i = t.find(std::string("\n") + std::string(kArquivo));
+  if (i == std::string_view::npos) return t;
+  const std::size_t fim = t.find('\n', i + 1);
+  return fim == std::string_view::npos ? t.substr(0, i) : t.substr(fim);
+}
+
+}  // namespace
+
+std::string caminho_identidade(const std::string& caminho_csv) {
+  const std::string csv = ".csv";
+  if (caminho_csv.size() > csv.size() &&
+      caminho_csv.compare(caminho_csv.size() - csv.size(), csv.size(), csv) == 0)
+    return caminho_csv.substr(0, caminho_csv.size() - csv.size()) + ".motor";
+  return caminho_csv + ".motor";
+}
+
+std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
+  Texto t;
+  t.s = "# motor_sim: o motor das linhas da varredura; --retomar so continua linhas deste motor\n";
+  t.texto("arquivo", m.arquivo);
+  t.texto("modelo", nome_modelo(modelo));
+  t.inteiro("segmentos", static_cast<long long>(m.segmentos.size()));
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Segmento& g = m.segmentos[i];
+    const std::string p = "grao " + std::to_string(i + 1) + ": ";
+    t.texto(p + "tipo", nome_tipo_segmento(g.tipo));
+    t.real(p + "d_externo", g.d_externo);
+    t.real(p + "d_alma", g.d_alma);
+    t.real(p + "comprimento", g.comprimento);
+    t.texto(p + "inibidas", nome_faces_inibidas(g.inibidas));
+  }
+  const PropelenteMotor& pr = m.propelente;
+  t.inteiro("embutido", pr.embutido);
+  t.real("massa_especifica", pr.rho);
+  t.real("a", pr.a);
+  t.real("n", pr.n);
+  t.real("Et", pr.Et);
+  for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
+    const FaixaPropelente& f = pr.faixas[i];
+    const std::string p = "faixa " + std::to_string(i + 1) + ": ";
+    t.real(p + "p_min", f.p_min);
+    t.real(p + "p_max", f.p_max);
+    t.real(p + "a", f.a);
+    t.real(p + "n", f.n);
+    t.real(p + "k", f.k);
+    t.real(p + "M", f.M);
+    t.real(p + "T", f.T);
+  }
+  const BocalMotor& b = m.bocal;
+  t.real("garganta", b.d_garganta);
+  t.real("saida", b.d_saida);
+  t.real("semiangulo", b.semiangulo);
+  t.real("comprimento_garganta", b.comprimento_garganta);
+  t.real("eficiencia", b.eficiencia);
+  t.real("Cd", b.Cd);
+  t.inteiro("perdas", b.com_perdas ? 1 : 0);
+  if (m.com_volume_livre) t.real("volume_livre", m.volume_livre);
+  if (m.com_comprimento_camara) t.real("comprimento_camara", m.comprimento_camara);
+  t.real("limite p_max", m.limites.p_max);
+  t.real("limite fluxo_massa", m.limites.fluxo_massa_max);
+  t.real("limite porta_garganta", m.limites.porta_garganta_min);
+  t.real("dt", m.dt);
+  t.inteiro("max_passos", m.max_passos);
+  t.inteiro("max_iter", m.max_iter);
+  t.real("tol", m.tol);
+  t.real("relax", m.relax);
+  t.real("ho", m.ho);
+  t.real("p_atm", m.p_atm);
+  return t.s;
+}
+
+std::string arquivo_da_identidade(const std::string& texto) {
+  const std::size_t i = texto.find(std::string("\n") + std::string(kArquivo));
+  if (i == std::string::npos) return "";
+  const std::size_t inicio = i + 1 + kArquivo.size();
+  const std::size_t fim = texto.find('\n', inicio);
+  return texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+}
+
+bool mesmo_motor(const std::string& a, const std::string& b) {
+  return sem_arquivo(a) == sem_arquivo(b);
+}
