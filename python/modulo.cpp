@@ -14,6 +14,9 @@
 #include "corrida_python.h"
 #include "entrada_python.h"
 #include "export/csv.h"
+#include "assinaturas_python.h"
+#include "motor_python.h"
+#include "rocketpy_python.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
 #include "text/versao.h"
@@ -72,15 +75,7 @@ struct Resultado {
   py::dict historico;
 };
 
-Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo,
-                   py::handle arquivo_motor) {
-  const ModeloCamara m = modelo_de_nome(modelo);
-  if (parametros.is_none() == arquivo_motor.is_none())
-    throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
-  MotorLido motor =
-      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
-  motor.parametros.modelo = m;
-  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+Resultado* resultado_de(MotorLido motor, std::optional<TabelaPQ> t) {
   auto r = std::make_unique<Resultado>();
   {
     py::gil_scoped_release sem_gil;
@@ -95,6 +90,24 @@ Resultado* simular(py::handle parametros, py::handle tabela, const std::string& 
   r->historico[nome()] = em_array(std::move(h.a));
   r->historico[nome()] = em_array(std::move(h.n));
   return r.release();
+}
+
+Resultado* simular(py::handle parametros, py::handle tabela, const std::string& modelo,
+                   py::handle arquivo_motor) {
+  const ModeloCamara m = modelo_de_nome(modelo);
+  if (parametros.is_none() == arquivo_motor.is_none())
+    throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
+  MotorLido motor =
+      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
+  motor.parametros.modelo = m;
+  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
+  return resultado_de(std::move(motor), std::move(t));
+}
+
+/// A motor of motor_sim.Motor, simulated as simular simulates a motor file.
+py::object simular_motor(MotorLido motor) {
+  return py::cast(resultado_de(std::move(motor), std::nullopt),
+                  py::return_value_policy::take_ownership);
 }
 
 py::dict figuras(const FigurasResultados& f) {
@@ -331,6 +344,13 @@ PYBIND11_MODULE(motor_sim, m) {
       .def("dataframe", &dataframe, "O historico como pandas.DataFrame.")
       .def("curva_empuxo", &curva_empuxo,
            "(t, F) de cada linha em s e N, depois de (0, 0), como array de 2 colunas.")
+      .def(
+          "rocketpy",
+          [](const Resultado& r) { return argumentos_rocketpy(r.corrida, curva_empuxo(r)); },
+          "Os argumentos de rocketpy.SolidMotor para este motor (curva de empuxo, graos, "
+          "massa especifica, raios, altura, separacao, bocal e garganta, tempo de queima, "
+          "posicoes no sistema do RocketPy, bocal na origem): SolidMotor(**r.rocketpy(), "
+          "dry_mass=..., dry_inertia=..., center_of_dry_mass_position=...).")
       .def_property_readonly("figuras",
                              [](const Resultado& r) { return figuras(r.corrida.figuras); })
       .def_property_readonly("totais", [](const Resultado& r) { return totais(r.corrida.totais); })
@@ -361,7 +381,7 @@ PYBIND11_MODULE(motor_sim, m) {
         py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
         py::arg("modelo") = "gas",
         "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame.");
-  m.def("equilibrio", &equilibrio, py::arg("receita"), py::arg("p") = 68.9476e5,
+  m.def("equilibrio", &equilibrio, py::arg("receita"), py::arg("p") = 1000 * 6894.757293168361,
         py::kw_only(), py::arg("razao_areas") = py::none(), py::arg("pressao_saida") = py::none(),
         "O equilibrio quimico de uma receita (\"KNO3 65, sorbitol 35\") a pressao p (Pa) da "
         "camara, como motor_sim --equilibrio: dict com camara, garganta e saida (T em K, p em "
@@ -377,4 +397,6 @@ PYBIND11_MODULE(motor_sim, m) {
         return dict_de_parametros(ler_motor(caminho).parametros);
       },
       py::arg("caminho"), "Os 22 valores de um entrada.txt como dict.");
+  registrar_motor(m, &simular_motor);
+  dar_assinaturas(m);
 }

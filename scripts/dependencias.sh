@@ -8,13 +8,17 @@
 # processes the way it is spread over machines), what the Debian packages
 # need: dpkg-dev and file (cpack finds the program's library packages with
 # dpkg-shlibdeps), the i386 libstdc++6 (else the i386 package would depend on
-# the amd64-only multilib copy), man-db and groff-base (the manual page test),
+# the amd64-only multilib copy), man-db and groff-base (the manual page test), lintian (the packages'
+# check),
 # and for the Python module of the 64-bit build Debian's python3 with its
 # headers, pybind11, numpy and pandas, and yaml-cpp (the reader of
 # openMotor's .ric files): its development package for the 64-bit build,
 # whose headers serve both, and the i386 runtime library for the 32-bit one,
 # since Debian's development package cannot be installed for both at once;
-# rocketcea, the independent equilibrium program the recipe tests compare with.
+# openmotor, the peer whose own loader and simulation the .ric files of
+# --ric are run through (tests/ric_openmotor_test.py);
+# and rocketcea, the independent equilibrium program the recipe tests
+# compare with.
 # Needs root, or sudo, only when something is missing.
 set -euo pipefail
 
@@ -22,9 +26,9 @@ pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          libgtest-dev libgtest-dev:i386 libbenchmark-dev
          libsleef-dev libsleef-dev:i386 linux-libc-dev:i386 gnuplot-nox
          libexpat1-dev libexpat1-dev:i386 parallel
-         dpkg-dev file libstdc++6:i386 man-db groff-base
+         dpkg-dev file libstdc++6:i386 man-db groff-base lintian
          python3-dev python3-pybind11 python3-numpy python3-pandas
-         libyaml-cpp-dev libyaml-cpp0.7:i386 rocketcea)
+         libyaml-cpp-dev libyaml-cpp0.7:i386 openmotor rocketcea)
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages of motor_sim, amd64 from the x64 preset and i386
+# Builds the Debian packages of motor_sim, amd64 from the x64 preset (with
+# python3-motor-sim, the Python module, when it is built) and i386
 # from the x86 one, into build/pacotes/ (or the folder given), and says where
 # they are and what each depends on.
 # Usage: bash scripts/pacotes.sh [folder]
@@ -12,19 +13,25 @@ debs=()
 for build in x64 x86; do
   echo "=== $build"
   cmake --preset "$build" >/dev/null
-  # Only what the package holds: the program and its manual page.
-  cmake --build --preset "$build" --target motor_sim pagina_manual
+  # Only what the packages hold: the program, its documentation and, on the
+  # 64-bit build when python3-pybind11 is installed, the Python module.
+  alvos=(motor_sim documentacao)
+  if cmake --build --preset "$build" --target help | grep -q '^motor_sim_python:'; then
+    alvos+=(motor_sim_python)
+  fi
+  cmake --build --preset "$build" --target "${alvos[@]}"
   rm -rf "build/$build/pacote"
   (cd "build/$build" && cpack -B pacote >/dev/null)
-  deb=$(ls "build/$build"/pacote/motor-sim_*.deb)
-  # A 32-bit program built against the multilib libstdc++ of /usr/lib32 would
-  # depend on an amd64-only package; such a package installs nowhere.
-  if dpkg-deb -f "$deb" Depends | grep -q 'lib32'; then
-    echo "$deb: Depends names a multilib package: $(dpkg-deb -f "$deb" Depends)" >&2
-    exit 1
-  fi
-  cp "$deb" "$destino/"
-  debs+=("$destino/$(basename "$deb")")
+  for deb in "build/$build"/pacote/*.deb; do
+    # A 32-bit program built against the multilib libstdc++ of /usr/lib32
+    # would depend on an amd64-only package; such a package installs nowhere.
+    if dpkg-deb -f "$deb" Depends | grep -q 'lib32'; then
+      echo "$deb: Depends names a multilib package: $(dpkg-deb -f "$deb" Depends)" >&2
+      exit 1
+    fi
+    cp "$deb" "$destino/"
+    debs+=("$destino/$(basename "$deb")")
+  done
 done
 echo
 for deb in "${debs[@]}"; do
@@ -32,4 +39,4 @@ for deb in "${debs[@]}"; do
   echo "    Depends: $(dpkg-deb -f "$deb" Depends)"
   echo "    Recommends: $(dpkg-deb -f "$deb" Recommends)"
 done
-echo "instale com: sudo apt-get install ${debs[0]}  (veja o README, Install)"
+echo "instale com: sudo apt-get install ${debs[0]} ${debs[1]}  (veja o README, Install)"

@@ -9,6 +9,7 @@
 struct OpcoesExportacao {
   bool eng = false;  ///< ./output/<title>.eng and ./output/<title>.rse
   bool csv = false;  ///< ./output/<title>.csv
+  bool ric = false;  ///< ./output/<title>.ric, the described motor for openMotor
   std::string fabricante = "motor_sim";  ///< one token of printable ASCII
   double massa_vazia = 0;        ///< hardware mass, kg
   std::string atrasos = "P";     ///< delays in s separated by '-'; P plugged

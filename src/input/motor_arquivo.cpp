@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "input/propelentes_nomeados.h"
 #include "input/receita_motor.h"
 #include "platform/arquivo_texto.h"
 #include "text/avisos.h"
@@ -17,7 +18,7 @@ namespace {
 /// What a key measures, and so which units it takes; the first unit of each
 /// list is the one a bare number is in.
 enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
-                      angulo, tempo, volume };
+                      angulo, tempo, volume, eficiencia };
 
 struct Unidade {
   Grandeza grandeza;
@@ -25,25 +26,131 @@ struct Unidade {
   double fator;  ///< to SI
 };
 
+// The units of the builders' own drawings and of the peer's screens (in,
+// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m and a pound
+// 0.45359237 kg exactly, so a cubic inch is 0.0254^3 m3.
+constexpr double kPol = 0.0254;
+constexpr double kPolCubica = kPol * kPol * kPol;
+constexpr double kLibra = 0.45359237;
+constexpr double kPe = 12 * kPol;
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr Unidade kUnidades[] = {
     {Grandeza::comprimento, "m", 1},        {Grandeza::comprimento, "cm", 0.01},
-    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", 0.0254},
+    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", kPol},
+    {Grandeza::comprimento, "in", kPol},    {Grandeza::comprimento, "ft", kPe},
     {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
     {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
     {Grandeza::pressao, "psi", 6894.757293168361},
-    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "g/cm3", 1000},
+    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "kg/m^3", 1},
+    {Grandeza::densidade, "g/cm3", 1000},   {Grandeza::densidade, "g/cm^3", 1000},
+    {Grandeza::densidade, "lb/in3", kLibra / kPolCubica},
+    {Grandeza::densidade, "lb/in^3", kLibra / kPolCubica},
     {Grandeza::massa_molar, "kg/kmol", 1},  {Grandeza::massa_molar, "g/mol", 1},
+    {Grandeza::massa_molar, "lb/lbmol", 1},
     {Grandeza::temperatura, "K", 1},
     {Grandeza::angulo, "graus", 1},         {Grandeza::angulo, "grau", 1},
+    {Grandeza::angulo, "deg", 1},           {Grandeza::angulo, "rad", 180 / kPi},
     {Grandeza::tempo, "s", 1},              {Grandeza::tempo, "ms", 1e-3},
-    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "cm3", 1e-6},
-    {Grandeza::volume, "L", 1e-3},
+    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "m^3", 1},
+    {Grandeza::volume, "cm3", 1e-6},        {Grandeza::volume, "cm^3", 1e-6},
+    {Grandeza::volume, "L", 1e-3},          {Grandeza::volume, "in3", kPolCubica},
+    {Grandeza::volume, "in^3", kPolCubica},
+    // A fraction, bare (0.95) or in percent (95 %).
+    {Grandeza::eficiencia, "", 1},          {Grandeza::eficiencia, "%", 0.01},
 };
+
+/// A length above this, written without its unit, is refused: a grain
+/// 33 m long is a slip for 33 mm, not a motor.
+constexpr double kComprimentoSemUnidadeMaximo = 1.0;  // m
+
+enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
+
+/// The peer's English names (openMotor's, as its .ric files and its screens
+/// write them) beside this file's own: of a section (chave empty), of a key
+/// in its section, or of a value of a key (valor_proprio set). A file may
+/// mix them; a message names what the file wrote.
+struct Apelido {
+  Secao secao;
+  std::string_view nome;     ///< the peer's
+  std::string_view proprio;  ///< this file's
+  std::string_view chave = {};  ///< for a value: the key (this file's name) it is a value of
+};
+
+constexpr Apelido kApelidos[] = {
+    {Secao::grao, "grain", ""},          {Secao::propelente, "propellant", ""},
+    {Secao::faixa, "tab", ""},           {Secao::bocal, "nozzle", ""},
+    {Secao::camara, "chamber", ""},      {Secao::simulacao, "config", ""},
+    {Secao::grao, "type", "tipo"},       {Secao::grao, "diameter", "d_externo"},
+    {Secao::grao, "coreDiameter", "d_alma"},  {Secao::grao, "length", "comprimento"},
+    {Secao::grao, "inhibitedEnds", "inibidas"},
+    {Secao::propelente, "name", "nome"}, {Secao::propelente, "density", "massa_especifica"},
+    {Secao::faixa, "minPressure", "p_min"},   {Secao::faixa, "maxPressure", "p_max"},
+    {Secao::faixa, "m", "M"},            {Secao::faixa, "t", "T"},
+    {Secao::bocal, "throat", "garganta"},     {Secao::bocal, "exit", "saida"},
+    {Secao::bocal, "divAngle", "semiangulo"},
+    {Secao::bocal, "throatLength", "comprimento_garganta"},
+    {Secao::bocal, "efficiency", "eficiencia"},
+    {Secao::camara, "length", "comprimento"},
+    {Secao::simulacao, "timestep", "dt"},     {Secao::simulacao, "ambPressure", "p_atm"},
+    {Secao::grao, "End Burner", "queima_topo", "tipo"},
+    {Secao::grao, "Neither", "nenhuma", "inibidas"},
+    {Secao::grao, "Top", "cabeca", "inibidas"},
+    {Secao::grao, "Bottom", "bocal", "inibidas"},
+    {Secao::grao, "Both", "ambas", "inibidas"},
+};
+
+std::string_view nome_proprio(Secao s) {
+  switch (s) {
+    case Secao::grao: return "grao";
+    case Secao::propelente: return "propelente";
+    case Secao::faixa: return "faixa";
+    case Secao::bocal: return "bocal";
+    case Secao::camara: return "camara";
+    case Secao::simulacao: return "simulacao";
+    case Secao::nenhuma: break;
+  }
+  return {};
+}
+
+/// This file's name of a key the file wrote in section `s` (itself when it
+/// has no alias).
+std::string_view chave_propria(Secao s, std::string_view escrita) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && !a.proprio.empty() && a.chave.empty() && a.nome == escrita) return a.proprio;
+  return escrita;
+}
+
+/// The value as this file writes it, for a key (its own name) in section s.
+std::string_view valor_proprio(Secao s, std::string_view chave, std::string_view escrito) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && a.chave == chave && a.nome == escrito) return a.proprio;
+  return escrito;
+}
+
+/// The peer's name of a key of section s, or empty.
+std::string_view chave_do_par(Secao s, std::string_view propria) {
+  for (const Apelido& a : kApelidos)
+    if (a.secao == s && a.chave.empty() && a.proprio == propria) return a.nome;
+  return {};
+}
+
+/// The peer's names of the keys of section s, for the list of what is
+/// accepted.
+std::string chaves_do_par(Secao s) {
+  std::string r;
+  for (const Apelido& a : kApelidos) {
+    if (a.secao != s || a.proprio.empty() || !a.chave.empty()) continue;
+    if (!r.empty()) r += ", ";
+    r += a.nome;
+  }
+  return r;
+}
 
 std::string unidades_de(Grandeza g) {
   std::string r;
   for (const Unidade& u : kUnidades) {
-    if (u.grandeza != g) continue;
+    if (u.grandeza != g || u.nome.empty()) continue;
     if (!r.empty()) r += ", ";
     r += u.nome;
   }
@@ -57,8 +164,6 @@ std::string_view aparado(std::string_view s) {
   return s;
 }
 
-enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
-
 struct Leitor {
   Leitor(const std::string& n, Avisos* a) : nome(n), avisos(a) {}
   const std::string& nome;
@@ -70,10 +175,26 @@ struct Leitor {
   std::set<std::string, std::less<>> chaves;  ///< of the current section
   DescricaoMotor motor;
   std::int32_t quantidade = 1;  ///< copies of the current grain
+  /// k, M and T of [propelente], for every band of a named propellant; the
+  /// line of the first of them, 0 when none was given.
+  double k_geral = 0, M_geral = 0, T_geral = 0;
+  bool com_k = false, com_M = false, com_T = false;
+  int linha_gerais = 0;
+  std::string_view chave_geral;
+  int linha_massa_especifica = 0;
+
+  /// The key being read, as this file names it and as the file wrote it:
+  /// a message about it names the file's word.
+  std::string_view chave_propria_atual, chave_escrita_atual;
+  /// Whether the current section was opened by the peer's name ([grain]) or
+  /// holds a key by its name: a key missing from it is named by the peer's
+  /// name too.
+  bool secao_do_par = false;
   int linha_receita = 0;        ///< where [propelente] gave its recipe
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
+    if (!chave.empty() && chave == chave_propria_atual) chave = chave_escrita_atual;
     throw ErroES(ErroES::Tipo::entrada, nome, linha, std::string(chave), motivo,
                  std::string(valor));
   }
@@ -92,6 +213,9 @@ struct Leitor {
       erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
            valor);
     if (unidade.empty()) {
+      if (g == Grandeza::comprimento && std::fabs(v) > kComprimentoSemUnidadeMaximo)
+        erro(chave, "comprimento sem unidade acima de 1 m: escreva a unidade (" +
+                        unidades_de(g) + ")", valor);
       // A bare length is in metres, which a builder who thinks in
       // millimetres reads as a grain a thousand times too large.
       if (g == Grandeza::comprimento && v != 0 && avisos != nullptr)
@@ -144,14 +268,23 @@ struct Leitor {
 
   [[noreturn]] void falta(const char* chave) {
     linha = linha_secao;
-    erro(chave, "chave obrigatoria ausente nesta secao");
+    const std::string_view do_par = chave_do_par(secao, chave);
+    erro(secao_do_par && !do_par.empty() ? do_par : std::string_view(chave),
+         "chave obrigatoria ausente nesta secao");
   }
 
-  void abrir_secao(std::string_view nome_secao) {
+  void abrir_secao(std::string_view escrita) {
     fechar_secao();
     chaves.clear();
     linha_secao = linha;
     quantidade = 1;
+    std::string_view nome_secao = escrita;
+    secao_do_par = false;
+    for (const Apelido& a : kApelidos)
+      if (a.proprio.empty() && a.nome == escrita) {
+        secao_do_par = true;
+        nome_secao = nome_proprio(a.secao);
+      }
     if (nome_secao == "grao") {
       if (motor.segmentos.size() >= static_cast<std::size_t>(kMaximoSegmentos))
         erro("", "o motor tem no maximo " + std::to_string(kMaximoSegmentos) + " graos", "[grao]");
@@ -173,19 +306,25 @@ struct Leitor {
     } else if (nome_secao == "simulacao") {
       secao = Secao::simulacao;
     } else {
-      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao)",
-           std::string("[") + std::string(nome_secao) + "]");
+      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao; "
+               "ou, como no openMotor, grain, propellant, tab, nozzle, chamber, config)",
+           std::string("[") + std::string(escrita) + "]");
     }
     if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao) &&
         vistas.count(secao))
-      erro("", "secao repetida", std::string("[") + std::string(nome_secao) + "]");
+      erro("", "secao repetida", std::string("[") + std::string(escrita) + "]");
     vistas.insert(secao);
   }
 
   std::set<Secao> vistas;
 
-  void valor(std::string_view chave, std::string_view v) {
-    if (secao == Secao::nenhuma) erro(chave, "chave fora de uma secao", v);
+  void valor(std::string_view escrita, std::string_view v) {
+    if (secao == Secao::nenhuma) erro(escrita, "chave fora de uma secao", v);
+    const std::string_view chave = chave_propria(secao, escrita);
+    chave_propria_atual = chave;
+    chave_escrita_atual = escrita;
+    if (chave != escrita) secao_do_par = true;
+    // d_externo and diameter are one key.
     if (!chaves.emplace(chave).second) erro(chave, "chave repetida nesta secao", v);
     // The name the motor's checks give the key, for their messages.
     std::string nome_chave(chave);
@@ -194,6 +333,7 @@ struct Leitor {
     else if (secao == Secao::faixa)
       nome_chave = "faixa " + std::to_string(motor.propelente.faixas.size()) + ": " + nome_chave;
     linhas[nome_chave] = linha;
+    v = valor_proprio(secao, chave, v);
     switch (secao) {
       case Secao::grao: return do_grao(chave, v);
       case Secao::propelente: return do_propelente(chave, v);
@@ -207,7 +347,10 @@ struct Leitor {
 
   [[noreturn]] void desconhecida(std::string_view chave, std::string_view v,
                                  const char* aceitas) {
-    erro(chave, std::string("chave desconhecida nesta secao (aceitas: ") + aceitas + ")", v);
+    std::string lista = std::string("chave desconhecida nesta secao (aceitas: ") + aceitas;
+    const std::string do_par = chaves_do_par(secao);
+    if (!do_par.empty()) lista += "; ou, como no openMotor, " + do_par;
+    erro(chave, lista + ")", v);
   }
 
   void do_grao(std::string_view c, std::string_view v) {
@@ -215,7 +358,7 @@ struct Leitor {
     if (c == "tipo") {
       if (v == "BATES" || v == "bates") s.tipo = TipoSegmento::bates;
       else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
-      else erro(c, "tipo de grao desconhecido (BATES, queima_topo)", v);
+      else erro(c, "tipo de grao desconhecido (BATES, queima_topo ou End Burner)", v);
     } else if (c == "d_externo") {
       s.d_externo = real(c, v, Grandeza::comprimento);
     } else if (c == "d_alma") {
@@ -227,7 +370,8 @@ struct Leitor {
       else if (v == "cabeca") s.inibidas = FacesInibidas::cabeca;
       else if (v == "bocal") s.inibidas = FacesInibidas::bocal;
       else if (v == "ambas") s.inibidas = FacesInibidas::ambas;
-      else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas", v);
+      else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas (ou Neither, Top, Bottom, "
+                   "Both)", v);
     } else if (c == "quantidade") {
       // Bounded here, before a copy is made: the count alone could ask for
       // more segments than memory holds.
@@ -254,18 +398,27 @@ struct Leitor {
                 "2 KNSu 60/40, 3 KNSu 70/30)", v);
     } else if (c == "massa_especifica") {
       p.rho = real(c, v, Grandeza::densidade);
+      linha_massa_especifica = linha;
+    } else if (c == "k" || c == "M" || c == "T") {
+      if (linha_gerais == 0) {
+        linha_gerais = linha;
+        chave_geral = c;
+      }
+      if (c == "k") k_geral = real(c, v, Grandeza::nenhuma), com_k = true;
+      else if (c == "M") M_geral = real(c, v, Grandeza::massa_molar), com_M = true;
+      else T_geral = real(c, v, Grandeza::temperatura), com_T = true;
     } else if (c == "a") {
       p.a = real(c, v, Grandeza::nenhuma);
     } else if (c == "n") {
       p.n = real(c, v, Grandeza::nenhuma);
     } else if (c == "Et") {
-      p.Et = real(c, v, Grandeza::nenhuma);
+      p.Et = real(c, v, Grandeza::eficiencia);
     } else if (c == "receita") {
       ler_receita(v, nome, linha);  // an unknown ingredient stops here, at its line
       p.receita = std::string(v);
       linha_receita = linha;
     } else {
-      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, receita");
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T, receita");
     }
   }
 
@@ -300,7 +453,7 @@ struct Leitor {
     }
     else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
     else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
-    else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::nenhuma);
+    else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::eficiencia);
     else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd");
   }
 
@@ -328,6 +481,33 @@ struct Leitor {
     else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm");
   }
 };
+
+/// A propellant named in the table takes its density and bands from it, but
+/// for what the file states: massa_especifica, k, M and T of [propelente]
+/// (on every band), or bands of its own, which replace the table's.
+void aplicar_propelente_nomeado(Leitor& l) {
+  PropelenteMotor& p = l.motor.propelente;
+  const PropelenteNomeado* nomeado = p.embutido < 0 ? propelente_nomeado(p.nome) : nullptr;
+  if (l.linha_gerais != 0) {
+    l.linha = l.linha_gerais;
+    if (nomeado == nullptr)
+      l.erro(l.chave_geral, "k, M e T no [propelente] valem so para um propelente da tabela "
+                            "(motor_sim --propelentes); de-os em cada [faixa]");
+    if (!p.faixas.empty())
+      l.erro(l.chave_geral, "as secoes [faixa] do arquivo substituem as do propelente da tabela: "
+                            "de k, M e T em cada uma");
+    l.linha = 0;
+  }
+  if (nomeado == nullptr) return;
+  if (l.linha_massa_especifica == 0) p.rho = nomeado->rho;
+  if (!p.faixas.empty()) return;
+  p.faixas = nomeado->faixas;
+  for (FaixaPropelente& f : p.faixas) {
+    if (l.com_k) f.k = l.k_geral;
+    if (l.com_M) f.M = l.M_geral;
+    if (l.com_T) f.T = l.T_geral;
+  }
+}
 
 }  // namespace
 
@@ -364,6 +544,7 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     if (chave.empty()) l.erro("", "chave vazia", linha);
     if (valor.empty()) l.erro(chave, "valor ausente");
     l.valor(chave, valor);
+    l.chave_propria_atual = {};
   }
   l.linha = linhas.numero();
   l.fechar_secao();
@@ -373,10 +554,16 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
   if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
   PropelenteMotor& p = m.propelente;
+  if (!p.receita.empty() && l.linha_gerais != 0) {
+    l.linha = l.linha_gerais;
+    l.erro(l.chave_geral, "com a receita do propelente, k, M e T vem do equilibrio");
+  }
+  aplicar_propelente_nomeado(l);
   if (p.embutido >= 0 && !p.faixas.empty())
     l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
   if (p.embutido < 0 && p.faixas.empty())
-    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N)");
+    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
+                    "ou o nome de um propelente da tabela: motor_sim --propelentes)");
   if (!p.receita.empty()) {
     l.linha = l.linha_receita;
     if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "export/corrida_arquivos.h"
+#include "export/motor_ric.h"
 #include "input/descricao_motor.h"
 #include "input/motor.h"
 #include "input/parametros.h"
@@ -35,5 +36,7 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
   // after everything else.
   Avisos avisos;
   escrever_corrida(parametros, tabela ? &*tabela : nullptr, exportacao, true, console, avisos);
+  // After every file of the run, as the other motor files.
+  if (exportacao.ric && motor) escrever_motor_ric(*motor, titulo_aparado(parametros), avisos);
   escrever_avisos(avisos);
 }

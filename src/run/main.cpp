@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "input/propelentes_nomeados.h"
 #include "platform/descritores.h"
 #include "platform/sinais.h"
 #include "run/execucao.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
         break;
       case Opcoes::Acao::versao:
         console.buffer() += texto_versao() + "\n";
+        break;
+      case Opcoes::Acao::propelentes:
+        console.buffer() += texto_propelentes();
         break;
       case Opcoes::Acao::varredura:
         executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor);

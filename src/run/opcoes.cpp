@@ -35,6 +35,8 @@ enum Codigo : int {
   kPressao,
   kRazaoAreas,
   kPressaoSaida,
+  kPropelentes,
+  kRic,
 };
 
 constexpr option kOpcoes[] = {
@@ -62,6 +64,8 @@ constexpr option kOpcoes[] = {
     {"pressao", required_argument, nullptr, kPressao},
     {"razao-areas", required_argument, nullptr, kRazaoAreas},
     {"pressao-saida", required_argument, nullptr, kPressaoSaida},
+    {"propelentes", no_argument, nullptr, kPropelentes},
+    {"ric", no_argument, nullptr, kRic},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -176,7 +180,7 @@ bool pressoes(std::string_view texto, std::vector<double>& lista) {
 
 bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   opcoes = Opcoes{};
-  bool ajuda = false, versao = false;
+  bool ajuda = false, versao = false, propelentes = false;
   bool dados_motor = false;  // any option that only the .eng export reads
   const char* opcao_do_motor = nullptr;
   bool so_varredura = false;
@@ -209,8 +213,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     switch (c) {
       case kAjuda: ajuda = true; break;
       case kVersao: versao = true; break;
+      case kPropelentes: propelentes = true; break;
       case kEng: e.eng = true; break;
       case kCsv: e.csv = true; break;
+      case kRic: e.ric = true; break;
       case kFabricante:
         if (!token_ascii(valor))
           return erro = valor_invalido(nome, valor, "uma palavra de ASCII, sem brancos"), false;
@@ -355,6 +361,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     opcoes.acao = Opcoes::Acao::equilibrio;
     return true;
   }
+  if (propelentes) {
+    opcoes.acao = Opcoes::Acao::propelentes;
+    return true;
+  }
   const bool varrer = !opcoes.varredura.arquivo.empty();
   if (dados_motor && !opcoes.exportacao.eng) {
     erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
@@ -364,8 +374,13 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
     return false;
   }
-  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv)) {
-    erro = "--varrer nao se combina com --eng nem com --csv; veja motor_sim --ajuda";
+  if (varrer && (opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric)) {
+    erro = "--varrer nao se combina com --eng, --csv nem --ric; veja motor_sim --ajuda";
+    return false;
+  }
+  if (opcoes.exportacao.ric && opcoes.motor.empty()) {
+    erro = "--ric so vale com --motor (o motor de entrada.txt nao e um motor do openMotor); "
+           "veja motor_sim --ajuda";
     return false;
   }
   opcoes.acao = varrer ? Opcoes::Acao::varredura : Opcoes::Acao::corrida;
@@ -393,6 +408,8 @@ e nunca dimensione o envelope, o bocal ou a tampa so por estas pressoes.
 Opcoes:
   -h, --ajuda, --help   mostra este texto e termina
   --versao, --version   mostra a versao e termina
+  --propelentes         mostra os propelentes da tabela (nome = ... de um
+                        arquivo de motor), com suas faixas e fontes, e termina
 
 Modelo da camara:
   --modelo gas          (padrao) so a fracao gasosa (1 - X) da massa queimada
@@ -421,6 +438,8 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         arquivo de motor (chave = valor) ou um .ric do
                         openMotor; os arquivos de saida levam o nome dele;
                         com --varrer, o motor da varredura
+  --ric                 tambem ./output/<titulo>.ric: o motor de --motor
+                        como arquivo do openMotor
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e

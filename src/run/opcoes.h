@@ -11,7 +11,7 @@
 #include "thermochemistry/opcoes_equilibrio.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, ajuda, versao, equilibrio };
+  enum class Acao { corrida, varredura, ajuda, versao, propelentes, equilibrio };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;

@@ -624,9 +624,11 @@ class InstalacaoTest(unittest.TestCase):
                             "--prefix", "/usr"], check=True, capture_output=True,
                            env=dict(os.environ, DESTDIR=raiz))
             pasta = "/usr/lib/python3/dist-packages"
-            instalados = os.listdir(raiz + pasta)
-            self.assertEqual(len(instalados), 1)
+            # The module and its type stubs beside it.
+            instalados = sorted(os.listdir(raiz + pasta))
+            self.assertEqual(len(instalados), 2)
             self.assertTrue(instalados[0].startswith("motor_sim.cpython-"))
+            self.assertEqual(instalados[1], "motor_sim.pyi")
             caminho = subprocess.run(
                 ["/usr/bin/python3", "-I", "-c", "import sys; print('\\n'.join(sys.path))"],
                 check=True, capture_output=True, text=True).stdout.split()
