@@ -54,6 +54,30 @@ TEST(ReceitaNoMotor, FaixasDaoOCEstrelaDoEquilibrio) {
   EXPECT_EQ(m.propelente.receita, "KNO3 65, sorbitol 35");
 }
 
+// A named propellant with a recipe keeps the table's bands (their burn
+// rates) and takes their gas from the recipe.
+TEST(ReceitaNoMotor, PropelenteNomeadoComReceita) {
+  const DescricaoMotor tabela = ler_motor_texto(
+      "m.txt", "[grao]\ntipo = BATES\nd_externo = 54 mm\nd_alma = 20 mm\ncomprimento = 90 mm\n"
+               "[propelente]\nnome = KNSB Nakka\n[bocal]\ngarganta = 10 mm\n");
+  const DescricaoMotor m = ler_motor_texto(
+      "m.txt", "[grao]\ntipo = BATES\nd_externo = 54 mm\nd_alma = 20 mm\ncomprimento = 90 mm\n"
+               "[propelente]\nnome = KNSB Nakka\nreceita = KNO3 65, sorbitol 35\n"
+               "[bocal]\ngarganta = 10 mm\n");
+  ASSERT_EQ(m.propelente.faixas.size(), tabela.propelente.faixas.size());
+  const Receita r = ler_receita("KNO3 65, sorbitol 35", "t", 0);
+  for (std::size_t i = 0; i < m.propelente.faixas.size(); ++i) {
+    const FaixaPropelente& f = m.propelente.faixas[i];
+    EXPECT_EQ(f.a, tabela.propelente.faixas[i].a) << i;
+    EXPECT_EQ(f.n, tabela.propelente.faixas[i].n) << i;
+    const double meio = 0.5 * (f.p_min + f.p_max);
+    const GasDaReceita g = gas_da_receita(r, meio > 2 * 101325.0 ? meio : 2 * 101325.0, "t", 0);
+    EXPECT_EQ(f.k, g.k) << i;
+    EXPECT_EQ(f.M, g.M) << i;
+    EXPECT_EQ(f.T, g.T) << i;
+  }
+}
+
 TEST(ReceitaNoMotor, Erros) {
   struct {
     std::string texto;
@@ -66,6 +90,8 @@ TEST(ReceitaNoMotor, Erros) {
       {motor("embutido = 0\na = 1e-4\nn = 0.3\nreceita = KNO3 65, sorbitol 35", ""), 14,
        "um propelente embutido nao tem receita"},
       {motor("receita = sorbitol 100", kFaixas), 11, "a receita nao tem oxidante (KNO3 ou AP)"},
+      {motor("receita = KNO3 65, sorbitol 35\nT = 1600 K", kFaixas), 12,
+       "com a receita do propelente, k, M e T vem do equilibrio"},
   };
   for (const auto& c : casos) {
     try {
