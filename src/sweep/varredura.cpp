@@ -32,6 +32,7 @@
 #include "sweep/retomada.h"
 #include "text/avisos.h"
 #include "text/erro.h"
+#include "text/numeros.h"
 
 namespace {
 
@@ -572,6 +573,11 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
           throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
                        "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
                        std::to_string(static_cast<long long>(v)));
+    if (nome == "fracao_oxidante")
+      for (double v : e.valores)
+        if (!(v > 0 && v < 1))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "fracao de massa acima de 0 e abaixo de 1", real_em_texto(v));
   }
 }
 
