@@ -1,6 +1,7 @@
 // Cost of a time step and of its pieces: a whole run of a small tubular
 // KNSu motor with a fine time step (about 1e5 steps, the history written to a
-// temporary file), and separately the property fits, the nozzle relations
+// temporary file; and with the rows going nowhere on each kernel of the
+// four-lane power), and separately the property fits, the nozzle relations
 // and the rendering of one row. A step evaluates the fits and the Mach number
 // once at its start, once per trial and once at its end.
 #include <benchmark/benchmark.h>
@@ -16,9 +17,11 @@
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "grain/grao.h"
+#include "input/descricao_motor.h"
 #include "input/motor.h"
 #include "input/motor_arquivo.h"
 #include "input/parametros.h"
+#include "propellant/quatro_potencias.h"
 
 namespace {
 
@@ -82,6 +85,33 @@ void BM_CorridaCompleta(benchmark::State& state) {
 }
 BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/// The same run with the rows going nowhere, on each kernel of the four-lane
+/// power (argument 0 SSE2, 1 AVX; skipped where the CPU has no AVX).
+void BM_CorridaPorKernel(benchmark::State& state) {
+  const KernelPotencias antes = kernel_potencias();
+  const KernelPotencias kernel = state.range(0) == 1 ? KernelPotencias::avx : KernelPotencias::sse2;
+  if (!usar_kernel_potencias(kernel)) {
+    state.SkipWithError("sem AVX");
+    return;
+  }
+  Saida console = Saida::console();
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    Parametros parametros = motor();
+    Simulacao s;
+    preparar_simulacao(parametros, nullptr, s, console);
+    simular_queima(parametros, nullptr, s, {}, console);
+    if (havera_despressurizacao(parametros, s))
+      simular_despressurizacao(parametros, nullptr, s, {});
+    passos += s.camara.i;
+    benchmark::DoNotOptimize(s.totais.impulso_total);
+  }
+  usar_kernel_potencias(antes);
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CorridaPorKernel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 /// A described motor of N BATES segments of the same total length (the
 /// simple motor of the peer's test set split in N), its propellant the
 /// user's, its nozzle with an exit; the rows go nowhere, so that the cost is
@@ -117,6 +147,38 @@ void BM_MotorDescrito(benchmark::State& state) {
       static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MotorDescrito)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+/// The described motors of the peer's test set and the shipped ones, each
+/// run whole in memory as read from its file: the time of a run and its
+/// steps (the README's table of described motors).
+constexpr const char* kMotoresArquivo[] = {
+    "tests/dados/motores/simples.ric", "tests/dados/motores/tabular.ric",
+    "tests/dados/motores/queima_topo.ric", "examples/motores/composto_ric/composto_dois_graos.ric",
+    "examples/motores/knsb_tres_segmentos/motor.txt"};
+
+/// Argument 1 divides the motor's step by that much: the finer run the
+/// figures of the table are held against.
+void BM_MotorDescritoArquivo(benchmark::State& state) {
+  const char* arquivo = kMotoresArquivo[state.range(0)];
+  state.SetLabel(arquivo);
+  const DescricaoMotor motor = ler_descricao_motor(std::string(MOTOR_SIM_FONTE "/") + arquivo);
+  Simulacao s;
+  for (auto _ : state) {
+    Parametros parametros = parametros_do_motor(motor);
+    parametros.dt /= static_cast<double>(state.range(1));
+    parametros.max_passos *= static_cast<std::int32_t>(state.range(1));
+    s = Simulacao{};
+    simular_em_memoria(parametros, nullptr, s, {});
+    benchmark::ClobberMemory();
+  }
+  state.counters["passos"] = s.camara.i;
+  state.counters["impulso_Ns"] = s.totais.impulso_total;
+  state.counters["p_max_Pa"] = s.totais.pressao_maxima;
+  state.counters["tempo_s"] = s.totais.tempo_final;
+}
+BENCHMARK(BM_MotorDescritoArquivo)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {1, 8}})
+    ->Unit(benchmark::kMillisecond);
 
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};

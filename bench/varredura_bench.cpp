@@ -72,7 +72,7 @@ void BM_SimulacoesPorAlvo(benchmark::State& state) {
       const Varredura v = ler_varredura("alvo", texto);
       for (std::int64_t c = 1; c <= v.casos; ++c) {
         const ResultadoCaso r =
-            executar_caso(parametros_do_caso(base, v, c), nullptr, v, trabalho);
+            executar_caso(motor_do_caso(base, v, c), nullptr, v, trabalho);
         ++casos;
         simulacoes += r.simulacoes;
         if (r.simulacoes > maximo) maximo = r.simulacoes;

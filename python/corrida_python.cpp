@@ -1,13 +1,12 @@
 #include "corrida_python.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "ballistics/linhas.h"
-#include "export/corrida_arquivos.h"
+#include "run/corrida.h"
 #include "export/csv.h"
 #include "report/avisos_simulacao.h"
 #include "run/opcoes.h"
@@ -33,35 +32,12 @@ class DestinoColunas final : public DestinoLinhas {
   ColunasHistorico& c_;
 };
 
-/// The working directory moved into a folder for the life of the object,
-/// and back to where it was (by its descriptor, whatever its path) after.
-class PastaDeTrabalho {
- public:
-  explicit PastaDeTrabalho(const std::string& pasta) {
-    anterior_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (anterior_ < 0) falhar(".", "nao foi possivel abrir a pasta de trabalho");
-    if (::chdir(pasta.c_str()) != 0) {
-      const int erro = errno;
-      ::close(anterior_);
-      errno = erro;
-      falhar(pasta, "nao foi possivel entrar na pasta");
-    }
-  }
-  ~PastaDeTrabalho() {
-    // Should it fail, the folder we came from is gone: nowhere to go back to.
-    [[maybe_unused]] const int r = ::fchdir(anterior_);
-    ::close(anterior_);
-  }
-  PastaDeTrabalho(const PastaDeTrabalho&) = delete;
-  PastaDeTrabalho& operator=(const PastaDeTrabalho&) = delete;
-
- private:
-  [[noreturn]] static void falhar(const std::string& pasta, const char* motivo) {
-    throw ErroES(ErroES::Tipo::saida, pasta, 0, "",
-                 std::string(motivo) + ": " + std::strerror(errno));
-  }
-  int anterior_ = -1;
-};
+/// Creates `caminho` as a folder unless it is one already.
+void criar_pasta(const std::string& caminho) {
+  if (::mkdir(caminho.c_str(), 0777) == 0 || errno == EEXIST) return;
+  throw ErroES(ErroES::Tipo::saida, caminho, 0, "",
+               std::string("nao foi possivel criar a pasta: ") + std::strerror(errno));
+}
 
 }  // namespace
 
@@ -80,9 +56,8 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
   c.descricao = motor.descricao;
   c.tabela = std::move(tabela);
 
-  // A described motor was checked as it was read, as --motor does.
+  // Read and checked by the run's preparation, whose warnings these are.
   Avisos avisos = std::move(motor.avisos);
-  if (!c.descricao) verificar_parametros(c.lidos, avisos);
   c.avisos_entrada = avisos.linhas;
 
   // The single run's phases, with no file and no console line: a type 4
@@ -126,8 +101,18 @@ std::vector<std::string> escrever_em_pasta(const CorridaPython& c, const std::st
                                            const OpcoesExportacao& exportacao, bool plotar) {
   Avisos avisos;
   avisos.linhas = c.avisos_entrada;
-  PastaDeTrabalho na_pasta(pasta);
+  struct stat info;
+  const int erro = ::stat(pasta.c_str(), &info) != 0 ? errno
+                   : S_ISDIR(info.st_mode)             ? 0
+                                                       : ENOTDIR;
+  if (erro != 0)
+    throw ErroES(ErroES::Tipo::saida, pasta, 0, "",
+                 std::string("a pasta nao pode ser usada: ") + std::strerror(erro));
+  const PastaCorrida onde{pasta};
+  criar_pasta(pasta + "/output");
+  if (c.lidos.grao == 4) criar_pasta(pasta + "/temp");
   Saida console = Saida::nula();
-  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos);
+  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos,
+                   onde);
   return avisos.linhas;
 }

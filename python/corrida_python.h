@@ -51,9 +51,11 @@ struct CorridaPython {
 /// its message.
 ModeloCamara modelo_de_nome(const std::string& nome);
 
-/// Simulates the motor, under the model its parameters carry. Touches no
-/// Python object, so that the caller may let other Python threads run
-/// meanwhile; throws ErroES as the program would.
+/// Simulates the motor, read and checked by the run's preparation
+/// (preparar_corrida, whose warnings `motor.avisos` holds), under the model
+/// its parameters carry. Touches no Python object, so that the caller may
+/// let other Python threads run meanwhile; throws ErroES as the program
+/// would.
 CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela);
 
 /// The exports of a write from the command-line options that ask for them
@@ -62,10 +64,10 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
 OpcoesExportacao opcoes_de_argumentos(const std::vector<std::string>& argumentos);
 
 /// Runs `corrida`'s motor again, as the program does, into `pasta`/output/
-/// (and `pasta`/temp/ for grain type 4), with `pasta` as the working
-/// directory for the time of the run: the same files, the same bytes, the
-/// same rows as the simulation in memory. Returns the warnings that run
-/// would print. The caller holds the GIL throughout, so that no other Python
-/// thread sees the changed working directory.
+/// (and `pasta`/temp/ for grain type 4), creating them when they are
+/// missing (`pasta` itself must exist), the plotter started in `pasta`, the
+/// working directory left alone: the same files, the same bytes, the same
+/// rows as the simulation in memory. Returns the warnings that run would
+/// print.
 std::vector<std::string> escrever_em_pasta(const CorridaPython& corrida, const std::string& pasta,
                                            const OpcoesExportacao& exportacao, bool plotar);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "input/descricao_motor.h"
 #include "sweep/campos.h"
 #include "text/erro.h"
 
@@ -103,12 +102,6 @@ Parametros parametros_de_dict(py::dict d) {
   return p;
 }
 
-std::string pasta_de(const std::string& caminho) {
-  const std::size_t barra = caminho.rfind('/');
-  if (barra == std::string::npos) return ".";
-  return barra == 0 ? "/" : caminho.substr(0, barra);
-}
-
 double real_da_linha(py::handle v, std::size_t linha, const char* nome) {
   if (PyBool_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()))
     throw py::value_error("tabela, linha " + std::to_string(linha) + " (" + nome +
@@ -149,6 +142,12 @@ TabelaPQ tabela_de_linhas(py::handle objeto) {
 }
 
 }  // namespace
+
+std::string pasta_de(const std::string& caminho) {
+  const std::size_t barra = caminho.rfind('/');
+  if (barra == std::string::npos) return ".";
+  return barra == 0 ? "/" : caminho.substr(0, barra);
+}
 
 bool caminho_de(py::handle objeto, std::string& caminho) {
   if (!(PyUnicode_Check(objeto.ptr()) || PyBytes_Check(objeto.ptr()) ||
@@ -194,18 +193,6 @@ MotorLido ler_motor(py::handle objeto) {
   return m;
 }
 
-MotorLido ler_motor_descrito(py::handle objeto) {
-  std::string caminho;
-  if (!caminho_de(objeto, caminho))
-    throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
-  exigir_arquivo(caminho);
-  MotorLido m;
-  m.descricao = std::make_shared<const DescricaoMotor>(ler_descricao_motor(caminho, &m.avisos));
-  m.parametros = parametros_do_motor(*m.descricao);
-  m.pasta = pasta_de(caminho);
-  return m;
-}
-
 std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
                                       py::handle tabela) {
   std::string caminho;
@@ -222,10 +209,6 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
   TabelaPQ t = ler_tabela_pq(caminho);
   if (!necessaria) return std::nullopt;
   return t;
-}
-
-std::optional<TabelaPQ> ler_tabela(const MotorLido& motor, py::handle tabela) {
-  return ler_tabela_se(motor.parametros.tab_pq == 1, motor.pasta, tabela);
 }
 
 py::dict dict_de_parametros(const Parametros& p) {

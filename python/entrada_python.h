@@ -40,23 +40,19 @@ struct MotorLido {
 /// are ErroES with the program's messages.
 MotorLido ler_motor(py::handle objeto);
 
-/// A motor file or a .ric, as --motor reads it (str, bytes or os.PathLike).
-/// Its failures are ErroES with the program's messages.
-MotorLido ler_motor_descrito(py::handle caminho);
-
-/// The table for `motor` when its tab_pq is 1 (nothing otherwise): `tabela`
-/// as a path or rows of (p, n, a), or, when it is None, tabela_pq.txt in
-/// motor.pasta. Rows must be 1 to 10000 triples of finite reals (ValueError).
-std::optional<TabelaPQ> ler_tabela(const MotorLido& motor, py::handle tabela);
-
-/// The same table rules for a sweep, read when `necessaria` (the base motor
-/// or a case has tab_pq 1).
+/// The table when `necessaria` (the motor, or a case of a sweep, has tab_pq
+/// 1): `tabela` as a path or rows of (p, n, a), or, when it is None,
+/// tabela_pq.txt in `pasta`. Rows must be 1 to 10000 triples of finite
+/// reals (ValueError), and are checked even when not needed.
 std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta, py::handle tabela);
 
 /// The 22 values as a dict, in the order of the file: the title without its
 /// trailing blanks (ler_motor pads it back to the same bytes), decoded as
 /// ISO 8859-1.
 py::dict dict_de_parametros(const Parametros& parametros);
+
+/// The folder of a file's path: "." for a bare name.
+std::string pasta_de(const std::string& caminho);
 
 /// Whether `objeto` is a str, bytes or os.PathLike, and its bytes for the
 /// system (os.fsencode).

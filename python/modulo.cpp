@@ -17,6 +17,7 @@
 #include "assinaturas_python.h"
 #include "motor_python.h"
 #include "rocketpy_python.h"
+#include "run/preparacao_corrida.h"
 #include "sweep/csv.h"
 #include "text/erro.h"
 #include "text/versao.h"
@@ -97,11 +98,34 @@ Resultado* simular(py::handle parametros, py::handle tabela, const std::string& 
   const ModeloCamara m = modelo_de_nome(modelo);
   if (parametros.is_none() == arquivo_motor.is_none())
     throw py::value_error("simular: os parametros de entrada.txt ou motor=, um dos dois");
-  MotorLido motor =
-      arquivo_motor.is_none() ? ler_motor(parametros) : ler_motor_descrito(arquivo_motor);
-  motor.parametros.modelo = m;
-  std::optional<TabelaPQ> t = ler_tabela(motor, tabela);
-  return resultado_de(std::move(motor), std::move(t));
+  // Read and checked by the program's own preparation of a run.
+  PedidoCorrida pedido;
+  pedido.modelo = m;
+  std::string caminho, pasta = ".";
+  if (!arquivo_motor.is_none()) {
+    if (!caminho_de(arquivo_motor, caminho))
+      throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+    exigir_arquivo(caminho);
+    pedido.arquivo_motor = caminho;
+    pasta = pasta_de(caminho);
+  } else if (PyDict_Check(parametros.ptr())) {
+    pedido.parametros = ler_motor(parametros).parametros;
+  } else if (caminho_de(parametros, caminho)) {
+    exigir_arquivo(caminho);
+    pedido.arquivo_parametros = caminho;
+    pasta = pasta_de(caminho);
+  } else {
+    throw py::type_error(
+        "parametros: um dict com os 22 campos de entrada.txt ou o caminho de um entrada.txt");
+  }
+  pedido.ler_tabela = [&](bool necessaria) { return ler_tabela_se(necessaria, pasta, tabela); };
+  Avisos avisos;
+  CorridaPreparada preparada = preparar_corrida(pedido, avisos);
+  MotorLido motor;
+  motor.parametros = preparada.parametros;
+  motor.descricao = preparada.motor;
+  motor.avisos = std::move(avisos);
+  return resultado_de(std::move(motor), std::move(preparada.tabela));
 }
 
 /// A motor of motor_sim.Motor, simulated as simular simulates a motor file.
@@ -131,17 +155,14 @@ py::dict figuras(const FigurasResultados& f) {
 
 py::dict totais(const TotaisSimulacao& t) {
   py::dict d;
-  d["impulso_total"] = t.impulso_total;
-  d["soma_fluxo_massa"] = t.soma_fluxo_massa;
-  d["integral_pressao"] = t.integral_pressao;
-  d["empuxo_maximo"] = t.empuxo_maximo;
-  d["pressao_maxima"] = t.pressao_maxima;
-  d["tempo_final"] = t.tempo_final;
-  d["tempo_fim_queima"] = t.tempo_fim_queima;
-  d["passos_em_patm"] = t.passos_em_patm;
-  d["primeiro_passo_em_patm"] = t.primeiro_passo_em_patm;
-  d["tempo_primeiro_em_patm"] = t.tempo_primeiro_em_patm;
-  d["passos_bissecados"] = t.passos_bissecados;
+  for (const CampoTotais& c : kCamposTotais) {
+    const py::str nome(c.nome.data(), c.nome.size());
+    if (c.real) {
+      d[nome] = t.*c.real;
+    } else {
+      d[nome] = t.*c.inteiro;
+    }
+  }
   return d;
 }
 
@@ -379,8 +400,9 @@ PYBIND11_MODULE(motor_sim, m) {
         "entrada.txt; ou, com motor=, o caminho de um arquivo de motor ou de um .ric.");
   m.def("varrer", &varrer, py::arg("texto_ou_caminho"), py::arg("processos") = py::none(),
         py::kw_only(), py::arg("entrada") = py::none(), py::arg("tabela") = py::none(),
-        py::arg("modelo") = "gas",
-        "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame.");
+        py::arg("modelo") = "gas", py::arg("motor") = py::none(),
+        "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame; "
+        "com motor=, a de um arquivo de motor ou de um .ric.");
   m.def("equilibrio", &equilibrio, py::arg("receita"), py::arg("p") = 1000 * 6894.757293168361,
         py::kw_only(), py::arg("razao_areas") = py::none(), py::arg("pressao_saida") = py::none(),
         "O equilibrio quimico de uma receita (\"KNO3 65, sorbitol 35\") a pressao p (Pa) da "

@@ -75,8 +75,9 @@ def simular(parametros: dict[str, Any] | _Caminho | None = None,
 def varrer(texto_ou_caminho: str | _Caminho, processos: int | None = None, *,
            entrada: dict[str, Any] | _Caminho | None = None,
            tabela: _Caminho | Sequence[Sequence[float]] | None = None,
-           modelo: str = 'gas') -> pandas.DataFrame:
-    """Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame."""
+           modelo: str = 'gas', motor: _Caminho | None = None) -> pandas.DataFrame:
+    """Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame;
+    com motor=, a de um arquivo de motor ou de um .ric."""
 
 def ler_entrada(caminho: _Caminho) -> dict[str, Any]:
     """Os 22 valores de um entrada.txt como dict."""

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,25 +16,27 @@
 #include "platform/processador.h"
 #include "sweep/arquivo_varredura.h"
 #include "sweep/campos.h"
+#include "sweep/csv.h"
+#include "sweep/preparacao.h"
 #include "sweep/varredura.h"
 #include "text/saida.h"
 
 namespace {
 
-enum class Tipo { inteiro, real, texto };
+using Tipo = TipoColuna;
 
 /// The type of a column of the sweep's table, by its name: the case number
-/// and the counts are integers, a varying field is as entrada.txt has it
-/// (the model by its name), the designation, the end and the alerts are
-/// text, every other figure a real. A column this does not know is a real if
-/// every value reads as one, else text.
+/// is an integer, a varying field is as entrada.txt has it (the model by its
+/// name), every other column as the CSV's list of columns says. A column
+/// this does not know is a real if every value reads as one, else text.
 Tipo tipo_da_coluna(std::string_view nome) {
-  if (nome == "caso" || nome == "passos" || nome == "avisos") return Tipo::inteiro;
-  if (nome == "designacao" || nome == "fim" || nome == "alertas") return Tipo::texto;
+  if (nome == "caso") return Tipo::inteiro;
   if (const CampoVarredura* c = campo_por_nome(nome)) {
     if (c->modelo) return Tipo::texto;
-    return c->real ? Tipo::real : Tipo::inteiro;
+    return campo_real(*c) ? Tipo::real : Tipo::inteiro;
   }
+  for (const ColunaVarredura& c : kColunasVarredura)
+    if (c.nome == nome) return c.tipo;
   return Tipo::real;
 }
 
@@ -59,7 +62,7 @@ bool ler_numero(std::string_view texto, T& valor) {
 /// as pandas.read_csv reads it, and an integer column holding one becomes
 /// float64, as it does there.
 py::object coluna(std::string_view nome, const std::vector<std::string_view>& textos) {
-  const Tipo tipo = tipo_da_coluna(nome);
+  Tipo tipo = tipo_da_coluna(nome);
   const std::size_t n = textos.size();
   bool com_vazias = false;
   for (std::string_view t : textos) com_vazias = com_vazias || t.empty();
@@ -124,14 +127,15 @@ bool e_texto_da_varredura(py::handle objeto, std::string& texto) {
 }  // namespace
 
 py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle entrada,
-                  py::handle tabela, const std::string& modelo) {
-  // Read everything, as the program does, before any case runs.
+                  py::handle tabela, const std::string& modelo, py::handle motor) {
+  // Everything read and checked as the program does it, before any case runs.
+  PedidoVarredura pedido;
   std::string texto, caminho;
-  Varredura varredura;
   if (e_texto_da_varredura(texto_ou_caminho, texto)) {
-    varredura = ler_varredura("varredura", texto);
+    pedido.arquivo = "varredura";
+    pedido.texto = std::move(texto);
   } else if (caminho_de(texto_ou_caminho, caminho)) {
-    varredura = ler_varredura(caminho);
+    pedido.arquivo = caminho;
   } else {
     throw py::type_error("varrer: o texto de uma varredura ou o caminho do seu arquivo");
   }
@@ -145,36 +149,51 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
     threads = static_cast<int>(n);
   }
 
-  const ModeloCamara m = modelo_de_nome(modelo);
-  MotorLido base = ler_motor(entrada.is_none() ? py::str(kArquivoParametros)
-                                               : py::reinterpret_borrow<py::object>(entrada));
-  base.parametros.modelo = m;
-  // The table when the base motor or any case burns by it.
-  bool usa_tabela = base.parametros.tab_pq == 1;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "tab_pq")
-      for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
-  const std::optional<TabelaPQ> t = ler_tabela_se(usa_tabela, base.pasta, tabela);
+  pedido.modelo = modelo_de_nome(modelo);
+  if (!entrada.is_none() && !motor.is_none())
+    throw py::value_error("varrer: entrada= ou motor=, um dos dois");
+  // Where tabela_pq.txt is read from when a case needs it and no table is
+  // given: beside the file read, or the working directory for a dict.
+  std::string pasta = ".";
+  if (!motor.is_none()) {
+    if (!caminho_de(motor, caminho))
+      throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+    exigir_arquivo(caminho);
+    pedido.arquivo_motor = caminho;
+    pasta = pasta_de(caminho);
+  } else if (!entrada.is_none() && PyDict_Check(entrada.ptr())) {
+    pedido.parametros = ler_motor(entrada).parametros;
+  } else {
+    const py::object e = entrada.is_none() ? py::str(kArquivoParametros)
+                                           : py::reinterpret_borrow<py::object>(entrada);
+    if (!caminho_de(e, caminho))
+      throw py::type_error(
+          "entrada: um dict com os 22 campos de entrada.txt ou o caminho de um entrada.txt");
+    exigir_arquivo(caminho);
+    pedido.arquivo_parametros = caminho;
+    pasta = pasta_de(caminho);
+  }
+  pedido.ler_tabela = [&](bool necessaria) { return ler_tabela_se(necessaria, pasta, tabela); };
+  Avisos avisos;
+  const VarreduraPreparada v = preparar_varredura(pedido, avisos);
 
   // The program's budget: no more threads than the address space has room
   // for. A thread that glibc cannot give its thread-local data ends the
   // whole interpreter, so they are not left to fail.
-  const CasosDaParte casos = casos_da_parte(varredura.casos, 1, 1);
-  threads = static_cast<int>(threads_da_varredura(threads, casos.quantos, base.avisos));
+  const CasosDaParte casos = casos_da_parte(v.varredura.casos, 1, 1);
+  threads = static_cast<int>(threads_da_varredura(threads, casos.quantos, avisos));
   Saida csv = Saida::memoria();
   ResumoVarredura resumo;
   {
     py::gil_scoped_release sem_gil;
-    resumo = rodar_varredura(base.parametros, t ? &*t : nullptr, varredura, casos, threads, csv,
-                             EscritaVarredura{});
+    resumo = rodar_varredura(v.base, v.tabela ? &*v.tabela : nullptr, v.varredura, casos,
+                             threads, csv, EscritaVarredura{});
   }
-  if (resumo.sem_memoria > 0)
-    avisar(base.avisos, aviso_sem_memoria(caminho.empty() ? std::string("varredura") : caminho,
-                                          base.parametros, varredura, resumo));
+  avisos_do_resumo(resumo, v.base, v.varredura, pedido.arquivo, avisos);
   py::object q = quadro(csv.buffer());
-  py::list avisos;
-  for (const std::string& a : base.avisos.linhas) avisos.append(texto_python(a));
-  q.attr("attrs")["avisos"] = avisos;
+  py::list lista;
+  for (const std::string& a : avisos.linhas) lista.append(texto_python(a));
+  q.attr("attrs")["avisos"] = lista;
   q.attr("attrs")["sem_memoria"] = resumo.sem_memoria;
   q.attr("attrs")["sozinhos"] = resumo.sozinhos;
   return q;

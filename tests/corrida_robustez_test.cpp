@@ -206,6 +206,8 @@ TEST_F(Corrida, LimiteDeTamanhoNoHistorico) {
   EXPECT_EQ(e.erro, "motor_sim: ./output/teste.txt: erro de escrita: File too large\n");
   // Everything up to the limit, as the complete run wrote it.
   EXPECT_EQ(ler("output/teste.txt"), completo.substr(0, kLimite));
+  // The burn stopped at the failed row: it never reached its end.
+  EXPECT_EQ(e.saida.find("DESPRESSURIZOU"), std::string::npos) << e.saida;
 }
 
 TEST_F(Corrida, PastaAusenteDizParaCriarLa) {

@@ -1,7 +1,10 @@
-// The two-lane power against the one-lane one: each lane of the kernel must
-// give the bits that potencia gives for the same operands, whatever the other
-// lane holds, on every build.
+// The two- and four-lane powers against the one-lane one: each lane of a
+// kernel must give the bits that potencia gives for the same operands,
+// whatever the other lanes hold, on every build; the four-lane call on both
+// of its kernels.
 #include "propellant/matematica.h"
+
+#include "propellant/quatro_potencias.h"
 
 #include <bit>
 #include <cmath>
@@ -69,6 +72,48 @@ TEST(Potencias, CadaLadoTemOsBitsDaChamadaSozinha) {
                     << ", paired " << par.primeira << " and " << par.segunda;
     }
   }
+}
+
+// Every lane of both four-lane kernels against potencia, each call's lanes
+// drawn from anywhere in the list.
+TEST(Potencias, QuatroLadosTemOsBitsDaChamadaSozinhaNosDoisKernels) {
+  const bool com_avx = avx_disponivel();
+  const std::vector<Operandos> v = operandos();
+  std::mt19937_64 gerador(11);
+  int falhas = 0;
+  for (std::size_t i = 0; i < v.size() && falhas < 10; ++i) {
+    Quatro base;
+    Quatro expoente;
+    for (std::size_t l = 0; l < 4; ++l) {
+      const Operandos& o = l == 0 ? v[i] : v[gerador() % v.size()];
+      base[l] = o.base;
+      expoente[l] = o.expoente;
+    }
+    const Quatro sse2 = quatro_potencias_sse2(base, expoente);
+    Quatro avx = sse2;
+    if (com_avx) avx = quatro_potencias_avx(base, expoente);
+    for (std::size_t l = 0; l < 4; ++l) {
+      const double sozinha = potencia(base[l], expoente[l]);
+      if (bits(sse2[l]) != bits(sozinha) || bits(avx[l]) != bits(sozinha)) {
+        ++falhas;
+        ADD_FAILURE() << "lane " << l << ": pow(" << base[l] << ", " << expoente[l]
+                      << ") = " << sozinha << ", sse2 " << sse2[l] << ", avx " << avx[l];
+      }
+    }
+  }
+  if (!com_avx) GTEST_SKIP() << "this CPU has no AVX: only the SSE2 kernel was compared";
+}
+
+// The kernel in use can be switched and switched back; AVX only where the
+// CPU runs it.
+TEST(Potencias, KernelEscolhidoNaPartidaEReversivel) {
+  const KernelPotencias partida = kernel_potencias();
+  EXPECT_EQ(partida, avx_disponivel() ? KernelPotencias::avx : KernelPotencias::sse2);
+  EXPECT_TRUE(usar_kernel_potencias(KernelPotencias::sse2));
+  EXPECT_EQ(kernel_potencias(), KernelPotencias::sse2);
+  EXPECT_EQ(usar_kernel_potencias(KernelPotencias::avx), avx_disponivel());
+  EXPECT_TRUE(usar_kernel_potencias(partida));
+  EXPECT_EQ(kernel_potencias(), partida);
 }
 
 }  // namespace

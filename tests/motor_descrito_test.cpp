@@ -108,6 +108,19 @@ TEST(MotorDescrito, BalancoDeMassa) {
   }
 }
 
+// An end burner starts with no free volume: its first step's iteration
+// fails and the bisection, its bracket doubled until the outflow wins,
+// finds the pressure at which the face's production leaves through the
+// throat, some 50 times p_atm, where the next steps stay.
+TEST(MotorDescrito, QueimaDeTopoNaPressaoDeEquilibrioDesdeOPrimeiroPasso) {
+  const DescricaoMotor motor = ler_motor_arquivo(dados("queima_topo.txt"));
+  const apoio::CorridaEmMemoria c = correr(motor);
+  ASSERT_GT(c.linhas.size(), 3u);
+  EXPECT_EQ(c.simulacao.totais.passos_queima_bissecados, 1);
+  EXPECT_GT(c.linhas[0].p, 20 * motor.p_atm);
+  EXPECT_LT(relativo(c.linhas[0].p, c.linhas[2].p), 0.01);
+}
+
 // The step a .ric run takes: halving it moves impulse and peak pressure by
 // less than 0.5 %.
 TEST(MotorDescrito, PassoDeTempoDoRic) {
@@ -219,6 +232,13 @@ TEST(MotorDescrito, GeometriaDosSegmentos) {
                 .comprimento = 0.1, .inibidas = FacesInibidas::nenhuma, .linha = 0};
   EXPECT_NEAR(geometria_segmento(topo, x).volume, kPi * Re * Re * (0.1 - x), 1e-15);
   EXPECT_EQ(geometria_segmento(topo, 0.1).Ab, 0);
+  // A short segment burning on both faces is gone when they meet, at half
+  // its length (10 mm), before its 15 mm web.
+  Segmento curto{.tipo = TipoSegmento::bates, .d_externo = 0.05, .d_alma = 0.02,
+                 .comprimento = 0.02, .inibidas = FacesInibidas::nenhuma, .linha = 0};
+  EXPECT_GT(geometria_segmento(curto, 0.0099).Ab, 0);
+  EXPECT_EQ(geometria_segmento(curto, 0.0101).Ab, 0);
+  EXPECT_EQ(geometria_segmento(curto, 0.0101).volume, 0);
   // Two segments in a case 50 mm longer: the free volume is the gap, the
   // cores and what has burnt.
   DescricaoMotor m;
@@ -304,6 +324,64 @@ TEST(SaidaBocal, PerdasComoOsConstrutoresAsConhecem) {
               0.5 * (1 + std::cos(15 * kPi / 180)) * 0.99 * 0.9, 1e-15);
   // The supersonic root: Mach 2 at k = 1.4 has A/A* = 1.6875.
   EXPECT_NEAR(mach_da_razao_areas(1.6875, 1.4), 2.0, 1e-12);
+
+  // A choked step's thrust with the losses: the factor times (0.99 Cf +
+  // 0.01) At p, the lossless Cf of the same exit by hand (an exit at the
+  // throat: the sonic Cf).
+  const double k = 1.2, p = 5e6, pa = 101325;
+  BocalMotor garganta;
+  garganta.d_garganta = 0.01;
+  garganta.d_saida = 0.01;
+  garganta.eficiencia = 0.9;
+  garganta.com_perdas = true;
+  const SaidaBocal s = saida_bocal(garganta, garganta.d_garganta, pa);
+  const double gama = std::sqrt(k) * std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
+  const double cf = gama * std::sqrt(2 * k / (k + 1)) + (p * std::pow(2 / (k + 1), k / (k - 1)) - pa) / p;
+  const double At = kPi / 4 * 0.01 * 0.01;
+  EstadoBocal e;
+  e.p = p;
+  e.gas = {.k = k, .R = 350, .T_chama = 3000, .fracao_condensada = 0};
+  e.M = mach_expansao(p, pa, k);
+  e.fluxo_massa = fluxo_massa_bocal(p, e.M, k, 350, 3000, 1, At);
+  MemoriaSaida m;
+  double pe = 0;
+  const DesempenhoBocal d = desempenho_com_saida(e, 0, At, 0, s, m, pe);
+  EXPECT_NEAR(d.empuxo, s.fator_perdas * (0.99 * cf + 0.01) * At * p, 1e-9 * d.empuxo);
+}
+
+// The steps told as separated are the burning steps, choked, whose exit
+// pressure is below 0.4 p_atm: counted here from each row's pressure with
+// the exit Mach number of the area ratio found by halving, on an exit that
+// separates the flow in part of the burn only.
+TEST(SaidaBocal, PassosSeparadosAbaixoDe04Patm) {
+  DescricaoMotor motor = ler_motor_arquivo(
+      (apoio::fonte() / "examples" / "motores" / "knsb_tres_segmentos" / "motor.txt").string());
+  motor.bocal.d_saida = 0.041;
+  const double k = motor.propelente.faixas.front().k;
+  for (const FaixaPropelente& f : motor.propelente.faixas) ASSERT_EQ(f.k, k);
+  const double razao = (motor.bocal.d_saida * motor.bocal.d_saida) /
+                       (motor.bocal.d_garganta * motor.bocal.d_garganta);
+  const auto area = [k](double M) {
+    return std::pow((2 / (k + 1)) * (1 + 0.5 * (k - 1) * M * M), (k + 1) / (2 * (k - 1))) / M;
+  };
+  double lo = 1, hi = 50;
+  for (int i = 0; i < 200; ++i) (area(0.5 * (lo + hi)) < razao ? lo : hi) = 0.5 * (lo + hi);
+  const double Me = 0.5 * (lo + hi);
+  const double pe_sobre_p = std::pow(1 + 0.5 * (k - 1) * Me * Me, -k / (k - 1));
+  const double critica = std::pow((k + 1) / 2, k / (k - 1));
+  const apoio::CorridaEmMemoria c = correr(motor);
+  const double pa = motor.p_atm;
+  std::int64_t separados = 0, perto = 0;
+  for (std::size_t i = 0; i < c.linhas_queima; ++i) {
+    const double p = c.linhas[i].p;
+    if (!(p > critica * pa)) continue;
+    const double pe = p * pe_sobre_p;
+    if (pe < 0.4 * pa) ++separados;
+    if (std::abs(pe - 0.4 * pa) < 1e-6 * pa) ++perto;
+  }
+  EXPECT_GT(separados, 100);
+  EXPECT_LT(separados, static_cast<std::int64_t>(c.linhas_queima) - 100);
+  EXPECT_LE(std::abs(c.simulacao.totais.passos_separados - separados), perto);
 }
 
 // A motor file with its two grains, each dimension stated.
@@ -329,6 +407,15 @@ TEST(ArquivoMotor, ValidoEUnidades) {
   EXPECT_FALSE(m.bocal.com_perdas);
   EXPECT_DOUBLE_EQ(ler_motor_texto("m.txt", trocar(motor_valido(), "p_max = 1e8", "p_max = 100 MPa"))
                        .propelente.faixas[0].p_max, 1e8);
+  // Inches as the one table of units spells them, in the motor file and in
+  // the sweep file alike (which refuses a unit after its values).
+  for (const char* pol : {"pol", "in"}) {
+    SCOPED_TRACE(pol);
+    const DescricaoMotor em_pol = ler_motor_texto(
+        "m.txt", trocar(motor_valido(), "d_externo = 50 mm", std::string("d_externo = 2 ") + pol));
+    EXPECT_DOUBLE_EQ(em_pol.segmentos[0].d_externo, 2 * 0.0254);
+    EXPECT_THROW(ler_varredura("v.txt", std::string("d_externo = 0.05 ") + pol + "\n"), ErroES);
+  }
 }
 
 struct CasoRuim {
@@ -391,6 +478,17 @@ TEST(ArquivoRic, EntradasRuinsDaoErroClaro) {
 }
 
 // Before 0.4 the one set of properties sits under the propellant.
+// The limits a .ric states, as stated: the peak pressure, the mass flux
+// through a core and the port/throat ratio.
+TEST(ArquivoRic, LimitesLidos) {
+  const DescricaoMotor m = ler_ric_arquivo(
+      (apoio::fonte() / "examples" / "motores" / "composto_ric" / "composto_dois_graos.ric")
+          .string());
+  EXPECT_EQ(m.limites.p_max, 10342500.0);
+  EXPECT_EQ(m.limites.fluxo_massa_max, 1406.4697609001405);
+  EXPECT_EQ(m.limites.porta_garganta_min, 2.0);
+}
+
 TEST(ArquivoRic, VersaoAntigaComPropriedadesNoPropelente) {
   std::string v = apoio::ler_arquivo(dados("simples.ric"));
   v = trocar(v, "    tabs:\n    - a: 3.517054e-05\n      k: 1.21\n      m: 23.67\n      maxPressure: 10342500.0\n      minPressure: 0.0\n      n: 0.3273\n      t: 3500.0\n",
@@ -440,22 +538,18 @@ TEST(VarreduraMotor, CasoEACorridaDoMotorEAlvo) {
   const Varredura v = ler_varredura("v.txt", "segmentos = 1 2\nsaida = 0.030 0.034925\n");
   ASSERT_EQ(v.casos, 4);
   // Case 4: two segments and the motor's own exit, the single run's motor.
-  const DescricaoMotor m4 = motor_do_caso(base, v, 4);
-  ASSERT_EQ(m4.segmentos.size(), 2u);
-  const Parametros p4 = parametros_do_caso_motor(p_base, m4, v, 4);
+  const MotorCaso m4 = motor_do_caso(p_base, v, 4);
+  ASSERT_EQ(m4.descricao->segmentos.size(), 2u);
+  EXPECT_EQ(m4.parametros.motor, m4.descricao.get());
   TrabalhoCaso trabalho;
-  const ResultadoCaso r4 = executar_caso(p4, nullptr, v, trabalho);
+  const ResultadoCaso r4 = executar_caso(m4, nullptr, v, trabalho);
   EXPECT_EQ(r4.figuras.totais.impulso_total, correr(base).simulacao.totais.impulso_total);
   // Case 1: one segment, half the propellant.
-  const DescricaoMotor m1 = motor_do_caso(base, v, 1);
-  const ResultadoCaso r1 = executar_caso(parametros_do_caso_motor(p_base, m1, v, 1), nullptr, v,
-                                         trabalho);
+  const ResultadoCaso r1 = executar_caso(motor_do_caso(p_base, v, 1), nullptr, v, trabalho);
   EXPECT_NEAR(r1.figuras.relatorio.massa_embarcada, 0.5 * massa_segmentos(base), 1e-12);
 
   const Varredura alvo = ler_varredura("v.txt", "segmentos = 3\nalvo p_max = 4e6\n");
-  const DescricaoMotor m = motor_do_caso(base, alvo, 1);
-  const ResultadoCaso r = executar_caso(parametros_do_caso_motor(p_base, m, alvo, 1), nullptr,
-                                        alvo, trabalho);
+  const ResultadoCaso r = executar_caso(motor_do_caso(p_base, alvo, 1), nullptr, alvo, trabalho);
   EXPECT_EQ(r.alertas, "");
   EXPECT_LT(relativo(r.figuras.totais.pressao_maxima, 4e6), 0.001);
   EXPECT_GT(r.figuras.d_garganta, base.bocal.d_garganta);

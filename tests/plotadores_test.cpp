@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio.h"
+#include "platform/pastas.h"
 #include "platform/plotador.h"
 #include "report/graficos.h"
 #include "text/erro.h"
@@ -124,6 +125,30 @@ TEST(PlotadoresNaCorrida, AnimacaoDepoisDosCinco) {
   ASSERT_EQ(e.status, 0) << e.erro;
   EXPECT_EQ(apoio::ler_arquivo(dir / "gif.log"), "5\n");
   EXPECT_EQ(e.erro, mensagens("knsu frente ativacao", 5));
+}
+
+// A run in another folder than the working directory: the scripts are
+// written into its output/ and the plotter, the folder's own ./gnuplot/
+// included, starts in it on the script's path from there, so that the
+// scripts' relative names reach the run's files; the working directory is
+// neither changed nor written to.
+TEST(PlotadorNaPasta, ComecaNaPastaDaCorrida) {
+  apoio::DiretorioDeTrabalho trabalho;
+  apoio::DiretorioTemporario corrida{"output", "gnuplot"};
+  apoio::escrever_arquivo(corrida / "gnuplot/gnuplot",
+                          "#!/bin/sh\n[ -f \"$1\" ] && echo \"$(pwd) $1\" >> plotador.log\n");
+  ::chmod((corrida / "gnuplot/gnuplot").c_str(), 0755);
+  Saida console = Saida::nula();
+  escrever_graficos("t", console, true, PastaCorrida{corrida.caminho().string()});
+  const std::string log = apoio::ler_arquivo(corrida / "plotador.log");
+  for (const char* script : kScripts) {
+    const std::string linha =
+        fs::canonical(corrida.caminho()).string() + " ./output/t" + script + "\n";
+    EXPECT_NE(log.find(linha), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(corrida / "output" / (std::string("t") + script)));
+  }
+  EXPECT_EQ(fs::current_path(), trabalho.caminho());
+  EXPECT_TRUE(fs::is_empty(trabalho.caminho()));
 }
 
 }  // namespace

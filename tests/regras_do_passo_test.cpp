@@ -276,4 +276,40 @@ TEST(RegrasDoPasso, TabelaEmCadaPassoENoRelatorio) {
   EXPECT_EQ(real(relatorio[13], 0, 10), real(ultima, 196, 15));
 }
 
+// One bisection solves an unconverged step of both phases, under rules that
+// differ on a NaN trial: a described motor's burning step bisects then too,
+// a tail-off step takes it at p_atm as the specified run always did.
+TEST(Bissecao, QuandoCadaFaseBisseca) {
+  struct Caso {
+    PassoBissecado passo;
+    DesfechoIteracao desfecho;
+    bool bisseca;
+  } casos[] = {
+      {PassoBissecado::queima_descrito, DesfechoIteracao::convergiu, false},
+      {PassoBissecado::queima_descrito, DesfechoIteracao::limite, true},
+      {PassoBissecado::queima_descrito, DesfechoIteracao::sem_tentativas, true},
+      {PassoBissecado::queima_descrito, DesfechoIteracao::tentativa_nan, true},
+      {PassoBissecado::despressurizacao, DesfechoIteracao::convergiu, false},
+      {PassoBissecado::despressurizacao, DesfechoIteracao::limite, true},
+      {PassoBissecado::despressurizacao, DesfechoIteracao::sem_tentativas, true},
+      {PassoBissecado::despressurizacao, DesfechoIteracao::tentativa_nan, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.passo) * 10 + static_cast<int>(c.desfecho));
+    EXPECT_EQ(por_bissecao(c.passo, c.desfecho), c.bisseca);
+  }
+  // The bracket: the root of a residual that falls through zero at 3e5 Pa,
+  // within tol; an empty bracket (a NaN end included) gives p_atm untried.
+  const auto residuo = [](double p) { return 3e5 - p; };
+  const ResultadoBissecao r = bissecar_despressurizacao(101325, 1e6, 1.0, residuo);
+  EXPECT_TRUE(r.avaliou);
+  EXPECT_NEAR(r.p, 3e5, 1.0);
+  EXPECT_LT(r.dp, 1.0);
+  for (double alto : {101325.0, 5e4, std::numeric_limits<double>::quiet_NaN()}) {
+    const ResultadoBissecao vazio = bissecar_despressurizacao(101325, alto, 1.0, residuo);
+    EXPECT_FALSE(vazio.avaliou);
+    EXPECT_EQ(vazio.p, 101325);
+  }
+}
+
 }  // namespace

@@ -326,6 +326,14 @@ TEST(Grade, QuatroPartesPeloGnuParallel) {
   std::string junto = cabecalho + "\n";
   for (const auto& [caso, linha] : linhas) junto += linha + "\n";
   EXPECT_EQ(junto, todo);
+
+  // The README's merge of the parts as they are, without a sort of its own.
+  const apoio::Execucao m = apoio::executar(
+      "/bin/sh", dir.caminho(),
+      {.argumentos = {"-c", "sort -m -t, -k1,1n output/varredura_parte*-de-4.csv | "
+                            "tail -n +4 > junto.csv"}});
+  ASSERT_EQ(m.status, 0) << m.erro;
+  EXPECT_EQ(apoio::ler_arquivo(dir / "junto.csv"), todo);
 }
 
 // --- The throat target -----------------------------------------------------
@@ -381,7 +389,7 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   TrabalhoCaso trabalho;
   for (const char* alvo : {"alvo p_max = 2e6\n", "alvo p_max = 9e6\n", "alvo p_max = 4e5\n"}) {
     SCOPED_TRACE(alvo);
-    const ResultadoCaso r = executar_caso(p, nullptr, ler_varredura("v.txt", alvo), trabalho);
+    const ResultadoCaso r = executar_caso({p, nullptr}, nullptr, ler_varredura("v.txt", alvo), trabalho);
     EXPECT_EQ(r.alertas, "");
     EXPECT_LE(r.simulacoes, 25);
   }
@@ -457,7 +465,7 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.varredura);
     const ResultadoCaso r =
-        executar_caso(*c.p, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
+        executar_caso({*c.p, nullptr}, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
     EXPECT_EQ(r.alertas, c.flags);
     const double d = c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta;
     EXPECT_NEAR(r.figuras.d_garganta, d, 1e-4 * d);
@@ -494,12 +502,32 @@ TEST(AvisosDoCaso, TantosQuantosACorridaEscreve) {
       {13, "dt", "-1e-3"},         // a time step not above 0
       {14, "max_passos", "1700"},  // tail-off cut by max_passos
       {2, "d_garganta", "10"},     // a throat in mm: core choking, mass not conserved
+      // Every other field a sweep can vary, most of them with a warning.
+      {3, "d_externo", "0.019"},   // a core as wide as the grain
+      {4, "d_alma", "0"},          // no core in a tubular grain
+      {5, "comprimento", "-0.1"},
+      {6, "grao", "7"},            // a grain type the program does not know
+      {6, "grao", "1"},
+      {7, "freq", "5"},
+      {8, "taxa_ativacao", "1"},
+      {9, "rho_p", "-1"},
+      {10, "a", "2e-5"},
+      {11, "n", "1.5"},
+      {12, "p_atm", "-1"},
+      {16, "tol", "1000"},
+      {18, "ho", "1e6"},
+      {19, "Cd", "0"},
+      {20, "Et", "0"},
+      {21, "tab_pq", "1"},
+      {22, "prop", "7"},           // a propellant the program does not know
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
     apoio::DiretorioTemporario corrida, varredura;
     apoio::copiar_exemplo("knsu_tubular", corrida.caminho());
     apoio::copiar_exemplo("knsu_tubular", varredura.caminho());
+    for (const apoio::DiretorioTemporario* d : {&corrida, &varredura})
+      apoio::escrever_arquivo(*d / "tabela_pq.txt", "p n a\n2e6 0.32 1.0E-4\n1e12 0.32 3.0E-4\n");
     apoio::escrever_arquivo(corrida / "entrada.txt",
                             com_valor(apoio::ler_arquivo(corrida / "entrada.txt"), c.linha, c.valor));
     const apoio::Execucao unica = apoio::executar_motor_sim(corrida.caminho());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "propellant/matematica.h"
+#include "propellant/quatro_potencias.h"
 
 namespace {
 
@@ -91,13 +92,17 @@ AvaliacaoQueima avaliar_queima_com(MemoriaBocal& memoria, double p, double n, Re
   b.p = p;
   b.gas = gas_em<kGasFixo>(c, p);
   const double k = b.gas.k;
-  const ParPotencias w1 = potencias(p / c.p_atm, expoente_mach(k), p, n);
-  const double M = mach_da_potencia(w1.primeira, k);
+  const double e = expoente_fluxo(k);
+  // The choked flow's power is taken before the Mach number is known, as
+  // avaliar_bocal does, so that the four powers go to one call.
+  const Quatro w = quatro_potencias({p / c.p_atm, base_fluxo_bloqueado(k), p, p},
+                                    {expoente_mach(k), e, n, n + 1});
+  const double M = mach_da_potencia(w[0], k);
   b.M = mach_pela_regra(M, regra);
-  const ParPotencias w2 = potencias(base_fluxo(b.M, k), expoente_fluxo(k), p, n + 1);
+  const double potencia_fluxo = b.M < 1 ? potencia(base_fluxo(b.M, k), e) : w[1];
   b.fluxo_massa =
-      fluxo_da_potencia(p, b.M, w2.primeira, k, b.gas.R, b.gas.T_chama, c.Cd, c.At);
-  a.potencias = {.Pn = w1.segunda, .Pn1 = w2.segunda};
+      fluxo_da_potencia(p, b.M, potencia_fluxo, k, b.gas.R, b.gas.T_chama, c.Cd, c.At);
+  a.potencias = {.Pn = w[2], .Pn1 = w[3]};
   guardar(memoria, b, regra == RegraMach::tentativa && mach_substituido(M));
   return a;
 }

@@ -1,7 +1,7 @@
-// The nozzle and the burn-rate powers at the pressures of a step, two powers
-// to every SLEEF call, and the memory of the last pressure evaluated, so that
-// a step's final evaluation and the next step's start take what a trial or
-// the step before already computed at the same pressure.
+// The nozzle and the burn-rate powers at the pressures of a step, two or
+// four powers to every SLEEF call, and the memory of the last pressure
+// evaluated, so that a step's final evaluation and the next step's start take
+// what a trial or the step before already computed at the same pressure.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,9 @@ struct AvaliacaoQueima {
 };
 
 /// The nozzle at p and the burn-rate powers with exponent n. From the memory
-/// the two powers take one call; otherwise the Mach power goes with P^n and
-/// the flow power with P^(n+1).
+/// the two powers take one call; otherwise the Mach power, the choked-flow
+/// power, P^n and P^(n+1) take one four-power call (and the unchoked power
+/// one more, below Mach 1).
 AvaliacaoQueima avaliar_queima(MemoriaBocal& memoria, double p, double n, RegraMach regra);
 
 /// The same two with the gas of the conditions (gas_fixo) in place of the fits.

@@ -35,12 +35,12 @@ constexpr ItemRegistro kLinha[] = {
 
 }  // namespace
 
-std::string caminho_historico(const std::string& titulo_aparado) {
-  return "./output/" + titulo_aparado + ".txt";
+std::string caminho_historico(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  return pasta_output(pasta) + titulo_aparado + ".txt";
 }
 
-Saida abrir_historico(const std::string& titulo_aparado) {
-  Saida arquivo = Saida::criar(caminho_historico(titulo_aparado));
+Saida abrir_historico(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  Saida arquivo = Saida::criar(caminho_historico(titulo_aparado, pasta));
   escrever_registro(arquivo, kCabecalho, {});
   return arquivo;
 }

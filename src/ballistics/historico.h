@@ -5,13 +5,14 @@
 #include <string>
 
 #include "ballistics/linhas.h"
+#include "platform/pastas.h"
 #include "text/saida.h"
 
-/// "./output/" + trimmed title + ".txt"
-std::string caminho_historico(const std::string& titulo_aparado);
+/// The output folder of `pasta` + trimmed title + ".txt"
+std::string caminho_historico(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 
 /// Creates the file (overwriting) and writes the header record.
-Saida abrir_historico(const std::string& titulo_aparado);
+Saida abrir_historico(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 /// Renders one row into the file's buffer; allocates nothing once the
 /// buffer has grown.
 void escrever_linha_historico(Saida& arquivo, const LinhaHistorico& linha);

@@ -16,12 +16,11 @@ void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) 
   parametros.n = q.n;
 }
 
-/// The nozzle's conditions of a phase; the gas of a described motor's own
-/// propellant is the step's, set as each step looks up its band, and stays
-/// from `anteriores` until then.
+/// The nozzle's conditions of a phase; with `gas_fixo` (the policy of a
+/// described motor burning the user's propellant) the gas is the step's, set
+/// as each step looks up its band, and stays from `anteriores` until then.
 CondicoesBocal condicoes_bocal(const Parametros& parametros, double At,
-                               const CondicoesBocal& anteriores) {
-  const bool gas_fixo = parametros.motor != nullptr && parametros.motor->propelente.embutido < 0;
+                               const CondicoesBocal& anteriores, bool gas_fixo) {
   return {.prop = parametros.prop,
           .Et = parametros.Et,
           .p_atm = parametros.p_atm,
@@ -118,17 +117,42 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
 
 namespace {
 
-/// How a phase's steps take the motor: the run of entrada.txt, or a described
-/// motor (its segments, its nozzle exit and losses) whose gas comes from the
-/// fits of a built-in propellant or from the bands of the user's own. Each
-/// kind is its own instantiation of the loops, so that the run of
-/// entrada.txt keeps its instructions and no step asks which kind it is.
-template <bool kDescrito, bool kGasFixo>
-struct Modo {
-  static constexpr bool descrito = kDescrito;
-  static constexpr bool gas_fixo = kGasFixo;
+// How a phase's steps take the motor, one named policy for each kind of
+// motor there is: the run of entrada.txt, or a described motor (its
+// segments, its nozzle exit and losses) whose gas comes from the fits of a
+// built-in propellant or from the bands of the user's own. Each kind is its
+// own instantiation of the loops, so that the run of entrada.txt keeps its
+// instructions and no step asks which kind it is.
+
+/// The motor of entrada.txt: one of the six grain types, a built-in
+/// propellant (or the table), the ideal nozzle.
+struct MotorEspecificado {
+  static constexpr bool descrito = false;
+  static constexpr bool gas_fixo = false;
 };
-using ModoEspecificado = Modo<false, false>;
+/// A described motor burning a built-in propellant: its gas from the fits.
+struct DescritoEmbutido {
+  static constexpr bool descrito = true;
+  static constexpr bool gas_fixo = false;
+};
+/// A described motor burning the user's propellant: its gas and burn rate
+/// from the band of each step's pressure.
+struct DescritoPorFaixas {
+  static constexpr bool descrito = true;
+  static constexpr bool gas_fixo = true;
+};
+
+/// Calls `fase` with the policy of this motor, chosen once for the phase.
+template <class Fase>
+void com_politica(const Parametros& parametros, Fase&& fase) {
+  if (parametros.motor == nullptr) {
+    fase(MotorEspecificado{});
+  } else if (parametros.motor->propelente.embutido < 0) {
+    fase(DescritoPorFaixas{});
+  } else {
+    fase(DescritoEmbutido{});
+  }
+}
 
 template <class M>
 EstadoBocal bocal_em(MemoriaBocal& bocal, double p, RegraMach regra) {
@@ -210,7 +234,8 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
   const double dt = parametros.dt;
   const double p_atm = parametros.p_atm;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
+  preparar_memoria(bocal,
+                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
   // 64 bits, so that the step after max_passos = 2^31 - 1 can be counted.
   for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
@@ -267,7 +292,7 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       // the relations for hundreds of steps. At p_atm the surface produces
       // while little flows out (residual > 0); the upper end of the bracket
       // doubles until the outflow wins.
-      if (it.desfecho != DesfechoIteracao::convergiu) {
+      if (por_bissecao(PassoBissecado::queima_descrito, it.desfecho)) {
         double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
         while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
         const ResultadoBissecao raiz =
@@ -317,7 +342,8 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
   // step's update.
   const double V_t = grao.Vc_ant;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal, condicoes_bocal(parametros, grao.At, camara.bocal.condicoes));
+  preparar_memoria(bocal,
+                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
 
   camara.p_anterior = camara.p;
   camara.dp = 0;
@@ -339,8 +365,7 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
         camara, controle, inicio.M,
         [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, dt); }, residuo);
     camara.p = it.p;
-    if (it.desfecho == DesfechoIteracao::limite ||
-        it.desfecho == DesfechoIteracao::sem_tentativas) {
+    if (por_bissecao(PassoBissecado::despressurizacao, it.desfecho)) {
       // Near p_atm the clamped trials of an unconverged iteration bounce
       // between about one and two atmospheres, and the tail-off would then
       // never fall below the thrust threshold. The step count stays the
@@ -366,13 +391,9 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
 
 void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos, Saida& console) {
-  if (parametros.motor == nullptr) {
-    s.fim = queimar<ModoEspecificado>(parametros, tabela, s, destinos, console);
-  } else if (parametros.motor->propelente.embutido < 0) {
-    s.fim = queimar<Modo<true, true>>(parametros, tabela, s, destinos, console);
-  } else {
-    s.fim = queimar<Modo<true, false>>(parametros, tabela, s, destinos, console);
-  }
+  com_politica(parametros, [&](auto politica) {
+    s.fim = queimar<decltype(politica)>(parametros, tabela, s, destinos, console);
+  });
 }
 
 bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
@@ -382,13 +403,9 @@ bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
 
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos) {
-  if (parametros.motor == nullptr) {
-    despressurizar<ModoEspecificado>(parametros, tabela, s, destinos);
-  } else if (parametros.motor->propelente.embutido < 0) {
-    despressurizar<Modo<true, true>>(parametros, tabela, s, destinos);
-  } else {
-    despressurizar<Modo<true, false>>(parametros, tabela, s, destinos);
-  }
+  com_politica(parametros, [&](auto politica) {
+    despressurizar<decltype(politica)>(parametros, tabela, s, destinos);
+  });
 }
 
 void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,

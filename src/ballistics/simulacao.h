@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "ballistics/avaliacao.h"
 #include "ballistics/bocal.h"
@@ -79,6 +80,37 @@ struct TotaisSimulacao {
   double pressao_primeira_abaixo = 0;  ///< Pa
   /// Largest mass flux through a core, kg/(m2 s), at a burning step's start.
   double fluxo_massa_maximo = 0;
+};
+
+/// One field of the totals by its name, a real or a count.
+struct CampoTotais {
+  std::string_view nome;
+  double TotaisSimulacao::*real = nullptr;
+  std::int32_t TotaisSimulacao::*inteiro = nullptr;
+};
+
+/// Every field of TotaisSimulacao, in its order: the one list that the
+/// Python module's `totais` reads (a field added above goes here too).
+inline constexpr CampoTotais kCamposTotais[] = {
+    {"impulso_total", &TotaisSimulacao::impulso_total},
+    {"soma_fluxo_massa", &TotaisSimulacao::soma_fluxo_massa},
+    {"integral_pressao", &TotaisSimulacao::integral_pressao},
+    {"empuxo_maximo", &TotaisSimulacao::empuxo_maximo},
+    {"pressao_maxima", &TotaisSimulacao::pressao_maxima},
+    {"tempo_final", &TotaisSimulacao::tempo_final},
+    {"tempo_fim_queima", &TotaisSimulacao::tempo_fim_queima},
+    {"passos_em_patm", nullptr, &TotaisSimulacao::passos_em_patm},
+    {"primeiro_passo_em_patm", nullptr, &TotaisSimulacao::primeiro_passo_em_patm},
+    {"tempo_primeiro_em_patm", &TotaisSimulacao::tempo_primeiro_em_patm},
+    {"passos_bissecados", nullptr, &TotaisSimulacao::passos_bissecados},
+    {"empuxo_ultima_linha", &TotaisSimulacao::empuxo_ultima_linha},
+    {"passos_queima_bissecados", nullptr, &TotaisSimulacao::passos_queima_bissecados},
+    {"passos_separados", nullptr, &TotaisSimulacao::passos_separados},
+    {"tempo_primeiro_separado", &TotaisSimulacao::tempo_primeiro_separado},
+    {"empuxo_maximo_separado", &TotaisSimulacao::empuxo_maximo_separado},
+    {"passos_fora_faixas", nullptr, &TotaisSimulacao::passos_fora_faixas},
+    {"pressao_primeira_fora", &TotaisSimulacao::pressao_primeira_fora},
+    {"fluxo_massa_maximo", &TotaisSimulacao::fluxo_massa_maximo},
 };
 
 enum class FimQueima {
@@ -218,7 +250,26 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
   }
 }
 
-/// Result of the bisection of a tail-off step.
+/// The two kinds of step whose unconverged iteration is solved by the one
+/// bisection below.
+enum class PassoBissecado {
+  queima_descrito,   ///< a described motor's burning step
+  despressurizacao,  ///< a tail-off step, of any motor
+};
+
+/// Whether an iteration that ended so is replaced by the bisection. They
+/// differ on a NaN trial: a described motor's burning step bisects on any
+/// outcome but convergence, since its relations (the bands, the exit) may
+/// give a NaN trial far from the root while the root is there; a tail-off
+/// step keeps the specified run's rule, which takes a NaN trial's step at
+/// p_atm, and bisects only at the iteration limit or with no trial at all.
+constexpr bool por_bissecao(PassoBissecado passo, DesfechoIteracao desfecho) {
+  if (desfecho == DesfechoIteracao::convergiu) return false;
+  return passo == PassoBissecado::queima_descrito ||
+         desfecho == DesfechoIteracao::limite || desfecho == DesfechoIteracao::sem_tentativas;
+}
+
+/// Result of the bisection of an unconverged step.
 struct ResultadoBissecao {
   double p;               ///< the last midpoint (p_atm when the bracket is empty)
   double dp;              ///< width of the bracket at the stop (0 when empty)
@@ -229,12 +280,15 @@ struct ResultadoBissecao {
 /// At most this many halvings of the bracket.
 inline constexpr int kMaximoBissecoes = 200;
 
-/// The tail-off pressure of a step whose iteration did not converge, as the
-/// root of the same residual between p_atm and the pressure the step starts
-/// from. At p_atm the store shrinks while little flows out (residual > 0); at
-/// p_anterior gas flows out while the store stays (residual < 0), so the
-/// root lies between them and halving cannot bounce as the clamped trials
-/// near p_atm do. `residuo(P)` is evaluated exactly as a trial.
+/// The pressure of a step whose iteration did not converge (por_bissecao),
+/// as the root of the same residual between p_atm and an upper end: for a
+/// tail-off step the pressure the step starts from, for a described motor's
+/// burning step a pressure at which the outflow wins. At p_atm the store
+/// shrinks (or the surface produces) while little flows out (residual > 0);
+/// at the upper end gas flows out faster (residual < 0), so the root lies
+/// between them and halving cannot bounce as the clamped trials near p_atm
+/// do. `residuo(P)` is evaluated exactly as a trial. The one bisection of
+/// both phases.
 template <class Residuo>
 ResultadoBissecao bissecar_despressurizacao(double p_atm, double p_anterior, double tol,
                                             Residuo&& residuo) {

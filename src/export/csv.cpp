@@ -14,12 +14,12 @@ void inteiro(std::string& s, std::int32_t v) {
 
 }  // namespace
 
-std::string caminho_csv(const std::string& titulo_aparado) {
-  return "./output/" + titulo_aparado + ".csv";
+std::string caminho_csv(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  return pasta_output(pasta) + titulo_aparado + ".csv";
 }
 
-Saida abrir_csv(const std::string& titulo_aparado) {
-  Saida arquivo = Saida::criar(caminho_csv(titulo_aparado));
+Saida abrir_csv(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  Saida arquivo = Saida::criar(caminho_csv(titulo_aparado, pasta));
   std::string& s = arquivo.buffer();
   for (std::size_t c = 0; c < kColunasCsv.size(); ++c) {
     if (c > 0) s += ',';

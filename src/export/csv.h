@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ballistics/linhas.h"
+#include "platform/pastas.h"
 #include "text/saida.h"
 
 /// The fifteen columns, by their names in the header line (each with its
@@ -26,11 +27,11 @@ inline std::array<double, 11> reais_csv(const LinhaHistorico& l) {
           l.Ve,    l.x * 1000, l.Cf,       l.Is,         l.dp};
 }
 
-/// "./output/" + trimmed title + ".csv"
-std::string caminho_csv(const std::string& titulo_aparado);
+/// The output folder of `pasta` + trimmed title + ".csv"
+std::string caminho_csv(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 
 /// Creates the file (overwriting) and writes the header line.
-Saida abrir_csv(const std::string& titulo_aparado);
+Saida abrir_csv(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 
 /// Appends one row, converted as the history file converts it (mm/s, bar,
 /// g/s, mm).

@@ -33,12 +33,12 @@ void escrever_arquivo(const std::string& caminho, const std::string& texto) {
 
 }  // namespace
 
-std::string caminho_eng(const std::string& titulo_aparado) {
-  return "./output/" + titulo_aparado + ".eng";
+std::string caminho_eng(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  return pasta_output(pasta) + titulo_aparado + ".eng";
 }
 
-std::string caminho_rse(const std::string& titulo_aparado) {
-  return "./output/" + titulo_aparado + ".rse";
+std::string caminho_rse(const std::string& titulo_aparado, const PastaCorrida& pasta) {
+  return pasta_output(pasta) + titulo_aparado + ".rse";
 }
 
 MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros& p,
@@ -107,17 +107,20 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
 }
 
 Exportacao::Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
-                       const EstadoGrao& grao)
-    : opcoes_(opcoes), titulo_(titulo_aparado) {
+                       const EstadoGrao& grao, const PastaCorrida& pasta)
+    : opcoes_(opcoes), titulo_(titulo_aparado), pasta_(pasta) {
   if (opcoes_.eng) destino_curva_.emplace(grao, curva_);
   if (opcoes_.csv) {
-    csv_.emplace(abrir_csv(titulo_));
+    csv_.emplace(abrir_csv(titulo_, pasta_));
     destino_csv_.emplace(*csv_);
   }
 }
 
-void Exportacao::adicionar_destinos(ListaDestinos& destinos) {
+void Exportacao::adicionar_csv(ListaDestinos& destinos) {
   if (destino_csv_) destinos.adicionar(*destino_csv_);
+}
+
+void Exportacao::adicionar_curva(ListaDestinos& destinos) {
   if (destino_curva_) destinos.adicionar(*destino_curva_);
 }
 
@@ -128,7 +131,7 @@ void Exportacao::fechar_csv() {
 void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avisos) {
   if (!destino_curva_) return;
   const CurvaEmpuxo& curva = curva_;
-  const std::string nao_escritos = ": " + caminho_eng(titulo_) + " e .rse nao foram escritos";
+  const std::string nao_escritos = ": " + caminho_eng(titulo_, pasta_) + " e .rse nao foram escritos";
 
   for (double F : curva.empuxo) {
     if (!std::isfinite(F)) {
@@ -171,12 +174,12 @@ void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avis
   if (std::abs(dos_pontos.impulso_total - e.impulso_total) > kToleranciaImpulso * e.impulso_total ||
       std::abs(dos_pontos.empuxo_maximo - e.empuxo_maximo) > kToleranciaPico * e.empuxo_maximo) {
     avisar(avisos, "com " + std::to_string(pontos.size()) + " pontos, a curva de " +
-                       caminho_eng(titulo_) + " tem impulso " + num(dos_pontos.impulso_total) +
+                       caminho_eng(titulo_, pasta_) + " tem impulso " + num(dos_pontos.impulso_total) +
                        " N.s e pico " + num(dos_pontos.empuxo_maximo) + " N, contra " +
                        num(e.impulso_total) + " N.s e " + num(e.empuxo_maximo) +
                        " N do historico; aumente --pontos");
   }
 
-  escrever_arquivo(caminho_eng(titulo_), texto_eng(motor, pontos));
-  escrever_arquivo(caminho_rse(titulo_), texto_rse(motor, pontos));
+  escrever_arquivo(caminho_eng(titulo_, pasta_), texto_eng(motor, pontos));
+  escrever_arquivo(caminho_rse(titulo_, pasta_), texto_rse(motor, pontos));
 }

@@ -54,7 +54,9 @@ const char* faces_do_par(FacesInibidas f) {
 
 }  // namespace
 
-std::string caminho_ric(const std::string& titulo) { return "./output/" + titulo + ".ric"; }
+std::string caminho_ric(const std::string& titulo, const PastaCorrida& pasta) {
+  return pasta_output(pasta) + titulo + ".ric";
+}
 
 MotorRic motor_ric(const DescricaoMotor& m) {
   MotorRic r;
@@ -163,9 +165,10 @@ MotorRic motor_ric(const DescricaoMotor& m) {
   return r;
 }
 
-void escrever_motor_ric(const DescricaoMotor& motor, const std::string& titulo, Avisos& avisos) {
+void escrever_motor_ric(const DescricaoMotor& motor, const std::string& titulo, Avisos& avisos,
+                        const PastaCorrida& pasta) {
   const MotorRic r = motor_ric(motor);
-  const std::string caminho = caminho_ric(titulo);
+  const std::string caminho = caminho_ric(titulo, pasta);
   if (r.texto.empty()) {
     avisar(avisos, caminho + " nao foi escrito: " + r.motivo);
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/motor.h"
+#include "platform/pastas.h"
 #include "text/avisos.h"
 
 struct MotorRic {
@@ -24,11 +25,12 @@ struct MotorRic {
 
 MotorRic motor_ric(const DescricaoMotor& motor);
 
-/// ./output/<titulo>.ric; the file is LF-ended YAML, as the peer writes
-/// it.
-std::string caminho_ric(const std::string& titulo);
+/// <output folder of `pasta`>/<titulo>.ric; the file is LF-ended YAML, as
+/// the peer writes it.
+std::string caminho_ric(const std::string& titulo, const PastaCorrida& pasta = {});
 
-/// Writes ./output/<titulo>.ric, or nothing when the peer cannot hold the
-/// motor; either way what is left out goes to `avisos`. Throws ErroES when
-/// the file cannot be written.
-void escrever_motor_ric(const DescricaoMotor& motor, const std::string& titulo, Avisos& avisos);
+/// Writes <output folder>/<titulo>.ric, or nothing when the peer cannot hold
+/// the motor; either way what is left out goes to `avisos`. Throws ErroES
+/// when the file cannot be written.
+void escrever_motor_ric(const DescricaoMotor& motor, const std::string& titulo, Avisos& avisos,
+                        const PastaCorrida& pasta = {});

@@ -29,7 +29,7 @@ std::int32_t numero_celulas(double q) {
 }
 
 void escrever_quadro(const EstadoGrao& grao) {
-  Saida quadro = Saida::criar(caminho_quadro(grao.n_quadros));
+  Saida quadro = Saida::criar(caminho_quadro(grao.n_quadros, grao.pasta_quadros));
   const std::int64_t N = grao.ativacao;
   // An empty front leaves an empty frame: there is no cell N to repeat.
   if (N > 0) {
@@ -185,6 +185,6 @@ std::string texto_numero_quadro(std::int32_t numero) {
   return std::string(texto, p);
 }
 
-std::string caminho_quadro(std::int32_t numero) {
-  return "./temp/" + texto_numero_quadro(numero) + ".txt";
+std::string caminho_quadro(std::int32_t numero, const std::string& pasta) {
+  return pasta + texto_numero_quadro(numero) + ".txt";
 }

@@ -28,5 +28,6 @@ AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
 /// "00001" ... "99999", then "100000" and up (every frame keeps its own file).
 std::string texto_numero_quadro(std::int32_t numero);
 
-/// "./temp/" + texto_numero_quadro(numero) + ".txt"
-std::string caminho_quadro(std::int32_t numero);
+/// `pasta` (the temp folder, by default that of the working directory) +
+/// texto_numero_quadro(numero) + ".txt"
+std::string caminho_quadro(std::int32_t numero, const std::string& pasta = kPastaTemp);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "input/parametros.h"
+#include "platform/pastas.h"
 
 class Saida;
 
@@ -41,6 +43,8 @@ struct EstadoGrao {
   /// k_queimada sit at Re and the cells past Re form a run after them.
   bool frente_monotona = true;
   std::int32_t n_quadros = 0;  ///< frame files written so far
+  /// The folder the frame files go into (the run's temp folder).
+  std::string pasta_quadros = kPastaTemp;
 };
 
 /// Set-up from the parameters. For type 4 also sets up the front and prints

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct LimitesMotor {
   double porta_garganta_min = 0;  ///< core area over throat area; 0: none
 };
 
+/// Where its reader found each key of a motor, by the name its check gives
+/// it ("massa_especifica", "grao 2: d_alma", "faixa 1: k").
+using LinhasMotor = std::map<std::string, int, std::less<>>;
+
 struct DescricaoMotor {
   std::string arquivo;  ///< the path as given
   std::string titulo;   ///< the file's name without its folders and its extension
@@ -103,6 +108,10 @@ struct DescricaoMotor {
   double relax = 0;
   double ho = 0;
   double p_atm = 0;
+  /// The lines of the keys as its reader found them, shared, not copied,
+  /// by the cases of a sweep, whose check names them as the single run's
+  /// does; null for a motor not read from a file.
+  std::shared_ptr<const LinhasMotor> linhas;
 };
 
 /// Most segments a motor has: the motor file's `quantidade`, the .ric's
@@ -119,11 +128,6 @@ inline constexpr double kTolMotor = 1.0;
 inline constexpr double kRelaxMotor = 0.3;
 inline constexpr double kHoMotor = 1000.0;
 inline constexpr double kPAtmMotor = 101325.0;
-
-/// Where its reader found each key of a motor, by the name its check gives
-/// it ("massa_especifica", "grao 2: d_alma", "faixa 1: k"): kept by the reader
-/// for the checks, not in the motor, which a sweep copies case by case.
-using LinhasMotor = std::map<std::string, int, std::less<>>;
 
 /// Checks what no motor can have (a dimension not above 0, a core as wide as
 /// its grain, no grain or more than kMaximoSegmentos, no band or overlapping

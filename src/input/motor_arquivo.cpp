@@ -11,54 +11,10 @@
 #include "text/avisos.h"
 #include "text/erro.h"
 #include "text/numeros.h"
+#include "text/unidades.h"
 #include "thermochemistry/ingredientes.h"
 
 namespace {
-
-/// What a key measures, and so which units it takes; the first unit of each
-/// list is the one a bare number is in.
-enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
-                      angulo, tempo, volume, eficiencia };
-
-struct Unidade {
-  Grandeza grandeza;
-  std::string_view nome;
-  double fator;  ///< to SI
-};
-
-// The units of the builders' own drawings and of the peer's screens (in,
-// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m and a pound
-// 0.45359237 kg exactly, so a cubic inch is 0.0254^3 m3.
-constexpr double kPol = 0.0254;
-constexpr double kPolCubica = kPol * kPol * kPol;
-constexpr double kLibra = 0.45359237;
-constexpr double kPe = 12 * kPol;
-constexpr double kPi = 3.14159265358979323846;
-
-constexpr Unidade kUnidades[] = {
-    {Grandeza::comprimento, "m", 1},        {Grandeza::comprimento, "cm", 0.01},
-    {Grandeza::comprimento, "mm", 0.001},   {Grandeza::comprimento, "pol", kPol},
-    {Grandeza::comprimento, "in", kPol},    {Grandeza::comprimento, "ft", kPe},
-    {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
-    {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
-    {Grandeza::pressao, "psi", 6894.757293168361},
-    {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "kg/m^3", 1},
-    {Grandeza::densidade, "g/cm3", 1000},   {Grandeza::densidade, "g/cm^3", 1000},
-    {Grandeza::densidade, "lb/in3", kLibra / kPolCubica},
-    {Grandeza::densidade, "lb/in^3", kLibra / kPolCubica},
-    {Grandeza::massa_molar, "kg/kmol", 1},  {Grandeza::massa_molar, "g/mol", 1},
-    {Grandeza::massa_molar, "lb/lbmol", 1},
-    {Grandeza::temperatura, "K", 1},
-    {Grandeza::angulo, "graus", 1},         {Grandeza::angulo, "grau", 1},
-    {Grandeza::angulo, "deg", 1},           {Grandeza::angulo, "rad", 180 / kPi},
-    {Grandeza::tempo, "s", 1},              {Grandeza::tempo, "ms", 1e-3},
-    {Grandeza::volume, "m3", 1},            {Grandeza::volume, "m^3", 1},
-    {Grandeza::volume, "cm3", 1e-6},        {Grandeza::volume, "cm^3", 1e-6},
-    {Grandeza::volume, "L", 1e-3},          {Grandeza::volume, "in3", kPolCubica},
-    {Grandeza::volume, "in^3", kPolCubica},
-    // A fraction, bare (0.95) or in percent (95 %).
-    {Grandeza::eficiencia, "", 1},          {Grandeza::eficiencia, "%", 0.01},
-};
 
 /// A length above this, written without its unit, is refused: a grain
 /// 33 m long is a slip for 33 mm, not a motor.
@@ -147,15 +103,6 @@ std::string chaves_do_par(Secao s) {
   return r;
 }
 
-std::string unidades_de(Grandeza g) {
-  std::string r;
-  for (const Unidade& u : kUnidades) {
-    if (u.grandeza != g || u.nome.empty()) continue;
-    if (!r.empty()) r += ", ";
-    r += u.nome;
-  }
-  return r.empty() ? "nenhuma" : r;
-}
 
 std::string_view aparado(std::string_view s) {
   const auto branco = [](char c) { return c == ' ' || c == '\t'; };
@@ -571,6 +518,7 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     l.linha = 0;
   }
   verificar_motor(m, &l.linhas);
+  m.linhas = std::make_shared<const LinhasMotor>(std::move(l.linhas));
   return m;
 }
 

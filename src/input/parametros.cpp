@@ -102,7 +102,16 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
 }
 
 const char* nome_modelo(ModeloCamara modelo) {
-  return modelo == ModeloCamara::mistura ? "mistura" : "gas";
+  return kNomesModelo[modelo == ModeloCamara::mistura ? 1 : 0].data();
+}
+
+bool modelo_do_nome(std::string_view nome, ModeloCamara& modelo) {
+  for (std::size_t k = 0; k < kNomesModelo.size(); ++k) {
+    if (kNomesModelo[k] != nome) continue;
+    modelo = static_cast<ModeloCamara>(k);
+    return true;
+  }
+  return false;
 }
 
 bool grao_com_alma(std::int32_t grao) {

@@ -39,8 +39,15 @@ enum class ModeloCamara : std::int32_t {
   mistura,
 };
 
+/// The models' names, by their value: what --modelo, a sweep's `modelo`
+/// axis, its CSV and the report's echo say.
+inline constexpr std::array<std::string_view, 2> kNomesModelo = {"gas", "mistura"};
+
 /// "gas" or "mistura".
 const char* nome_modelo(ModeloCamara modelo);
+
+/// The model of that name; false for a name that is none.
+bool modelo_do_nome(std::string_view nome, ModeloCamara& modelo);
 
 /// The 22 values of entrada.txt, in the order of the file; SI units. After
 /// reading only `a` and `n` change, by the burn-rate table lookups.

@@ -239,6 +239,7 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
                  "estrutura inesperada no arquivo: " + texto_legivel(e.msg));
   }
   verificar_motor(m, &linhas);
+  m.linhas = std::make_shared<const LinhasMotor>(std::move(linhas));
   return m;
 }
 

@@ -34,9 +34,10 @@ std::string queixa(const std::string& caminho_script, int erro) {
 
 /// Starts the plotter with standard input on /dev/null and standard error on
 /// `erro_fd`; 0 or the error number.
-int lancar(const std::string& caminho_script, int erro_fd, pid_t& pid) {
+int lancar(const std::string& caminho_script, const std::string& pasta, int erro_fd, pid_t& pid) {
   struct stat info;
-  const bool local = ::stat(kPlotadorLocal, &info) == 0;
+  const bool local =
+      ::stat(pasta.empty() ? kPlotadorLocal : (pasta + "/" + kPlotadorLocal).c_str(), &info) == 0;
   const char* programa = local ? kPlotadorLocal : kPlotadorPath;
 
   // The plotter reads its script, never the terminal: with standard input on
@@ -47,6 +48,10 @@ int lancar(const std::string& caminho_script, int erro_fd, pid_t& pid) {
   if (erro != 0) return erro;
   erro = posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (erro == 0) erro = posix_spawn_file_actions_adddup2(&acoes, erro_fd, STDERR_FILENO);
+  // In the run's folder, the child alone: this process's working directory
+  // is never changed.
+  if (erro == 0 && !pasta.empty())
+    erro = posix_spawn_file_actions_addchdir_np(&acoes, pasta.c_str());
   if (erro != 0) {
     posix_spawn_file_actions_destroy(&acoes);
     return erro;
@@ -80,7 +85,7 @@ int lancar(const std::string& caminho_script, int erro_fd, pid_t& pid) {
 
 }  // namespace
 
-void Plotadores::iniciar(const std::string& caminho_script) {
+void Plotadores::iniciar(const std::string& caminho_script, const std::string& pasta) {
   console_.descarregar();
   execucoes_.reserve(execucoes_.size() + 1);  // no run may start and then be lost
   Execucao e;
@@ -90,7 +95,7 @@ void Plotadores::iniciar(const std::string& caminho_script) {
   if (::pipe2(tubo, O_CLOEXEC) != 0) {
     e.mensagens = queixa(caminho_script, errno);
   } else {
-    const int erro = lancar(caminho_script, tubo[1], e.pid);
+    const int erro = lancar(caminho_script, pasta, tubo[1], e.pid);
     ::close(tubo[1]);
     if (erro != 0) {
       ::close(tubo[0]);
@@ -154,8 +159,9 @@ Plotadores::~Plotadores() {
   }
 }
 
-void executar_plotador(const std::string& caminho_script, Saida& console) {
+void executar_plotador(const std::string& caminho_script, Saida& console,
+                       const std::string& pasta) {
   Plotadores plotador(console);
-  plotador.iniciar(caminho_script);
+  plotador.iniciar(caminho_script, pasta);
   plotador.esperar();
 }

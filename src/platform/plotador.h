@@ -28,8 +28,10 @@ class Plotadores {
   Plotadores& operator=(const Plotadores&) = delete;
 
   /// Starts the plotter on a closed script and returns at once. The console
-  /// is flushed first so its lines keep their order.
-  void iniciar(const std::string& caminho_script);
+  /// is flushed first so its lines keep their order. The plotter runs in
+  /// `pasta` (the working directory when it is ""), where the script's path
+  /// and the files it names are taken from.
+  void iniciar(const std::string& caminho_script, const std::string& pasta = "");
   /// Waits for every run started so far, then writes their messages on
   /// standard error in the order of iniciar.
   void esperar();
@@ -45,4 +47,5 @@ class Plotadores {
 };
 
 /// One plotter run on the script, waited for before it returns.
-void executar_plotador(const std::string& caminho_script, Saida& console);
+void executar_plotador(const std::string& caminho_script, Saida& console,
+                       const std::string& pasta = "");

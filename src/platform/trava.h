@@ -33,7 +33,7 @@ class TravaPasta {
   int fd_ = -1;
 };
 
-/// Takes the lock of `pasta` ("./output/") without waiting. When another
+/// Takes the lock of `pasta` (a run's output folder) without waiting. When another
 /// process holds it in a way that excludes `uso`, throws ErroES (output, exit 3) naming the
 /// folder. A folder that does not exist or is not a folder is left to the
 /// creation of the first file, whose error names it; a folder that cannot

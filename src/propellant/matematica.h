@@ -3,6 +3,7 @@
 // builds and between CPUs; SLEEF returns the same bits everywhere, so the
 // same entrada.txt gives the same files on every x86 machine. Squares and
 // other integer powers are written as products, never through potencia.
+// Four powers at once: quatro_potencias.h.
 #pragma once
 
 #include <emmintrin.h>

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char* kContorno = "./temp/grao.txt";
+/// The outline's name in the temp folder.
+constexpr const char* kContorno = "grao.txt";
 
 constexpr ItemRegistro kLimite[] = {dfrac(13, 4)};
 constexpr ItemRegistro kFaixa[] = {texto(), texto(), texto(":"), texto(), texto("]")};
@@ -38,8 +39,8 @@ void escrever_faixa(Saida& script, const char* abertura, double superior) {
 
 // The half-section of the unburnt grain, closed on its first corner. The
 // positions are reals like the radii, so that every field is a real field.
-void escrever_contorno(double comprimento, const EstadoGrao& grao) {
-  Saida contorno = Saida::criar(kContorno);
+void escrever_contorno(double comprimento, const EstadoGrao& grao, const PastaCorrida& pasta) {
+  Saida contorno = Saida::criar(pasta_temp(pasta) + kContorno);
   escrever_livre(contorno, {0.0, grao.Ri});
   escrever_livre(contorno, {comprimento, grao.Ri});
   escrever_livre(contorno, {comprimento, grao.Re});
@@ -51,11 +52,15 @@ void escrever_contorno(double comprimento, const EstadoGrao& grao) {
 }  // namespace
 
 void escrever_animacao(const std::string& titulo_aparado, double comprimento,
-                       const EstadoGrao& grao, Saida& console, bool plotar) {
-  escrever_contorno(comprimento, grao);
+                       const EstadoGrao& grao, Saida& console, bool plotar,
+                       const PastaCorrida& pasta) {
+  escrever_contorno(comprimento, grao, pasta);
 
-  const std::string caminho = "./output/" + titulo_aparado + "plot_gif.gnu";
-  Saida script = Saida::criar(caminho);
+  // The plotter, started in the run's folder, takes the script's path and
+  // the frames' from there.
+  const std::string nome = titulo_aparado + "plot_gif.gnu";
+  const std::string caminho = std::string(kPastaOutput) + nome;
+  Saida script = Saida::criar(pasta_output(pasta) + nome);
   escrever_livre(script, {"set terminal gif animate delay 10 size 1280, 720"});
   const std::string saida_imagem =
       "set out './output/" + entre_aspas_plotador(titulo_aparado) + "progresso.gif'";
@@ -78,10 +83,12 @@ void escrever_animacao(const std::string& titulo_aparado, double comprimento,
     escrever_livre(script, {", './temp/grao.txt' using 1:2 title 'Gr\xe3o-propelente' lw 2 "});
   }
   script.fechar();
-  if (plotar) executar_plotador(caminho, console);
+  if (plotar) executar_plotador(caminho, console, pasta.raiz);
 }
 
-void limpar_quadros(const EstadoGrao& grao) {
-  for (std::int32_t k = 1; k <= grao.n_quadros; ++k) remover_arquivo(caminho_quadro(k));
-  remover_arquivo(kContorno);
+void limpar_quadros(const EstadoGrao& grao, const PastaCorrida& pasta) {
+  const std::string temp = pasta_temp(pasta);
+  for (std::int32_t k = 1; k <= grao.n_quadros; ++k)
+    remover_arquivo(caminho_quadro(k, temp));
+  remover_arquivo(temp + kContorno);
 }

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "grain/grao.h"
+#include "platform/pastas.h"
 #include "text/saida.h"
 
 /// Writes the outline and the script and, unless `plotar` is false, runs the
 /// plotter on them.
+/// The files go into the folders of `pasta`, and the plotter runs in it.
 void escrever_animacao(const std::string& titulo_aparado, double comprimento,
-                       const EstadoGrao& grao, Saida& console, bool plotar = true);
+                       const EstadoGrao& grao, Saida& console, bool plotar = true,
+                       const PastaCorrida& pasta = {});
 
 /// Removes the frame files 1 .. n_quadros and grao.txt that this run wrote
-/// into ./temp/; the user's own files there stay.
-void limpar_quadros(const EstadoGrao& grao);
+/// into the temp folder of `pasta`; the user's own files there stay.
+void limpar_quadros(const EstadoGrao& grao, const PastaCorrida& pasta = {});

@@ -48,14 +48,18 @@ std::string entre_aspas_plotador(const std::string& texto) {
   return r;
 }
 
-void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar) {
+void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar,
+                       const PastaCorrida& pasta) {
   // Inside the scripts the title stands in single-quoted plotter strings;
   // the script path handed to the plotter is the file name itself.
   const std::string titulo_citado = entre_aspas_plotador(titulo_aparado);
   Plotadores plotadores(console);
   for (const Grafico& g : kGraficos) {
-    const std::string caminho = "./output/" + titulo_aparado + std::string(g.script);
-    Saida script = Saida::criar(caminho);
+    // The plotter, started in the run's folder, takes the script's path
+    // from there.
+    const std::string nome = titulo_aparado + std::string(g.script);
+    const std::string caminho = std::string(kPastaOutput) + nome;
+    Saida script = Saida::criar(pasta_output(pasta) + nome);
     escrever_livre(script, {"set term png nocrop enhanced size 1280, 720"});
     const std::string saida_imagem = "set out './output/" + titulo_citado + std::string(g.imagem);
     escrever_livre(script, {saida_imagem});
@@ -69,7 +73,7 @@ void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool p
     const std::string plot = "plot './output/" + titulo_citado + std::string(g.comando);
     escrever_registro(script, kTexto, {plot});
     script.fechar();
-    if (plotar) plotadores.iniciar(caminho);
+    if (plotar) plotadores.iniciar(caminho, pasta.raiz);
   }
   plotadores.esperar();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/pastas.h"
 #include "text/saida.h"
 
 /// The text inside a single-quoted plotter string: each ' written twice.
@@ -13,4 +14,7 @@ std::string entre_aspas_plotador(const std::string& texto);
 /// Writes the five scripts and, unless `plotar` is false, starts the plotter on
 /// each (a caller that only wants the scripts, as the Python module's writing
 /// of a run does by default, starts none).
-void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar = true);
+/// The scripts go into the output folder of `pasta`, and the plotter runs
+/// in `pasta`.
+void escrever_graficos(const std::string& titulo_aparado, Saida& console, bool plotar = true,
+                       const PastaCorrida& pasta = {});

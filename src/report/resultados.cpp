@@ -171,9 +171,10 @@ FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao&
   return f;
 }
 
-void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais) {
+void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
+                         const PastaCorrida& pasta) {
   const std::string titulo = titulo_aparado(p);
-  Saida saida = Saida::criar("./output/" + titulo + "_resultados.txt");
+  Saida saida = Saida::criar(pasta_output(pasta) + titulo + "_resultados.txt");
 
   if (p.motor != nullptr) {
     escrever_eco_motor(saida, *p.motor, p);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ballistics/simulacao.h"
+#include "platform/pastas.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
 
@@ -31,8 +32,9 @@ struct FigurasResultados {
 FigurasResultados figuras_resultados(const Parametros& parametros,
                                      const TotaisSimulacao& totais);
 
-/// Creates, writes and closes the report.
-void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais);
+/// Creates, writes and closes the report, in the output folder of `pasta`.
+void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais,
+                         const PastaCorrida& pasta = {});
 
 /// Class text such as "D - 0.15D+02", "1/4 A - 0.50D+00" or, above 10200 N s
 /// or for a NaN impulse, the mean thrust alone ("0.12D+04").

@@ -1,42 +1,34 @@
 #include "run/execucao.h"
 
-#include <optional>
-
-#include "export/corrida_arquivos.h"
 #include "export/motor_ric.h"
-#include "input/descricao_motor.h"
-#include "input/motor.h"
-#include "input/parametros.h"
-#include "input/tabela_pq.h"
+#include "run/corrida.h"
+#include "run/preparacao_corrida.h"
 #include "text/avisos.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
                       ModeloCamara modelo, const std::string& arquivo_motor) {
-  // Read: the warnings about the values come before anything is written. A
-  // described motor is checked as it is read, and refused on any value no
-  // motor can have.
+  // Read: the warnings about the values come before anything is written,
+  // and before an error of the table that stops the run.
+  PedidoCorrida pedido;
+  pedido.arquivo_motor = arquivo_motor;
+  pedido.modelo = modelo;
   Avisos avisos_entrada;
-  std::optional<DescricaoMotor> motor;
-  Parametros parametros;
-  std::optional<TabelaPQ> tabela;
-  if (arquivo_motor.empty()) {
-    parametros = ler_parametros(kArquivoParametros, avisos_entrada);
-    parametros.modelo = modelo;
-    verificar_parametros(parametros, avisos_entrada);
+  CorridaPreparada preparada;
+  try {
+    preparada = preparar_corrida(pedido, avisos_entrada);
+  } catch (...) {
     escrever_avisos(avisos_entrada);
-    if (parametros.tab_pq == 1) tabela = ler_tabela_pq();
-  } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
-    parametros = parametros_do_motor(*motor);
-    parametros.modelo = modelo;
-    escrever_avisos(avisos_entrada);
+    throw;
   }
+  escrever_avisos(avisos_entrada);
 
   // Set up, open, burn, tail off, close, report; the run's own warnings
   // after everything else.
   Avisos avisos;
-  escrever_corrida(parametros, tabela ? &*tabela : nullptr, exportacao, true, console, avisos);
+  escrever_corrida(preparada.parametros, preparada.tabela ? &*preparada.tabela : nullptr,
+                   exportacao, true, console, avisos);
   // After every file of the run, as the other motor files.
-  if (exportacao.ric && motor) escrever_motor_ric(*motor, titulo_aparado(parametros), avisos);
+  if (exportacao.ric && preparada.motor)
+    escrever_motor_ric(*preparada.motor, titulo_aparado(preparada.parametros), avisos);
   escrever_avisos(avisos);
 }

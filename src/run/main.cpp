@@ -3,8 +3,12 @@
 // With no argument it does that run; the options (motor_sim --ajuda) add the
 // exports and the sweep. Exit status: 0 at the normal end, 2 when an input
 // file or an argument could not be read, 3 when an output file could not be
-// created, written or closed, 4 when memory ran out (see text/erro.h).
+// created, written or closed, 4 when memory ran out, 5 when a sweep wrote
+// every row but some of its cases are motors that a single run refuses (see
+// text/erro.h), and 128 plus the signal's number when a signal stopped a
+// sweep.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -18,6 +22,15 @@
 #include "text/saida.h"
 #include "thermochemistry/ingredientes.h"
 #include "thermochemistry/relatorio_equilibrio.h"
+
+namespace {
+
+/// A stopped sweep ends here, at once: a batch system gives little time
+/// between its signal and the kill, and the cases still running are not
+/// waited for.
+void sair_ja(int codigo) { std::_Exit(codigo); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   garantir_descritores_padrao();
@@ -42,7 +55,7 @@ int main(int argc, char** argv) {
         console.buffer() += texto_propelentes();
         break;
       case Opcoes::Acao::varredura:
-        executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor);
+        codigo = executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor, sair_ja);
         break;
       case Opcoes::Acao::equilibrio: {
         // Every pressure solved before a byte is written: a recipe that
@@ -59,7 +72,7 @@ int main(int argc, char** argv) {
         break;
     }
     console.fechar();
-    return kSaidaNormal;
+    return codigo;
   } catch (const ErroES& e) {
     std::fprintf(stderr, "%s\n", e.what());
     codigo = e.codigo_saida();

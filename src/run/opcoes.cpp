@@ -262,12 +262,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         break;
       case kRetomar: v.retomar = true; break;
       case kModelo:
-        if (valor == "gas") {
-          opcoes.modelo = ModeloCamara::gas;
-        } else if (valor == "mistura") {
-          opcoes.modelo = ModeloCamara::mistura;
-        } else {
-          return erro = valor_invalido(nome, valor, "gas ou mistura"), false;
+        if (!modelo_do_nome(valor, opcoes.modelo)) {
+          const std::string esperado =
+              std::string(kNomesModelo[0]) + " ou " + std::string(kNomesModelo[1]);
+          return erro = valor_invalido(nome, valor, esperado.c_str()), false;
         }
         break;
       case kMotor:
@@ -470,6 +468,7 @@ Cada opcao vale uma vez so.
 
 Estado de saida: 0 fim normal; 2 entrada ilegivel ou argumento invalido;
 3 arquivo de saida que nao pode ser criado, escrito ou fechado; 4 falta de
-memoria.
+memoria; 5 varredura com todas as linhas escritas, mas com casos que a
+corrida do motor recusaria (fim = recusado).
 )";
 }

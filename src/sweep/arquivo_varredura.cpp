@@ -5,6 +5,7 @@
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
+#include "text/unidades.h"
 
 namespace {
 
@@ -78,25 +79,6 @@ bool so_digitos(std::string_view item) {
   return true;
 }
 
-/// The units a value may be followed by, in any case: the values of a sweep
-/// file are in Pa and m, and a unit read as the comment would leave a
-/// pressure in bar taken as Pa.
-bool unidade(std::string_view palavra) {
-  static constexpr std::string_view kUnidades[] = {"pa", "kpa", "mpa", "bar", "psi",
-                                                   "m",  "cm",  "mm",  "in"};
-  for (std::string_view u : kUnidades) {
-    if (u.size() != palavra.size()) continue;
-    bool igual = true;
-    for (std::size_t k = 0; k < u.size(); ++k) {
-      char c = palavra[k];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      igual = igual && c == u[k];
-    }
-    if (igual) return true;
-  }
-  return false;
-}
-
 /// The values after '=', up to a slash, the end of the line or the first
 /// item that does not start like a number; for a choice field (`escolha`),
 /// the first item that is not one of its names. In a real field (`real`),
@@ -115,7 +97,10 @@ std::vector<std::string_view> itens(const Leitura& l, std::string_view campo,
     if (!escolha && !comeca_valor(s[i])) {
       std::size_t fim = i;
       while (fim < s.size() && !fim_de_item(s[fim])) ++fim;
-      if (!r.empty() && unidade(s.substr(i, fim - i)))
+      // A unit of the one table, in any case: the values of a sweep file
+      // are in Pa and m, and a unit read as the comment would leave a
+      // pressure in bar taken as Pa.
+      if (!r.empty() && unidade_de_comprimento_ou_pressao(s.substr(i, fim - i)))
         l.falhar(campo, "unidade depois do valor: os valores sao em Pa e m, sem unidade",
                  s.substr(i, fim - i));
       return r;

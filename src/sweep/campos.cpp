@@ -21,6 +21,17 @@ void saida(DescricaoMotor& m, double v) {
   m.bocal.com_perdas = true;
 }
 void massa_especifica(DescricaoMotor& m, double v) { m.propelente.rho = v; }
+// The fields of entrada.txt that a described motor has: the case edits the
+// motor's own, which the run reads, and not a copy beside it.
+void garganta(DescricaoMotor& m, double v) { m.bocal.d_garganta = v; }
+void p_atm(DescricaoMotor& m, double v) { m.p_atm = v; }
+void dt(DescricaoMotor& m, double v) { m.dt = v; }
+void max_passos(DescricaoMotor& m, double v) { m.max_passos = static_cast<std::int32_t>(v); }
+void max_iter(DescricaoMotor& m, double v) { m.max_iter = static_cast<std::int32_t>(v); }
+void tol(DescricaoMotor& m, double v) { m.tol = v; }
+void relax(DescricaoMotor& m, double v) { m.relax = v; }
+void ho(DescricaoMotor& m, double v) { m.ho = v; }
+void Cd(DescricaoMotor& m, double v) { m.bocal.Cd = v; }
 /// N copies of the head-end segment; the reader and the case make sure N is
 /// 1 or more.
 void segmentos(DescricaoMotor& m, double v) {
@@ -36,7 +47,7 @@ void fracao_oxidante(DescricaoMotor& m, double v) {
 
 // In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
-    {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, nullptr, false, false, true},
+    {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, garganta, false, false, true},
     {"d_externo", &Parametros::d_externo, nullptr, nullptr, externo, false, false, true},
     {"d_alma", &Parametros::d_alma, nullptr, nullptr, alma, false, false, true},
     {"comprimento", &Parametros::comprimento, nullptr, nullptr, comprimento, false, false, true},
@@ -46,14 +57,14 @@ const CampoVarredura kCampos[] = {
     {"rho_p", &Parametros::rho_p, nullptr},
     {"a", &Parametros::a, nullptr},
     {"n", &Parametros::n, nullptr},
-    {"p_atm", &Parametros::p_atm, nullptr, nullptr, nullptr, false, false, true},
-    {"dt", &Parametros::dt, nullptr, nullptr, nullptr, false, false, true},
-    {"max_passos", nullptr, &Parametros::max_passos, nullptr, nullptr, false, false, true},
-    {"max_iter", nullptr, &Parametros::max_iter, nullptr, nullptr, false, false, true},
-    {"tol", &Parametros::tol, nullptr, nullptr, nullptr, false, false, true},
-    {"relax", &Parametros::relax, nullptr, nullptr, nullptr, false, false, true},
-    {"ho", &Parametros::ho, nullptr, nullptr, nullptr, false, false, true},
-    {"Cd", &Parametros::Cd, nullptr, nullptr, nullptr, false, false, true},
+    {"p_atm", &Parametros::p_atm, nullptr, nullptr, p_atm, false, false, true},
+    {"dt", &Parametros::dt, nullptr, nullptr, dt, false, false, true},
+    {"max_passos", nullptr, &Parametros::max_passos, nullptr, max_passos, false, false, true},
+    {"max_iter", nullptr, &Parametros::max_iter, nullptr, max_iter, false, false, true},
+    {"tol", &Parametros::tol, nullptr, nullptr, tol, false, false, true},
+    {"relax", &Parametros::relax, nullptr, nullptr, relax, false, false, true},
+    {"ho", &Parametros::ho, nullptr, nullptr, ho, false, false, true},
+    {"Cd", &Parametros::Cd, nullptr, nullptr, Cd, false, false, true},
     {"Et", &Parametros::Et, nullptr},
     {"tab_pq", nullptr, &Parametros::tab_pq},
     {"prop", nullptr, &Parametros::prop},
@@ -73,10 +84,9 @@ const CampoVarredura* campo_por_nome(std::string_view nome) {
 }
 
 int valor_do_nome(const CampoVarredura& campo, std::string_view nome) {
-  if (!campo.modelo) return -1;
-  for (std::size_t k = 0; k < std::size(kNomesModelo); ++k)
-    if (kNomesModelo[k] == nome) return static_cast<int>(k);
-  return -1;
+  ModeloCamara modelo;
+  if (!campo.modelo || !modelo_do_nome(nome, modelo)) return -1;
+  return static_cast<int>(modelo);
 }
 
 void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor) {

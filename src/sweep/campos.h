@@ -20,7 +20,9 @@ struct CampoVarredura {
   std::int32_t Parametros::*inteiro = nullptr;  ///< set for an integer field
   /// Set for the model: its values are the names below, kept as their index.
   ModeloCamara Parametros::*modelo = nullptr;
-  /// Set for a field of a described motor: applied to the case's copy of it.
+  /// Set for a field a described motor has (all those it takes but the
+  /// model): applied to the case's copy of the motor, the one value the run
+  /// and its checks read.
   void (*no_motor)(DescricaoMotor& motor, double valor) = nullptr;
   /// A field of described motors alone, with no member above: whether it is
   /// a real (else an integer).
@@ -35,9 +37,6 @@ inline bool campo_real(const CampoVarredura& c) { return c.real != nullptr || c.
 
 /// Puts a value into a described motor's field (those with no_motor).
 void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, double valor);
-
-/// The names a choice field takes, in the order of their values.
-inline constexpr std::string_view kNomesModelo[] = {"gas", "mistura"};
 
 /// The value of a choice field named so, or -1.
 int valor_do_nome(const CampoVarredura& campo, std::string_view nome);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "input/receita_motor.h"
 #include "propellant/constantes.h"
 #include "report/avisos_simulacao.h"
 #include "text/avisos.h"
@@ -66,16 +65,15 @@ bool alvo_atingido(const FigurasCaso& f, double alvo) {
 /// nearest the target (the nearest end of the interval when the peak falls
 /// with the throat all along; on scattered cases, such as a table with steps
 /// in it, whichever throat came nearest, not the last one tried).
-bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
-                   const AlvoPressao& alvo, TrabalhoCaso& trabalho, ResultadoCaso& r) {
+bool resolver_alvo(const MotorCaso& motor, const TabelaPQ* tabela, const AlvoPressao& alvo,
+                   TrabalhoCaso& trabalho, ResultadoCaso& r) {
   const double V = alvo.p_max;
   FigurasCaso melhor;
   double distancia_melhor = -1;  // none yet
   const auto simular = [&](double d) {
-    Parametros p = parametros;
-    p.d_garganta = d;
+    const MotorCaso m = com_garganta(motor, d);
     ++r.simulacoes;
-    r.figuras = simular_caso(p, tabela, trabalho);
+    r.figuras = simular_caso(m.parametros, tabela, trabalho);
     const double distancia = std::abs(r.figuras.totais.pressao_maxima - V);
     // A peak that is not a number is never the nearest, unless it is all.
     if (distancia_melhor < 0 || distancia < distancia_melhor) {
@@ -90,9 +88,9 @@ bool resolver_alvo(const Parametros& parametros, const TabelaPQ* tabela,
   };
   double de = 0;
   double ate = 0;
-  intervalo_alvo(alvo, parametros, de, ate);
+  intervalo_alvo(alvo, motor, de, ate);
   if (!(de > 0 && de < ate && std::isfinite(ate))) {
-    simular(parametros.d_garganta);  // no interval to search: the case as given
+    simular(motor.parametros.d_garganta);  // no interval to search: the case as given
     return false;
   }
   double lo = de;
@@ -175,35 +173,58 @@ Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura
   return p;
 }
 
-DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varredura,
-                             std::int64_t caso) {
-  DescricaoMotor m = base;
+MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso) {
+  MotorCaso m;
+  if (base.motor == nullptr) {
+    m.parametros = parametros_do_caso(base, varredura, caso);
+    return m;
+  }
+  // Every axis the motor has edits its copy; the parameters are then drawn
+  // from it, so that the run and its checks read the same values.
+  m.descricao = std::make_unique<DescricaoMotor>(*base.motor);
   for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
     const CampoVarredura& campo = *varredura.eixos[e].campo;
-    if (!campo.no_motor) continue;
-    const double v = valor_no_eixo(varredura, caso, e);
-    if (campo.nome == "segmentos" && !(v >= 1 && v <= kMaximoSegmentos))
-      throw ErroES(ErroES::Tipo::entrada, "varredura", varredura.eixos[e].linha, "segmentos",
-                   "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
-                   std::to_string(static_cast<long long>(v)));
-    if (campo.nome == "fracao_oxidante") {
-      mudar_fracao_oxidante(m.propelente, v, "varredura", varredura.eixos[e].linha);
-      continue;
-    }
-    atribuir_no_motor(campo, m, v);
+    if (campo.no_motor) atribuir_no_motor(campo, *m.descricao, valor_no_eixo(varredura, caso, e));
+  }
+  m.parametros = parametros_do_motor(*m.descricao);
+  m.parametros.modelo = base.modelo;
+  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+    const CampoVarredura& campo = *varredura.eixos[e].campo;
+    if (!campo.no_motor) atribuir(campo, m.parametros, valor_no_eixo(varredura, caso, e));
   }
   return m;
 }
 
-Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor& motor,
-                                    const Varredura& varredura, std::int64_t caso) {
-  Parametros p = parametros_do_motor(motor);
-  p.modelo = base.modelo;
-  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
-    const CampoVarredura& campo = *varredura.eixos[e].campo;
-    if (!campo.no_motor) atribuir(campo, p, valor_no_eixo(varredura, caso, e));
+MotorCaso com_garganta(const MotorCaso& motor, double d_garganta) {
+  MotorCaso m;
+  m.parametros = motor.parametros;
+  m.parametros.d_garganta = d_garganta;
+  if (motor.descricao) {
+    m.descricao = std::make_unique<DescricaoMotor>(*motor.descricao);
+    m.descricao->bocal.d_garganta = d_garganta;
+    m.parametros.motor = m.descricao.get();
   }
-  return p;
+  return m;
+}
+
+std::string recusa_do_caso(const MotorCaso& motor, std::string& celula) {
+  celula.clear();
+  if (!motor.descricao) return "";
+  try {
+    verificar_motor(*motor.descricao, motor.descricao->linhas.get());
+  } catch (const ErroES& e) {
+    // The field, the reason and the value, with nothing that would split
+    // the cell or the alertas.
+    std::string texto = e.campo.empty() ? e.motivo : e.campo + ": " + e.motivo;
+    if (!e.texto.empty()) texto += ": " + texto_legivel(e.texto);
+    celula = "recusado: ";
+    for (char c : texto) celula += (c == ',' || c == ';' || c == '\n' || c == '\r') ? ' ' : c;
+    std::string mensagem = e.what();
+    const std::string prefixo = "motor_sim: ";
+    if (mensagem.compare(0, prefixo.size(), prefixo) == 0) mensagem.erase(0, prefixo.size());
+    return mensagem;
+  }
+  return "";
 }
 
 ResultadoCaso caso_sem_memoria(const Parametros& parametros) {
@@ -217,22 +238,29 @@ ResultadoCaso caso_sem_memoria(const Parametros& parametros) {
   return r;
 }
 
-void intervalo_alvo(const AlvoPressao& alvo, const Parametros& parametros, double& de,
-                    double& ate) {
+void intervalo_alvo(const AlvoPressao& alvo, const MotorCaso& motor, double& de, double& ate) {
   if (alvo.com_intervalo) {
     de = alvo.de;
     ate = alvo.ate;
   } else {
-    de = 0.01 * parametros.d_externo;
-    ate = parametros.d_externo;
+    de = 0.01 * motor.parametros.d_externo;
+    ate = motor.parametros.d_externo;
   }
+  if (!motor.descricao) return;
+  // A throat past the exit is no motor, and one past a core chokes the
+  // flow in the core, not in the nozzle.
+  const DescricaoMotor& d = *motor.descricao;
+  if (d.bocal.d_saida > 0 && d.bocal.d_saida < ate) ate = d.bocal.d_saida;
+  for (const Segmento& s : d.segmentos)
+    if (s.tipo == TipoSegmento::bates && s.d_alma < ate) ate = s.d_alma;
 }
 
-ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,
+ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
                             const Varredura& varredura, TrabalhoCaso& trabalho) {
+  const Parametros& parametros = motor.parametros;
   ResultadoCaso r;
   if (varredura.alvo) {
-    if (!resolver_alvo(parametros, tabela, *varredura.alvo, trabalho, r))
+    if (!resolver_alvo(motor, tabela, *varredura.alvo, trabalho, r))
       anexar_flag(r.alertas, "alvo_p_max");
   } else {
     r.figuras = simular_caso(parametros, tabela, trabalho);
@@ -264,5 +292,17 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
     if (l.fluxo_massa && !(f.fluxo_massa_max <= *l.fluxo_massa))
       anexar_flag(r.alertas, "fluxo_massa");
   }
+  return r;
+}
+
+ResultadoCaso rodar_caso_verificado(const MotorCaso& motor, const TabelaPQ* tabela,
+                                    const Varredura& varredura, TrabalhoCaso& trabalho) {
+  std::string celula;
+  std::string recusa = recusa_do_caso(motor, celula);
+  if (recusa.empty()) return executar_caso(motor, tabela, varredura, trabalho);
+  ResultadoCaso r;
+  r.figuras.d_garganta = motor.parametros.d_garganta;
+  r.recusa = std::move(recusa);
+  r.alertas = std::move(celula);
   return r;
 }

@@ -1,11 +1,14 @@
-// One case of a sweep: the motor of entrada.txt with the case's values, run
-// in memory (no time history, report, plot or frame file, no console line),
-// its throat solved for the peak-pressure target when there is one, and the
-// figures and alertas of its row. A case owns all of its state, so cases run
-// side by side in threads; only the burn-rate table is shared, read-only.
+// One case of a sweep: the motor swept (that of entrada.txt, or a copy of a
+// described motor) with the case's values, checked as its single run would
+// check it, run in memory (no time history, report, plot or frame file, no
+// console line), its throat solved for the peak-pressure target when there
+// is one, and the figures and alertas of its row. A case owns all of its
+// state, so cases run side by side in threads; only the burn-rate table is
+// shared, read-only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,10 @@ struct ResultadoCaso {
   /// The case could not run: its activation front does not fit in memory
   /// even alone. Only the throat and the warnings of its parameters are set.
   bool sem_memoria = false;
+  /// The case is a motor its single run refuses: the refusal as that run
+  /// prints it (without "motor_sim: "), and nothing simulated; only the
+  /// throat is set, and alertas says why. Empty for a case that ran.
+  std::string recusa;
 };
 
 /// Scratch space a worker reuses from case to case (the thrust curve).
@@ -65,23 +72,43 @@ double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t 
 Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
                               std::int64_t caso);
 
-/// A described motor's case: `base` with the case's value of every axis that
-/// is the motor's own (segments, their dimensions, the exit, the density).
-/// Throws ErroES when the number of segments is not from 1 to
-/// kMaximoSegmentos.
-DescricaoMotor motor_do_caso(const DescricaoMotor& base, const Varredura& varredura,
-                             std::int64_t caso);
 
-/// The parameters of a described motor's case: those of `motor` (the case's,
-/// from motor_do_caso, which must outlive them) under `base`'s model, with
-/// the case's value of every other axis (the throat, the numerics).
-Parametros parametros_do_caso_motor(const Parametros& base, const DescricaoMotor& motor,
-                                    const Varredura& varredura, std::int64_t caso);
+/// The motor of one case: the parameters the time loop reads and, for a
+/// described motor, the case's own copy of the description that they point
+/// at (and that stays where it is when the case is moved).
+struct MotorCaso {
+  Parametros parametros;
+  std::unique_ptr<DescricaoMotor> descricao;  ///< null for the motor of entrada.txt
+};
+
+/// Case `caso` of a sweep over `base`: for the motor of entrada.txt, `base`
+/// with the case's value of every axis; for a described motor (base.motor),
+/// a copy of it with the case's value of every axis it has (the segments
+/// and their dimensions, the exit, the density, the throat, Cd, the
+/// numerics, the ambient), and its parameters under `base`'s model or the
+/// case's.
+MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso);
+
+/// The same motor with another throat, in the parameters and in the
+/// description alike.
+MotorCaso com_garganta(const MotorCaso& motor, double d_garganta);
+
+/// Why the single run would refuse this motor, as it prints it (without
+/// "motor_sim: "); "" when it would run it. The motor of entrada.txt is never
+/// refused (its values are warned about); a described motor is checked as
+/// its reader checks it (verificar_motor). `celula` receives the refusal in
+/// a form for the alertas cell of its row: no ',', ';' or line end.
+std::string recusa_do_caso(const MotorCaso& motor, std::string& celula);
 
 /// The whole case: the simulation, or the throat solve of the target, then
 /// the limits.
-ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela,
+ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
                             const Varredura& varredura, TrabalhoCaso& trabalho);
+
+/// The case as a sweep runs it: refused (recusa_do_caso) with nothing
+/// simulated, or else executar_caso.
+ResultadoCaso rodar_caso_verificado(const MotorCaso& motor, const TabelaPQ* tabela,
+                                    const Varredura& varredura, TrabalhoCaso& trabalho);
 
 /// The row of a case that could not run for want of memory (its front):
 /// `sem_memoria` among its alertas, and the warnings the single run prints
@@ -89,6 +116,7 @@ ResultadoCaso executar_caso(const Parametros& parametros, const TabelaPQ* tabela
 ResultadoCaso caso_sem_memoria(const Parametros& parametros);
 
 /// The interval of the throat solve for this case, m: the target's own, or
-/// 1 % to 100 % of d_externo.
-void intervalo_alvo(const AlvoPressao& alvo, const Parametros& parametros, double& de,
-                    double& ate);
+/// 1 % to 100 % of d_externo; for a described motor, no wider than the
+/// motor allows a throat: up to its exit, when it has one, and up to its
+/// narrowest core.
+void intervalo_alvo(const AlvoPressao& alvo, const MotorCaso& motor, double& de, double& ate);

@@ -1,15 +1,12 @@
 #include "sweep/csv.h"
 
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 #include "export/decimal.h"
 
 namespace {
-
-constexpr const char* kColunas =
-    "d_garganta_usado,impulso_Ns,designacao,tempo_queima_s,empuxo_medio_N,empuxo_max_N,"
-    "p_max_Pa,p_media_Pa,isp_gas_s,isp_embarcado_s,kn_inicial,kn_max,massa_propelente_kg,"
-    "passos,fim,avisos,alertas";
 
 void anexar_inteiro(std::string& destino, std::int64_t v) {
   char texto[24];
@@ -22,6 +19,20 @@ void anexar_numero(std::string& destino, double v) {
   destino += ',';
 }
 
+/// The row of a case with nothing simulated: the throat, every figure
+/// empty (which a spreadsheet or pandas takes as missing), how it ended,
+/// the warnings counted and the alertas.
+void anexar_sem_figuras(std::string& d, const char* fim, const ResultadoCaso& r) {
+  // Between the throat and fim.
+  for (std::size_t c = 1; kColunasVarredura[c].nome != "fim"; ++c) d += ',';
+  d += fim;
+  d += ',';
+  anexar_inteiro(d, r.figuras.avisos);
+  d += ',';
+  d += r.alertas;
+  d += '\n';
+}
+
 }  // namespace
 
 std::string cabecalho_csv(const Varredura& varredura) {
@@ -30,7 +41,10 @@ std::string cabecalho_csv(const Varredura& varredura) {
     s += e.campo->nome;
     s += ',';
   }
-  s += kColunas;
+  for (std::size_t c = 0; c < std::size(kColunasVarredura); ++c) {
+    if (c > 0) s += ',';
+    s += kColunasVarredura[c].nome;
+  }
   s += '\n';
   return s;
 }
@@ -55,16 +69,8 @@ void anexar_linha_csv(std::string& d, const Varredura& varredura, std::int64_t c
     d += ',';
   }
   anexar_numero(d, f.d_garganta);
-  if (r.sem_memoria) {
-    // Nothing was simulated: the figures are left empty, which a reader of
-    // the file (a spreadsheet, pandas) takes as missing.
-    d += ",,,,,,,,,,,,,sem_memoria,";
-    anexar_inteiro(d, f.avisos);
-    d += ',';
-    d += r.alertas;
-    d += '\n';
-    return;
-  }
+  if (r.sem_memoria) return anexar_sem_figuras(d, "sem_memoria", r);
+  if (!r.recusa.empty()) return anexar_sem_figuras(d, "recusado", r);
   anexar_numero(d, f.totais.impulso_total);
   d += designacao_motor(f.curva.impulso_total, f.curva.empuxo_medio);
   d += ',';

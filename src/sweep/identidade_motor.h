@@ -14,7 +14,7 @@
 #include "input/motor.h"
 #include "input/parametros.h"
 
-/// "./output/varredura.motor" for "./output/varredura.csv" (and so for a
+/// varredura.motor beside varredura.csv, in the same folder (and so for a
 /// part's file).
 std::string caminho_identidade(const std::string& caminho_csv);
 

@@ -22,6 +22,7 @@
 #include "input/descricao_motor.h"
 #include "platform/arquivos.h"
 #include "platform/memoria.h"
+#include "platform/pastas.h"
 #include "platform/processador.h"
 #include "platform/sinais.h"
 #include "platform/trava.h"
@@ -29,21 +30,12 @@
 #include "sweep/csv.h"
 #include "sweep/identidade_motor.h"
 #include "sweep/orcamento_memoria.h"
+#include "sweep/preparacao.h"
 #include "sweep/retomada.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/numeros.h"
 
 namespace {
-
-/// The parameters of a case. A described motor's case owns its copy of the
-/// motor: `motor` receives it, and the parameters point at it.
-Parametros parametros_de(const Parametros& base, const Varredura& varredura, std::int64_t caso,
-                         std::optional<DescricaoMotor>& motor) {
-  if (base.motor == nullptr) return parametros_do_caso(base, varredura, caso);
-  motor.emplace(motor_do_caso(*base.motor, varredura, caso));
-  return parametros_do_caso_motor(base, *motor, varredura, caso);
-}
 
 using Relogio = std::chrono::steady_clock;
 
@@ -110,9 +102,9 @@ class Fila {
       }
       const std::int64_t caso = casos_.primeiro + j * casos_.passo;
       bool sem_memoria = false;
+      ResultadoCaso r;
       try {
-        std::optional<DescricaoMotor> motor;
-        const ResultadoCaso r = rodar_caso(caso, motor, trabalho);
+        r = rodar_caso(caso, trabalho);
         sem_memoria = r.sem_memoria;
         linha.clear();
         anexar_linha_csv(linha, varredura_, caso, r);
@@ -129,6 +121,13 @@ class Fila {
           if (resumo_.sem_memoria == 0 || caso < resumo_.primeiro_sem_memoria)
             resumo_.primeiro_sem_memoria = caso;
           ++resumo_.sem_memoria;
+        }
+        if (!r.recusa.empty()) {
+          if (resumo_.recusados == 0 || caso < resumo_.primeiro_recusado) {
+            resumo_.primeiro_recusado = caso;
+            resumo_.recusa = std::move(r.recusa);
+          }
+          ++resumo_.recusados;
         }
       }
       tem_linha_.notify_one();
@@ -201,14 +200,13 @@ class Fila {
   /// ended and while no other starts; a front that cannot fit even alone, or
   /// a case that fails alone too, gives the row of a case without memory,
   /// and the sweep goes on.
-  ResultadoCaso rodar_caso(std::int64_t caso, std::optional<DescricaoMotor>& motor,
-                           TrabalhoCaso& trabalho) {
+  ResultadoCaso rodar_caso(std::int64_t caso, TrabalhoCaso& trabalho) {
     {
       std::unique_lock<std::mutex> trava(mutex_);
       pode_rodar_.wait(trava, [&] { return !sozinho_ || parar_; });
       ++rodando_;
     }
-    std::optional<ResultadoCaso> r = tentar_caso(caso, motor, trabalho);
+    std::optional<ResultadoCaso> r = tentar_caso(caso, trabalho);
     {
       std::unique_lock<std::mutex> trava(mutex_);
       --rodando_;
@@ -218,7 +216,7 @@ class Fila {
       sozinho_ = true;
       pode_rodar_.wait(trava, [&] { return rodando_ == 0 || parar_; });
     }
-    r = tentar_caso(caso, motor, trabalho);
+    r = tentar_caso(caso, trabalho);
     {
       std::lock_guard<std::mutex> trava(mutex_);
       sozinho_ = false;
@@ -226,21 +224,19 @@ class Fila {
     }
     pode_rodar_.notify_all();
     if (r) return *r;
-    motor.reset();
-    return caso_sem_memoria(parametros_de(base_, varredura_, caso, motor));
+    return caso_sem_memoria(motor_do_caso(base_, varredura_, caso).parametros);
   }
 
-  /// One try of the case: nothing when its memory ran out.
-  std::optional<ResultadoCaso> tentar_caso(std::int64_t caso,
-                                           std::optional<DescricaoMotor>& motor,
-                                           TrabalhoCaso& trabalho) {
+  /// One try of the case, checked as its single run would check it
+  /// (rodar_caso_verificado): nothing when its memory ran out.
+  std::optional<ResultadoCaso> tentar_caso(std::int64_t caso, TrabalhoCaso& trabalho) {
     try {
-      motor.reset();
-      const Parametros p = parametros_de(base_, varredura_, caso, motor);
+      const MotorCaso m = motor_do_caso(base_, varredura_, caso);
+      const Parametros& p = m.parametros;
       const std::uint64_t bytes = bytes_da_frente(p);
       if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
       ReservaMemoria reserva(orcamento_, bytes);
-      return executar_caso(p, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+      return rodar_caso_verificado(m, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
@@ -405,12 +401,12 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
                            const Parametros& base,
                            const TabelaPQ* tabela, const Varredura& varredura,
                            std::int64_t caso) {
-  std::optional<DescricaoMotor> motor;
-  const Parametros p = parametros_de(base, varredura, caso, motor);
+  const MotorCaso m = motor_do_caso(base, varredura, caso);
+  const Parametros& p = m.parametros;
   TrabalhoCaso trabalho;
   ResultadoCaso r;
   try {
-    r = executar_caso(p, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
+    r = rodar_caso_verificado(m, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
   } catch (const ErroES& e) {
     if (e.tipo != ErroES::Tipo::memoria) throw;
     r = caso_sem_memoria(p);
@@ -426,23 +422,6 @@ void conferir_ultima_linha(const std::string& caminho, const std::string& ultima
                      " da agora; --retomar so continua o arquivo desta varredura (apague-o ou "
                      "rode sem --retomar)",
                  ultima.substr(0, ultima.size() - 1));
-}
-
-/// A peak at or below p_atm cannot be a target: the chamber starts there.
-/// Most often a value in bar or MPa written as if it were Pa.
-void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
-  if (!varredura.alvo) return;
-  double p_atm = base.p_atm;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
-  if (varredura.alvo->p_max > p_atm) return;
-  std::string alvo, atm;
-  acrescentar_decimal_curto(alvo, varredura.alvo->p_max);
-  acrescentar_decimal_curto(atm, p_atm);
-  throw ErroES(ErroES::Tipo::entrada, arquivo, varredura.alvo->linha, "alvo p_max",
-               "o alvo nao passa de p_atm (" + atm +
-                   " Pa), de onde a camara parte: os valores sao em Pa, sem unidade",
-               alvo);
 }
 
 }  // namespace
@@ -469,8 +448,8 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
 
 std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
                               const Varredura& varredura, const ResumoVarredura& resumo) {
-  std::optional<DescricaoMotor> motor;
-  const Parametros p = parametros_de(base, varredura, resumo.primeiro_sem_memoria, motor);
+  const MotorCaso m = motor_do_caso(base, varredura, resumo.primeiro_sem_memoria);
+  const Parametros& p = m.parametros;
   const std::string inicio = controles_escapados(arquivo) + ": " +
                              std::to_string(resumo.sem_memoria);
   const std::uint64_t bytes = bytes_da_frente(p);
@@ -492,8 +471,9 @@ std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base
 }
 
 std::string caminho_csv(const OpcoesVarredura& opcoes) {
-  if (!opcoes.em_partes) return "./output/varredura.csv";
-  return "./output/varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
+  const std::string output = pasta_output({});
+  if (!opcoes.em_partes) return output + "varredura.csv";
+  return output + "varredura_parte" + std::to_string(opcoes.parte) + "-de-" +
          std::to_string(opcoes.partes) + ".csv";
 }
 
@@ -543,69 +523,36 @@ ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                    static_cast<long long>(casos.quantos), controles_escapados(csv.nome()).c_str(),
                    escrita.como_retomar.c_str());
       std::fflush(stderr);
-      std::_Exit(128 + sinal);
+      if (escrita.ao_parar) escrita.ao_parar(128 + sinal);
+      ResumoVarredura r = fila.resumo();
+      r.sinal = sinal;
+      return r;  // the threads are stopped and waited for
     }
   }
   if (fila.erro()) std::rethrow_exception(fila.erro());
   return fila.resumo();
 }
 
-namespace {
-
-/// Every axis must be a field of the motor swept: those of described motors
-/// alone are unknown to the motor of entrada.txt, as they always were, and
-/// those a described motor does not have (the grain type, the table) are
-/// refused for it. The number of segments is checked here, value by value,
-/// before the CSV is touched: found in a case, it would stop the sweep
-/// after the file was truncated.
-void verificar_eixos(const Varredura& varredura, const std::string& arquivo, bool descrito) {
-  for (const EixoVarredura& e : varredura.eixos) {
-    const std::string nome(e.campo->nome);
-    if (!descrito && e.campo->so_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "", "campo ou diretiva desconhecida",
-                   nome);
-    if (descrito && !e.campo->vale_no_motor)
-      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
-                   "nao varia num motor descrito (--motor)");
-    if (nome == "segmentos")
-      for (double v : e.valores)
-        if (!(v >= 1 && v <= kMaximoSegmentos))
-          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
-                       "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
-                       std::to_string(static_cast<long long>(v)));
-    if (nome == "fracao_oxidante")
-      for (double v : e.valores)
-        if (!(v > 0 && v < 1))
-          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
-                       "fracao de massa acima de 0 e abaixo de 1", real_em_texto(v));
-  }
-}
-
-}  // namespace
-
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
-                        const std::string& arquivo_motor) {
-  const Varredura varredura = ler_varredura(opcoes.arquivo);
-  verificar_eixos(varredura, opcoes.arquivo, !arquivo_motor.empty());
+int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                       const std::string& arquivo_motor, void (*ao_parar)(int codigo)) {
+  PedidoVarredura pedido;
+  pedido.arquivo = opcoes.arquivo;
+  pedido.arquivo_motor = arquivo_motor;
+  pedido.modelo = modelo;
   Avisos avisos_entrada;
-  std::optional<DescricaoMotor> motor;
-  Parametros base;
-  if (arquivo_motor.empty()) {
-    base = ler_parametros(kArquivoParametros, avisos_entrada);
-  } else {
-    motor.emplace(ler_descricao_motor(arquivo_motor, &avisos_entrada));
-    base = parametros_do_motor(*motor);
+  VarreduraPreparada preparada;
+  try {
+    preparada = preparar_varredura(pedido, avisos_entrada);
+  } catch (...) {
+    // What was read whole is told before the error that stops the sweep.
+    escrever_avisos(avisos_entrada);
+    throw;
   }
-  base.modelo = modelo;
   escrever_avisos(avisos_entrada);
-  bool usa_tabela = base.tab_pq == 1;
-  for (const EixoVarredura& e : varredura.eixos)
-    if (e.campo->nome == "tab_pq")
-      for (double v : e.valores) usa_tabela = usa_tabela || v == 1;
-  conferir_alvo(varredura, base, opcoes.arquivo);
-  std::optional<TabelaPQ> tabela;
-  if (usa_tabela) tabela = ler_tabela_pq();
-  const TabelaPQ* t = tabela ? &*tabela : nullptr;
+  const Varredura& varredura = preparada.varredura;
+  const Parametros& base = preparada.base;
+  const TabelaPQ* t = preparada.tabela ? &*preparada.tabela : nullptr;
+  const DescricaoMotor* motor = preparada.motor.get();
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
   // Shared, so that the parts of one sweep run side by side in one folder,
@@ -613,7 +560,7 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   // its title, waits for none of them and is refused. The file itself is
   // each sweep's alone.
   Avisos avisos;
-  TravaPasta trava = travar_pasta("./output/", avisos, UsoPasta::compartilhado);
+  TravaPasta trava = travar_pasta(pasta_output({}), avisos, UsoPasta::compartilhado);
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;
@@ -639,12 +586,36 @@ void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   escrita.ja_escritos = retomada.escritos;
   escrita.progresso = erro_padrao_e_terminal();
   escrita.como_retomar = como_retomar(opcoes, modelo, arquivo_motor);
+  escrita.ao_parar = ao_parar;
   const std::int64_t threads =
       threads_da_varredura(opcoes.threads, casos.quantos - retomada.escritos, avisos);
   const ResumoVarredura resumo = rodar_varredura(base, t, varredura, casos,
                                                  static_cast<int>(threads), csv, escrita);
+  if (resumo.sinal != 0) return 128 + resumo.sinal;
   csv.fechar();
-  if (resumo.sem_memoria > 0)
-    avisar(avisos, aviso_sem_memoria(opcoes.arquivo, base, varredura, resumo));
+  avisos_do_resumo(resumo, base, varredura, opcoes.arquivo, avisos);
   escrever_avisos(avisos);
+  return resumo.recusados > 0 ? kSaidaCasosRecusados : kSaidaNormal;
+}
+
+void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+                      const Varredura& varredura, const std::string& arquivo, Avisos& avisos) {
+  if (resumo.sem_memoria > 0)
+    avisar(avisos, aviso_sem_memoria(arquivo, base, varredura, resumo));
+  if (resumo.recusados > 0) {
+    std::string celulas;
+    for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
+      celulas += e == 0 ? " (" : ", ";
+      celulas += varredura.eixos[e].campo->nome;
+      celulas += " = ";
+      anexar_valor(celulas, *varredura.eixos[e].campo,
+                   valor_no_eixo(varredura, resumo.primeiro_recusado, e));
+    }
+    if (!celulas.empty()) celulas += ')';
+    avisar(avisos, controles_escapados(arquivo) + ": " + std::to_string(resumo.recusados) +
+                       " caso(s) que a corrida do motor recusaria, nao simulado(s): fim = "
+                       "recusado, sem figuras, o motivo em alertas; o primeiro: caso " +
+                       std::to_string(resumo.primeiro_recusado) + celulas + ": " +
+                       resumo.recusa);
+  }
 }

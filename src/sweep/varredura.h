@@ -15,16 +15,23 @@
 #include "text/avisos.h"
 #include "text/saida.h"
 
-/// Reads the sweep file, entrada.txt and (when a case needs it)
-/// tabela_pq.txt, and only then creates the CSV and runs the cases. Throws
-/// ErroES: a reading error leaves nothing written.
-/// Every case runs under `modelo` unless the sweep file varies it.
-/// With `arquivo_motor` not empty the motor swept is the one that file
-/// describes (a .ric by its extension, else a motor file).
-void executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
-                        const std::string& arquivo_motor = "");
+/// Prepares the sweep (preparar_varredura: the sweep file, entrada.txt or
+/// the motor of `arquivo_motor`, a .ric by its extension, else a motor file,
+/// and tabela_pq.txt when a case needs it), and only then creates the CSV
+/// and runs the cases. Throws ErroES: a reading error leaves nothing
+/// written. Every case runs under `modelo` unless the sweep file varies it.
+/// Returns the exit status: kSaidaNormal, or kSaidaCasosRecusados when some
+/// case is a motor its single run refuses (its row says why; one warning
+/// names the first); 128 plus the signal's number when a stopping signal
+/// ended the sweep, after `ao_parar` (when given) was called with that
+/// status: the command line ends the process there, not waiting for the
+/// cases still running.
+int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
+                       const std::string& arquivo_motor = "",
+                       void (*ao_parar)(int codigo) = nullptr);
 
-/// "./output/varredura.csv", or "./output/varredura_parteK-de-N.csv".
+/// varredura.csv, or varredura_parteK-de-N.csv, in the output folder of the
+/// working directory (pasta_output).
 std::string caminho_csv(const OpcoesVarredura& opcoes);
 
 /// The case numbers of part `parte` of `partes`: those whose number modulo
@@ -46,6 +53,10 @@ struct EscritaVarredura {
   bool progresso = false;        ///< keep a progress line on standard error
   /// The command line that resumes the sweep, said when a signal stops it.
   std::string como_retomar;
+  /// Called, when set, once a signal has stopped the writing and the file
+  /// is closed, with the exit status the sweep ends with; it may end the
+  /// process at once (the command line's does).
+  void (*ao_parar)(int codigo) = nullptr;
 };
 
 /// What the sweep has to say at its end.
@@ -55,6 +66,10 @@ struct ResumoVarredura {
   /// Cases whose memory ran out beside the others, run again alone (those
   /// that failed alone too among them).
   std::int64_t sozinhos = 0;
+  std::int64_t recusados = 0;          ///< cases whose single run refuses their motor
+  std::int64_t primeiro_recusado = 0;  ///< the lowest case number of them
+  std::string recusa;                  ///< its refusal, as the single run prints it
+  int sinal = 0;  ///< the stopping signal that ended the writing, or 0
 };
 
 /// The warning of the cases without memory (resumo.sem_memoria > 0), their
@@ -62,6 +77,12 @@ struct ResumoVarredura {
 /// its front when it has one.
 std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
                               const Varredura& varredura, const ResumoVarredura& resumo);
+
+/// The warnings of a sweep's end: the cases without memory
+/// (aviso_sem_memoria) and the cases refused, the first of them named by its
+/// cells with its single run's message.
+void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+                      const Varredura& varredura, const std::string& arquivo, Avisos& avisos);
 
 /// The threads a sweep of `casos` cases runs when `pedidas` are asked (0:
 /// every core the process may use): at most kMaximoThreads, one a case, and
@@ -79,9 +100,11 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
 /// even alone gets a row that says so. SIGTERM, SIGINT or SIGHUP, once
 /// noted (anotar_sinais_de_parada), start no new case: the rows finished
 /// next in case order are written, the file closed, one line says how many
-/// were written and how to resume, and the process ends at once with 128
-/// plus the signal's number, as the shells report it. Rethrows the first
-/// failure of a case after every thread has stopped.
+/// were written and how to resume, escrita.ao_parar is called with 128
+/// plus the signal's number (as the shells report it), and, should it
+/// return, the threads are stopped and the summary returned with the signal.
+/// Every case goes through its single run's check (rodar_caso_verificado).
+/// Rethrows the first failure of a case after every thread has stopped.
 ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
                                 const Varredura& varredura, const CasosDaParte& casos,
                                 int threads, Saida& csv, const EscritaVarredura& escrita);

@@ -14,6 +14,9 @@ enum CodigoSaida : int {
   kSaidaErroEntrada = 2,  ///< entrada.txt or tabela_pq.txt could not be read
   kSaidaErroSaida = 3,    ///< an output file could not be created, written or closed
   kSaidaErroMemoria = 4,  ///< the run state could not be allocated
+  /// A sweep that wrote every row, some of them cases whose motor a single
+  /// run refuses (fim = recusado).
+  kSaidaCasosRecusados = 5,
 };
 
 class ErroES : public std::exception {

@@ -21,6 +21,21 @@ GasDaReceita gas_da_receita(const Receita& receita, double p, const std::string&
   }
   GasDaReceita g;
   g.k = d.camara.gama_s;
+  if (!(g.k > 1)) {
+    // A chamber on a melting point expands at first at constant
+    // temperature (its exponent below 1, no perfect gas's): k is then the
+    // one whose critical pressure ratio, (2 / (k + 1))^(k / (k - 1)), is
+    // the equilibrium's throat over chamber, found by bisection (the ratio
+    // falls as k grows).
+    const double alvo = ln(d.garganta.p / p);
+    double lo = 1.0001, hi = 3.0;
+    for (int i = 0; i < 100; ++i) {
+      const double k = 0.5 * (lo + hi);
+      const double r = k / (k - 1) * ln(2 / (k + 1));
+      if (r > alvo) lo = k; else hi = k;
+    }
+    g.k = 0.5 * (lo + hi);
+  }
   g.T = d.camara.T;
   g.c_estrela = d.c_estrela;
   const double k = g.k;

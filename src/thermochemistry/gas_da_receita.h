@@ -2,7 +2,9 @@
 // is a recipe: k, M and T chosen so that the chamber model's characteristic
 // velocity, sqrt(R T / k) / (2 / (k + 1))^((k + 1) / (2 (k - 1))) with
 // R = Ru / M, is the equilibrium's c* at the band's pressure. k is the
-// chamber's isentropic exponent and T its temperature; M is then the one
+// chamber's isentropic exponent (on a melting point, where that exponent is
+// the isothermal one and below 1, the k of the equilibrium's critical
+// pressure ratio) and T its temperature; M is then the one
 // value left free, an effective molar mass of the whole mixture (within a
 // fraction of a percent of its mass over its gas moles; the difference is
 // the composition shifting between the chamber and the throat). The

@@ -241,6 +241,11 @@ class ExemplosTest(Pastas):
                     os.chdir(self.raiz)
                     self.assertEqual(avisos, avisos_do_programa(saida.stderr))
                     self.assertEqual(arquivos(modulo / "output"), arquivos(exe / "output"))
+                    # Every total, a described motor's own included: the mass
+                    # flux through its cores, which the port limits read.
+                    self.assertGreater(r.totais["fluxo_massa_maximo"], 0)
+                    self.assertEqual(r.totais["passos_fora_faixas"], 0)
+                    self.assertEqual(r.totais["empuxo_ultima_linha"], r.historico["F_N"][-1])
         with self.assertRaises(ValueError):
             motor_sim.simular()
         with self.assertRaises(ValueError):
@@ -273,7 +278,9 @@ class VarreduraTest(Pastas):
             esperado = [l[k] for l in linhas]
             obtido = quadro[coluna].tolist()
             if quadro[coluna].dtype == np.float64:
-                self.assertTrue(mesmos_reais(obtido, [float(v) for v in esperado]), coluna)
+                # An empty cell (a case with no figures) is missing: NaN.
+                self.assertTrue(mesmos_reais(obtido, [float(v or "nan") for v in esperado]),
+                                coluna)
             elif quadro[coluna].dtype == np.int64:
                 self.assertEqual(obtido, [int(v) for v in esperado], coluna)
             else:
@@ -350,6 +357,48 @@ class VarreduraTest(Pastas):
                 self.assertEqual(e.exception.codigo_saida, codigo)
         with self.assertRaises(ValueError):
             motor_sim.varrer("n = 0.3\n", 0)
+
+    def test_recusa_o_que_o_programa_recusa(self):
+        # A field of described motors alone, and a target below p_atm: the
+        # program refuses both before any case, and so does the module.
+        d = self.exemplo("knsu_tubular", "exe")
+        for texto in ("saida = 0.02 0.03\n", "alvo p_max = 5e4\n"):
+            with self.subTest(texto=texto):
+                (d / "v.txt").write_text(texto)
+                saida = rodar(d, "--varrer", "v.txt")
+                self.assertEqual(saida.returncode, 2)
+                os.chdir(d)
+                with self.assertRaises(motor_sim.ErroEntrada) as e:
+                    motor_sim.varrer("v.txt", entrada="entrada.txt")
+                self.assertEqual(str(e.exception), saida.stderr.decode().strip())
+
+    def test_motor_descrito_como_o_programa(self):
+        # The throat of a .ric, and a chamber that holds two of the three
+        # segments: the rows, the refused ones and the warnings as the
+        # program's, the empty figures of a refused row NaN.
+        ric = self.exemplo("motores/composto_ric", "ric", pastas=("output",))
+        txt = self.exemplo("motores/knsb_tres_segmentos", "txt", pastas=("output",))
+        motor = (txt / "motor.txt").read_text(encoding="latin-1")
+        motor = motor.replace("quantidade = 3", "quantidade = 2")
+        (txt / "motor.txt").write_text(motor.replace("comprimento = 290 mm",
+                                                     "comprimento = 190 mm"),
+                                       encoding="latin-1")
+        for d, arquivo, texto, codigo in (
+                (ric, "composto_dois_graos.ric", "d_garganta = 0.01397 0.025\n", 0),
+                (txt, "motor.txt", "segmentos = 1 2 3 4\n", 5)):
+            with self.subTest(motor=arquivo):
+                (d / "v.txt").write_text(texto)
+                saida = rodar(d, "--motor", arquivo, "--varrer", "v.txt")
+                self.assertEqual(saida.returncode, codigo, saida.stderr)
+                os.chdir(d)
+                quadro = motor_sim.varrer("v.txt", motor=arquivo)
+                self.comparar(quadro, d / "output" / "varredura.csv")
+                self.assertEqual(quadro.attrs["avisos"], avisos_do_programa(saida.stderr))
+        self.assertEqual(list(quadro.fim), ["queimou", "queimou", "recusado", "recusado"])
+        self.assertEqual(quadro["impulso_Ns"].dtype, np.float64)
+        self.assertTrue(math.isnan(quadro["impulso_Ns"][2]))
+        with self.assertRaises(ValueError):
+            motor_sim.varrer(texto, entrada=txt / "motor.txt", motor=txt / "motor.txt")
 
 
 class ErrosTest(Pastas):
@@ -455,19 +504,24 @@ class ErrosTest(Pastas):
                     motor_sim.simular(d / "entrada.txt", tabela=ruim)
 
     def test_escrever_em_pasta_sem_output(self):
-        d = self.exemplo("knsu_tubular", "exe", pastas=())
-        saida = rodar(d)
-        self.assertEqual(saida.returncode, 3)
-        r = motor_sim.simular(d / "entrada.txt")
-        os.chdir(self.raiz)
+        # escrever creates the folder's output/ (and temp/ for grain type 4)
+        # and writes the program's files there, the working directory left
+        # where it is; a folder that does not exist is an error.
+        for nome in ("knsu_tubular", "knsu_frente_ativacao"):
+            with self.subTest(exemplo=nome):
+                exe = self.exemplo(nome, "exe")
+                self.assertEqual(rodar(exe).returncode, 0)
+                d = self.exemplo(nome, "mod", pastas=())
+                r = motor_sim.simular(d / "entrada.txt")
+                os.chdir(self.raiz)
+                r.escrever(d)
+                self.assertEqual(os.getcwd(), str(self.raiz))
+                self.assertEqual(arquivos(d / "output"), arquivos(exe / "output"))
+                self.assertEqual(arquivos(d / "temp"), arquivos(exe / "temp"))
         with self.assertRaises(motor_sim.ErroSaida) as e:
-            r.escrever(d)
-        self.assertIsInstance(e.exception, OSError)
-        self.assertEqual(str(e.exception), saida.stderr.decode("latin-1").strip())
-        self.assertEqual(e.exception.codigo_saida, 3)
-        self.assertEqual(os.getcwd(), str(self.raiz))
-        with self.assertRaises(motor_sim.ErroSaida):
             r.escrever(self.raiz / "nao_existe")
+        self.assertIsInstance(e.exception, OSError)
+        self.assertEqual(e.exception.codigo_saida, 3)
 
     def test_escrever_com_opcao_ruim(self):
         r = motor_sim.simular(self.base())

@@ -1,0 +1,92 @@
+#include "ballistics/fila_linhas.h"
+
+#include <system_error>
+
+#include "input/parametros.h"
+
+bool linhas_em_fila_servem(const Parametros& parametros) {
+  return parametros.grao != 4 && parametros.grao != 6;
+}
+
+FilaLinhas::FilaLinhas(DestinosLinhas destinos) : destinos_(destinos) {
+  blocos_ = std::make_unique<Bloco[]>(kBlocos);
+  try {
+    escritor_ = std::thread([this] { escrever(); });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the rows go straight to their destinations
+  }
+  atual_ = &blocos_[0];
+}
+
+FilaLinhas::~FilaLinhas() {
+  if (atual_ == nullptr) return;
+  if (atual_->quantas > 0) entregar_bloco(false);
+  {
+    std::lock_guard<std::mutex> trava(mutex_);
+    fim_ = true;
+  }
+  cheio_.notify_one();
+  escritor_.join();
+}
+
+void FilaLinhas::linha(const LinhaHistorico& linha) {
+  if (atual_ == nullptr) {
+    entregar_linha(destinos_, linha);
+    return;
+  }
+  atual_->linhas[atual_->quantas++] = linha;
+  if (atual_->quantas == kLinhasPorBloco) entregar_bloco(true);
+}
+
+void FilaLinhas::entregar_bloco(bool relancar) {
+  std::unique_lock<std::mutex> trava(mutex_);
+  ++entregues_;
+  cheio_.notify_one();
+  // After a failure too the writer takes every block handed over (and
+  // writes none), so a block is soon free again.
+  livre_.wait(trava, [this] { return entregues_ < kBlocos; });
+  atual_ = &blocos_[(primeiro_ + entregues_) % kBlocos];
+  atual_->quantas = 0;
+  if (relancar) relancar_falha(trava);
+}
+
+void FilaLinhas::esvaziar() {
+  if (atual_ == nullptr) return;
+  if (atual_->quantas > 0) entregar_bloco(true);
+  std::unique_lock<std::mutex> trava(mutex_);
+  livre_.wait(trava, [this] { return entregues_ == 0; });
+  relancar_falha(trava);
+}
+
+void FilaLinhas::relancar_falha(std::unique_lock<std::mutex>& trava) {
+  if (!falhou_ || falha_relancada_) return;
+  falha_relancada_ = true;
+  const std::exception_ptr falha = falha_;
+  trava.unlock();
+  std::rethrow_exception(falha);
+}
+
+void FilaLinhas::escrever() {
+  std::unique_lock<std::mutex> trava(mutex_);
+  for (;;) {
+    cheio_.wait(trava, [this] { return entregues_ > 0 || fim_; });
+    if (entregues_ == 0) return;  // the end, and every block written
+    Bloco& bloco = blocos_[primeiro_];
+    const bool escrever_bloco = !falhou_;
+    trava.unlock();
+    if (escrever_bloco) {
+      try {
+        for (std::size_t i = 0; i < bloco.quantas; ++i) entregar_linha(destinos_, bloco.linhas[i]);
+      } catch (...) {
+        trava.lock();
+        falhou_ = true;
+        falha_ = std::current_exception();
+        trava.unlock();
+      }
+    }
+    trava.lock();
+    primeiro_ = (primeiro_ + 1) % kBlocos;
+    --entregues_;
+    livre_.notify_one();
+  }
+}
