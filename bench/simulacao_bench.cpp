@@ -180,6 +180,30 @@ BENCHMARK(BM_MotorDescritoArquivo)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {1, 8}})
     ->Unit(benchmark::kMillisecond);
 
+/// The peer's o3100 firing (four BATES) with Mukunda-Paul's erosive burning
+/// in 0 (the model off), 1 or 20 slices a segment: the cost of a step of the
+/// slices against the segments' (the README's table of slices).
+void BM_MotorErosivo(benchmark::State& state) {
+  DescricaoMotor motor =
+      ler_descricao_motor(std::string(MOTOR_SIM_FONTE "/") + "tests/dados/ensaios/o3100.ric");
+  if (state.range(0) > 0) {
+    motor.erosao.modelo = ModeloErosao::mukunda_paul;
+    motor.erosao.fatias = static_cast<std::int32_t>(state.range(0));
+  }
+  Simulacao s;
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    Parametros parametros = parametros_do_motor(motor);
+    s = Simulacao{};
+    simular_em_memoria(parametros, nullptr, s, {});
+    passos += s.camara.i;
+    benchmark::ClobberMemory();
+  }
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MotorErosivo)->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};
 

@@ -295,9 +295,9 @@ TEST(PalavrasDoPar, ErrosNasPalavrasDoArquivo) {
        "(inhibitedEnds): faces inibidas: nenhuma, cabeca, bocal ou ambas (ou Neither, Top, Bottom, Both)"},
       {"chave do par nao lida", motor_por(g, b + "convAngle = 30 deg\n"),
        "(convAngle): chave desconhecida nesta secao (aceitas: garganta, saida, semiangulo, "
-       "comprimento_garganta, eficiencia, Cd; ou, como no openMotor, throat, exit, divAngle, "
+       "comprimento_garganta, eficiencia, Cd, separacao; ou, como no openMotor, throat, exit, divAngle, "
        "throatLength, efficiency)"},
-      {"secao desconhecida", "[grains]\n" + g, "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao; "
+      {"secao desconhecida", "[grains]\n" + g, "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao, erosao; "
        "ou, como no openMotor, grain, propellant, tab, nozzle, chamber, config): \"[grains]\""},
       {"eficiencia acima de 100 %", motor_por(g, b + "efficiency = 105 %\n"), "eficiencia"},
   };

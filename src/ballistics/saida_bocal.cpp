@@ -14,6 +14,7 @@ SaidaBocal saida_bocal(const BocalMotor& b, double d_garganta, double p_atm) {
     s.Ae = (kPi / 4) * b.d_saida * b.d_saida;
     s.razao_areas = (b.d_saida / d_garganta) * (b.d_saida / d_garganta);
   }
+  s.separacao = b.separacao == SeparacaoBocal::summerfield;
   s.com_perdas = b.com_perdas;
   if (s.com_perdas) {
     const double alfa = b.semiangulo * (kPi / 180);
@@ -82,6 +83,8 @@ DesempenhoBocal desempenho_com_saida(const EstadoBocal& bocal, double Ab, double
     pe = p * potencia(D, -k / (k - 1));
     const double Ve = velocidade_ejecao(Me, k, bocal.gas.R, bocal.gas.T_chama);
     F = d.fluxo_massa * Ve + (pe - s.p_atm) * s.Ae;
+    const double p_sep = kRazaoSeparacao * s.p_atm;
+    if (s.separacao && pe < p_sep) F = empuxo_separado(d.fluxo_massa, p, p_sep, s.p_atm, At, bocal.gas);
   }
   // Far over-expanded, at the start and at the end, the relations give a
   // pull; the flow has separated there and pushes nothing.
@@ -100,4 +103,20 @@ DesempenhoBocal desempenho_com_saida(const EstadoBocal& bocal, double Ab, double
   d.impulso_especifico = F / (d.fluxo_massa * kGravidade);
   if (std::isnan(d.impulso_especifico)) d.impulso_especifico = 0;
   return d;
+}
+
+double empuxo_separado(double fluxo, double p, double p_sep, double p_atm, double At,
+                       const PropriedadesGas& gas) {
+  const double k = gas.k;
+  // The Mach number of the isentropic expansion from p to p_sep.
+  const double razao = potencia(p / p_sep, (k - 1) / k);
+  double M = std::sqrt((2 / (k - 1)) * (razao - 1));
+  double p_x = p_sep;
+  if (!(M > 1)) {
+    M = 1;
+    p_x = p * potencia(base_fluxo_bloqueado(k), -k / (k - 1));
+  }
+  const double A_x = At * razao_areas_do_mach(M, k);
+  const double V = velocidade_ejecao(M, k, gas.R, gas.T_chama);
+  return fluxo * V + (p_x - p_atm) * A_x;
 }

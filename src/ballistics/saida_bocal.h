@@ -19,7 +19,23 @@ struct SaidaBocal {
   bool com_perdas = false;
   double fator_perdas = 1;  ///< divergence x throat length x efficiency
   double p_atm = 0;         ///< Pa
+  /// Whether a step whose exit pressure falls below kRazaoSeparacao p_atm
+  /// thrusts as a nozzle cut where the flow leaves the wall.
+  bool separacao = false;
 };
+
+/// The flow leaves the wall of an over-expanded nozzle where its pressure
+/// falls to this fraction of the ambient (Summerfield's criterion).
+inline constexpr double kRazaoSeparacao = 0.4;
+
+/// The ideal thrust of a choked step whose flow separates at the pressure
+/// p_sep (below the exit pressure the full nozzle would give): the flow
+/// expands to the section where its pressure is p_sep, past which the wall
+/// sees about p_atm, so the nozzle thrusts as one cut there. A section
+/// past the throat only: when p_sep lies above the throat's pressure the
+/// flow leaves at the throat. `fluxo` in kg/s, p and p_sep in Pa, At in m2.
+double empuxo_separado(double fluxo, double p, double p_sep, double p_atm, double At,
+                       const PropriedadesGas& gas);
 
 /// `d_garganta` is the run's throat (a sweep's throat solve sets it), in
 /// place of the description's.

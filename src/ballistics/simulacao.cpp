@@ -4,6 +4,7 @@
 
 #include "grain/grao.h"
 #include "grain/segmentos.h"
+#include "grain/fatias.h"
 #include "input/motor.h"
 #include "propellant/propelente_motor.h"
 
@@ -101,6 +102,7 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
   if (parametros.motor != nullptr) {
     const DescricaoMotor& motor = *parametros.motor;
     preparar_segmentos(motor, parametros.d_garganta, s.grao);
+    if (motor.erosao.modelo != ModeloErosao::nenhum) preparar_fatias(motor, s.grao);
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
     s.memoria_saida = MemoriaSaida{};
     if (motor.propelente.embutido < 0) {
@@ -252,7 +254,13 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
     totais.tempo_fim_queima = camara.tempo;
 
     if constexpr (M::descrito) {
-      avancar_segmentos(grao, *parametros.motor, camara.r * dt);
+      if (parametros.motor->erosao.modelo == ModeloErosao::nenhum) {
+        avancar_segmentos(grao, *parametros.motor, camara.r * dt);
+      } else {
+        const double aumento = avancar_fatias(grao, *parametros.motor, parametros.rho_p, camara.r, dt);
+        if (aumento > 0) ++totais.passos_erosivos;
+        if (aumento > totais.aumento_erosivo_maximo) totais.aumento_erosivo_maximo = aumento;
+      }
       const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
       if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
     } else {

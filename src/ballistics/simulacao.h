@@ -80,6 +80,10 @@ struct TotaisSimulacao {
   double pressao_primeira_abaixo = 0;  ///< Pa
   /// Largest mass flux through a core, kg/(m2 s), at a burning step's start.
   double fluxo_massa_maximo = 0;
+  /// With erosive burning: the burning steps with a slice faster than the
+  /// propellant, and the largest enhancement of a slice's rate (r/r0 - 1).
+  std::int32_t passos_erosivos = 0;
+  double aumento_erosivo_maximo = 0;
 };
 
 /// One field of the totals by its name, a real or a count.

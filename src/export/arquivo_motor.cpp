@@ -72,11 +72,23 @@ std::string texto_arquivo_motor(const DescricaoMotor& m) {
     linha(t, "eficiencia", b.eficiencia, "");
   }
   linha(t, "Cd", b.Cd, "");
+  if (b.separacao != SeparacaoBocal::nenhuma) linha(t, "separacao", nome_separacao(b.separacao));
 
   if (m.com_volume_livre || m.com_comprimento_camara) {
     t += "\n[camara]\n";
     if (m.com_volume_livre) linha(t, "volume_livre", m.volume_livre, "m3");
     else linha(t, "comprimento", m.comprimento_camara, "m");
+  }
+
+  const ErosaoMotor& e = m.erosao;
+  if (e.modelo != ModeloErosao::nenhum) {
+    t += "\n[erosao]\n";
+    linha(t, "modelo", nome_erosao(e.modelo));
+    linha(t, "fatias", std::to_string(e.fatias));
+    linha(t, "viscosidade", e.viscosidade, "");
+    if (e.alfa > 0) linha(t, "alfa", e.alfa, "");
+    if (e.beta > 0) linha(t, "beta", e.beta, "");
+    if (e.coeficiente != 1) linha(t, "coeficiente", e.coeficiente, "");
   }
 
   t += "\n[simulacao]\n";

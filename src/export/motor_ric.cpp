@@ -74,6 +74,10 @@ MotorRic motor_ric(const DescricaoMotor& m) {
   if (m.bocal.Cd != 1) r.deixados.push_back("Cd = " + decimal_curto(m.bocal.Cd) + " (o openMotor nao tem coeficiente de descarga)");
   if (m.com_volume_livre || m.com_comprimento_camara)
     r.deixados.push_back("a camara (o openMotor a toma do tamanho dos graos)");
+  if (m.bocal.separacao != SeparacaoBocal::nenhuma)
+    r.deixados.push_back("a separacao do escoamento no bocal (summerfield)");
+  if (m.erosao.modelo != ModeloErosao::nenhum)
+    r.deixados.push_back(std::string("a queima erosiva (") + nome_erosao(m.erosao.modelo) + ")");
   if (m.dt > kDtMotor)
     r.deixados.push_back("dt = " + decimal_curto(m.dt) +
                          " s (um .ric lido toma o passo so quando e menor que 0.0005 s)");

@@ -31,6 +31,15 @@ struct EstadoGrao {
   /// area from the head end to that core's end over the core's port area;
   /// rho r times it is the largest mass flux through a core.
   double razao_fluxo = 0;
+  /// Described motors with erosive burning: each BATES segment's slices,
+  /// head end first, their radial burnt distance (m) and their rate over
+  /// the propellant's at the last geometry; each segment's head and nozzle
+  /// face burnt back (m). Allocated once in the set-up.
+  std::vector<double> x_fatias;
+  std::vector<double> fator_fatias;
+  std::vector<double> x_faces;
+  /// Scratch of a step: each slice's (Re0/1000)^-0.125 of Mukunda-Paul.
+  std::vector<double> reynolds_fatias;
 
   // Activation front, grain type 4 only.
   std::int32_t ativacao = 0;   ///< number of cells N along the length

@@ -172,3 +172,30 @@ const char* nome_faces_inibidas(FacesInibidas faces) {
   }
   return "?";
 }
+
+const char* nome_separacao(SeparacaoBocal separacao) {
+  switch (separacao) {
+    case SeparacaoBocal::nenhuma: return "nenhuma";
+    case SeparacaoBocal::summerfield: return "summerfield";
+  }
+  return "?";
+}
+
+const char* nome_erosao(ModeloErosao modelo) {
+  switch (modelo) {
+    case ModeloErosao::nenhum: return "nenhum";
+    case ModeloErosao::mukunda_paul: return "mukunda_paul";
+    case ModeloErosao::lenoir_robillard: return "lenoir_robillard";
+  }
+  return "?";
+}
+
+void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& e) {
+  if (e.com_separacao) motor.bocal.separacao = e.separacao;
+  if (e.com_erosao) motor.erosao.modelo = e.erosao;
+  const ErosaoMotor& z = motor.erosao;
+  if (z.modelo == ModeloErosao::lenoir_robillard && !(z.alfa > 0 && z.beta > 0))
+    throw ErroES(ErroES::Tipo::entrada, motor.arquivo, 0, "erosao",
+                 "Lenoir-Robillard precisa de alfa e beta na secao [erosao] do motor",
+                 "lenoir_robillard");
+}

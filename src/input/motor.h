@@ -62,6 +62,12 @@ struct PropelenteMotor {
   std::string receita;
 };
 
+/// What the thrust of a step whose flow separates in the nozzle is.
+enum class SeparacaoBocal : std::int32_t {
+  nenhuma,      ///< the full over-expanded loss, the exit at its own pressure
+  summerfield,  ///< the nozzle ends where the flow leaves the wall (0.4 p_atm)
+};
+
 struct BocalMotor {
   double d_garganta = 0;  ///< m
   double d_saida = 0;     ///< m; 0: no exit, the ideal expansion to p_atm
@@ -72,6 +78,29 @@ struct BocalMotor {
   /// Whether the losses apply: the file gives the exit or any loss field (a
   /// .ric always does).
   bool com_perdas = false;
+  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
+};
+
+/// Erosive burning: the core flow speeding the burning of each slice of a
+/// BATES segment, by its mass flux.
+enum class ModeloErosao : std::int32_t {
+  nenhum,            ///< every slice at the propellant's rate
+  mukunda_paul,      ///< Mukunda and Paul's universal relation (the gas viscosity)
+  lenoir_robillard,  ///< Lenoir and Robillard's, with the user's alpha and beta
+};
+
+/// Most slices a BATES segment is cut into.
+inline constexpr std::int32_t kMaximoFatias = 1000;
+
+struct ErosaoMotor {
+  ModeloErosao modelo = ModeloErosao::nenhum;
+  std::int32_t fatias = 20;   ///< slices along each BATES segment, 1 to kMaximoFatias
+  double viscosidade = 8e-5;  ///< Pa s, of the products (Mukunda-Paul)
+  double alfa = 0;            ///< Lenoir-Robillard, SI (m^2.8 / (kg^0.8 s^0.2))
+  double beta = 0;            ///< Lenoir-Robillard
+  /// Multiplies the enhancement r/r0 - 1 of either relation (what a fit to a
+  /// firing moves, --ajustar erosao); 1 as published.
+  double coeficiente = 1;
 };
 
 /// Limits of the peer's motor files, told as warnings when passed.
@@ -100,6 +129,7 @@ struct DescricaoMotor {
   bool com_comprimento_camara = false;
   double comprimento_camara = 0;  ///< m, the case's inner length, when stated
   LimitesMotor limites;
+  ErosaoMotor erosao;
   // Numerics and ambient.
   double dt = 0;
   std::int32_t max_passos = 0;
@@ -113,6 +143,21 @@ struct DescricaoMotor {
   /// does; null for a motor not read from a file.
   std::shared_ptr<const LinhasMotor> linhas;
 };
+
+/// The models of a described motor that the command line chooses over its
+/// file's (--separacao, --erosao).
+struct EscolhasMotor {
+  bool com_separacao = false;
+  SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
+  bool com_erosao = false;
+  ModeloErosao erosao = ModeloErosao::nenhum;
+};
+
+/// `motor` with the choices; throws ErroES naming the motor's file when
+/// Lenoir-Robillard is chosen without its alfa and beta.
+void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& escolhas);
+
+const char* nome_erosao(ModeloErosao modelo);
 
 /// Most segments a motor has: the motor file's `quantidade`, the .ric's
 /// grains and a sweep's `segmentos` are held to it, so that a count is
@@ -151,3 +196,4 @@ Parametros parametros_do_motor(const DescricaoMotor& motor);
 
 const char* nome_tipo_segmento(TipoSegmento tipo);
 const char* nome_faces_inibidas(FacesInibidas faces);
+const char* nome_separacao(SeparacaoBocal separacao);

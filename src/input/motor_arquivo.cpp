@@ -20,7 +20,7 @@ namespace {
 /// 33 m long is a slip for 33 mm, not a motor.
 constexpr double kComprimentoSemUnidadeMaximo = 1.0;  // m
 
-enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao };
+enum class Secao { nenhuma, grao, propelente, faixa, bocal, camara, simulacao, erosao };
 
 /// The peer's English names (openMotor's, as its .ric files and its screens
 /// write them) beside this file's own: of a section (chave empty), of a key
@@ -64,6 +64,7 @@ std::string_view nome_proprio(Secao s) {
     case Secao::bocal: return "bocal";
     case Secao::camara: return "camara";
     case Secao::simulacao: return "simulacao";
+    case Secao::erosao: return "erosao";
     case Secao::nenhuma: break;
   }
   return {};
@@ -210,6 +211,10 @@ struct Leitor {
       }
     } else if (secao == Secao::bocal) {
       if (!chaves.count("garganta")) falta("garganta");
+    } else if (secao == Secao::erosao) {
+      if (motor.erosao.modelo == ModeloErosao::lenoir_robillard)
+        for (const char* c : {"alfa", "beta"})
+          if (!chaves.count(c)) falta(c);
     }
   }
 
@@ -252,12 +257,15 @@ struct Leitor {
       secao = Secao::camara;
     } else if (nome_secao == "simulacao") {
       secao = Secao::simulacao;
+    } else if (nome_secao == "erosao") {
+      secao = Secao::erosao;
     } else {
-      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao; "
+      erro("", "secao desconhecida (grao, propelente, faixa, bocal, camara, simulacao, erosao; "
                "ou, como no openMotor, grain, propellant, tab, nozzle, chamber, config)",
            std::string("[") + std::string(escrita) + "]");
     }
-    if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao) &&
+    if ((secao == Secao::bocal || secao == Secao::camara || secao == Secao::simulacao ||
+         secao == Secao::erosao) &&
         vistas.count(secao))
       erro("", "secao repetida", std::string("[") + std::string(escrita) + "]");
     vistas.insert(secao);
@@ -288,6 +296,7 @@ struct Leitor {
       case Secao::bocal: return do_bocal(chave, v);
       case Secao::camara: return da_camara(chave, v);
       case Secao::simulacao: return da_simulacao(chave, v);
+      case Secao::erosao: return da_erosao(chave, v);
       case Secao::nenhuma: break;
     }
   }
@@ -391,6 +400,13 @@ struct Leitor {
       b.Cd = real(c, v, Grandeza::nenhuma);
       return;
     }
+    // A model of the thrust, not of the geometry: it brings no losses.
+    if (c == "separacao") {
+      if (v == "nenhuma") b.separacao = SeparacaoBocal::nenhuma;
+      else if (v == "summerfield") b.separacao = SeparacaoBocal::summerfield;
+      else erro(c, "separacao do escoamento: nenhuma ou summerfield", v);
+      return;
+    }
     // Every other field states the nozzle's geometry, and with it the losses.
     b.com_perdas = true;
     if (c == "saida") {
@@ -401,7 +417,7 @@ struct Leitor {
     else if (c == "semiangulo") b.semiangulo = real(c, v, Grandeza::angulo);
     else if (c == "comprimento_garganta") b.comprimento_garganta = real(c, v, Grandeza::comprimento);
     else if (c == "eficiencia") b.eficiencia = real(c, v, Grandeza::eficiencia);
-    else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd");
+    else desconhecida(c, v, "garganta, saida, semiangulo, comprimento_garganta, eficiencia, Cd, separacao");
   }
 
   void da_camara(std::string_view c, std::string_view v) {
@@ -414,6 +430,33 @@ struct Leitor {
     } else desconhecida(c, v, "volume_livre, comprimento");
     if (chaves.count("volume_livre") && chaves.count("comprimento"))
       erro(c, "de a camara pelo volume_livre ou pelo comprimento, nao pelos dois", v);
+  }
+
+  void da_erosao(std::string_view c, std::string_view v) {
+    ErosaoMotor& e = motor.erosao;
+    if (c == "modelo") {
+      if (v == "nenhum") e.modelo = ModeloErosao::nenhum;
+      else if (v == "mukunda_paul") e.modelo = ModeloErosao::mukunda_paul;
+      else if (v == "lenoir_robillard") e.modelo = ModeloErosao::lenoir_robillard;
+      else erro(c, "modelo de queima erosiva: nenhum, mukunda_paul ou lenoir_robillard", v);
+    } else if (c == "fatias") {
+      e.fatias = inteiro(c, v);
+      if (e.fatias < 1 || e.fatias > kMaximoFatias) erro(c, "de 1 a 1000 fatias por segmento", v);
+    } else if (c == "viscosidade") {
+      e.viscosidade = real(c, v, Grandeza::nenhuma);
+      if (!(e.viscosidade > 0)) erro(c, "precisa ser maior que 0 (Pa s)", v);
+    } else if (c == "alfa") {
+      e.alfa = real(c, v, Grandeza::nenhuma);
+      if (!(e.alfa > 0)) erro(c, "precisa ser maior que 0", v);
+    } else if (c == "coeficiente") {
+      e.coeficiente = real(c, v, Grandeza::nenhuma);
+      if (!(e.coeficiente >= 0)) erro(c, "precisa ser 0 ou mais", v);
+    } else if (c == "beta") {
+      e.beta = real(c, v, Grandeza::nenhuma);
+      if (!(e.beta > 0)) erro(c, "precisa ser maior que 0", v);
+    } else {
+      desconhecida(c, v, "modelo, fatias, viscosidade, alfa, beta, coeficiente");
+    }
   }
 
   void da_simulacao(std::string_view c, std::string_view v) {

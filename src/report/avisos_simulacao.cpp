@@ -43,10 +43,22 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
   } else if (t.passos_separados > 0 && t.empuxo_maximo_separado > 0.5 * t.empuxo_maximo) {
     avisar(avisos, std::to_string(t.passos_separados) +
                        " passo(s) da queima com pressao na saida do bocal abaixo de 0.4 p_atm"
-                       " (o escoamento se descola no bocal; o empuxo nesses passos nao e"
-                       " confiavel); o primeiro em t = " +
+                       " (o escoamento se descola no bocal; " +
+                       (m.bocal.separacao == SeparacaoBocal::summerfield
+                            ? "o empuxo nesses passos e o do bocal cortado onde a pressao cai"
+                              " a 0.4 p_atm"
+                            : "o empuxo nesses passos nao e confiavel") +
+                       "); o primeiro em t = " +
                        numero(t.tempo_primeiro_separado) + " s, empuxo ate " +
                        numero(t.empuxo_maximo_separado) + " N");
+  }
+  if (t.passos_erosivos > 0) {
+    avisar(avisos, "queima erosiva (" +
+                       std::string(m.erosao.modelo == ModeloErosao::mukunda_paul ? "Mukunda-Paul"
+                                                                                 : "Lenoir-Robillard") +
+                       ") em " + std::to_string(t.passos_erosivos) +
+                       " passo(s) da queima; o maior aumento da taxa de uma fatia: " +
+                       numero(100 * t.aumento_erosivo_maximo) + " %");
   }
   if (t.passos_queima_bissecados > 0) {
     avisar(avisos, std::to_string(t.passos_queima_bissecados) +

@@ -6,12 +6,14 @@
 #include "text/avisos.h"
 
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
-                      ModeloCamara modelo, const std::string& arquivo_motor) {
+                      ModeloCamara modelo, const std::string& arquivo_motor,
+                      const EscolhasMotor& escolhas) {
   // Read: the warnings about the values come before anything is written,
   // and before an error of the table that stops the run.
   PedidoCorrida pedido;
   pedido.arquivo_motor = arquivo_motor;
   pedido.modelo = modelo;
+  pedido.escolhas = escolhas;
   Avisos avisos_entrada;
   CorridaPreparada preparada;
   try {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/opcoes_exportacao.h"
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "text/avisos.h"
 #include "text/saida.h"
@@ -15,6 +16,8 @@
 /// statement that failed; files written before it stay complete. Warnings
 /// are written on standard error as the run goes.
 /// With `arquivo_motor` not empty the motor is the one that file describes
-/// (a .ric by its extension, else a motor file), and entrada.txt is not read.
+/// (a .ric by its extension, else a motor file), and entrada.txt is not read;
+/// `escolhas` replace its file's models.
 void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
-                      ModeloCamara modelo, const std::string& arquivo_motor = "");
+                      ModeloCamara modelo, const std::string& arquivo_motor = "",
+                      const EscolhasMotor& escolhas = {});

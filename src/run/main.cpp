@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "calibration/calibracao.h"
 #include "input/propelentes_nomeados.h"
 #include "platform/descritores.h"
 #include "platform/sinais.h"
@@ -68,7 +69,12 @@ int main(int argc, char** argv) {
         break;
       }
       case Opcoes::Acao::corrida:
-        executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor);
+        executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor,
+                         opcoes.escolhas);
+        break;
+      case Opcoes::Acao::calibracao:
+        executar_calibracao(console, opcoes.calibracao, opcoes.modelo, opcoes.motor,
+                            opcoes.escolhas);
         break;
     }
     console.fechar();

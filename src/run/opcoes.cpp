@@ -37,6 +37,10 @@ enum Codigo : int {
   kPressaoSaida,
   kPropelentes,
   kRic,
+  kSeparacao,
+  kCalibrar,
+  kAjustar,
+  kErosao,
 };
 
 constexpr option kOpcoes[] = {
@@ -66,6 +70,10 @@ constexpr option kOpcoes[] = {
     {"pressao-saida", required_argument, nullptr, kPressaoSaida},
     {"propelentes", no_argument, nullptr, kPropelentes},
     {"ric", no_argument, nullptr, kRic},
+    {"separacao", required_argument, nullptr, kSeparacao},
+    {"calibrar", required_argument, nullptr, kCalibrar},
+    {"ajustar", required_argument, nullptr, kAjustar},
+    {"erosao", required_argument, nullptr, kErosao},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -122,6 +130,8 @@ bool lista_atrasos(std::string_view texto) {
 }
 
 /// "K/N" with 1 <= K <= N.
+bool v_em_partes_ou_retomar(const OpcoesVarredura& v) { return v.em_partes || v.retomar; }
+
 bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
   std::size_t barra = texto.find('/');
   if (barra == std::string_view::npos) return false;
@@ -300,6 +310,33 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         opcoes.equilibrio.expansao = {true, p};
         break;
       }
+      case kSeparacao:
+        if (valor == "summerfield") opcoes.escolhas.separacao = SeparacaoBocal::summerfield;
+        else if (valor == "nenhuma") opcoes.escolhas.separacao = SeparacaoBocal::nenhuma;
+        else return erro = valor_invalido(nome, valor, "summerfield ou nenhuma"), false;
+        opcoes.escolhas.com_separacao = true;
+        break;
+      case kErosao:
+        if (valor == "mukunda_paul") opcoes.escolhas.erosao = ModeloErosao::mukunda_paul;
+        else if (valor == "lenoir_robillard") opcoes.escolhas.erosao = ModeloErosao::lenoir_robillard;
+        else if (valor == "nenhum") opcoes.escolhas.erosao = ModeloErosao::nenhum;
+        else return erro = valor_invalido(nome, valor, "mukunda_paul, lenoir_robillard ou nenhum"), false;
+        opcoes.escolhas.com_erosao = true;
+        break;
+      case kCalibrar:
+        if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo do ensaio"), false;
+        opcoes.calibracao.ensaio = std::string(valor);
+        break;
+      case kAjustar:
+        if (valor == "nenhum") {
+          opcoes.calibracao.so_comparar = true;
+        } else if (!ler_parametros_ajuste(std::string(valor), opcoes.calibracao.quais)) {
+          return erro = valor_invalido(nome, valor,
+                                       "nenhum, ou a, n, cstar, bocal e erosao separados por"
+                                       " virgulas, cada um uma vez"),
+                 false;
+        }
+        break;
       case ':':
         erro = std::string("a opcao ") + texto_legivel(argv[optind - 1]) +
                " precisa de um valor; veja motor_sim --ajuda";
@@ -368,6 +405,35 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     erro = std::string("--") + opcao_do_motor + " so vale com --eng; veja motor_sim --ajuda";
     return false;
   }
+  const bool calibrar = !opcoes.calibracao.ensaio.empty();
+  if (calibrar) {
+    if (opcoes.motor.empty())
+      return erro = "--calibrar so vale com --motor; veja motor_sim --ajuda", false;
+    if (varrer || opcoes.exportacao.eng || opcoes.exportacao.csv || opcoes.exportacao.ric ||
+        dados_motor)
+      return erro = "--calibrar nao se combina com --varrer, --eng, --csv nem --ric; veja"
+                    " motor_sim --ajuda",
+             false;
+    if (v_em_partes_ou_retomar(opcoes.varredura))
+      return erro = "--parte e --retomar so valem com --varrer; veja motor_sim --ajuda", false;
+    opcoes.calibracao.threads = opcoes.varredura.threads;
+    opcoes.acao = Opcoes::Acao::calibracao;
+    return true;
+  }
+  if (std::find(dadas.begin(), dadas.end(), kAjustar) != dadas.end())
+    return erro = "--ajustar so vale com --calibrar; veja motor_sim --ajuda", false;
+  if (opcoes.escolhas.com_separacao && opcoes.motor.empty())
+    return erro = "--separacao so vale com --motor; veja motor_sim --ajuda", false;
+  if (opcoes.escolhas.com_erosao && opcoes.motor.empty())
+    return erro = "--erosao so vale com --motor; veja motor_sim --ajuda", false;
+  if (opcoes.escolhas.com_erosao && varrer)
+    return erro = "--erosao nao se combina com --varrer (de a secao [erosao] do arquivo do"
+                  " motor); veja motor_sim --ajuda",
+           false;
+  if (opcoes.escolhas.com_separacao && varrer)
+    return erro = "--separacao nao se combina com --varrer (de a chave separacao no [bocal] do"
+                  " arquivo do motor); veja motor_sim --ajuda",
+           false;
   if (so_varredura && !varrer) {
     erro = std::string("--") + opcao_da_varredura + " so vale com --varrer; veja motor_sim --ajuda";
     return false;
@@ -438,6 +504,29 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         com --varrer, o motor da varredura
   --ric                 tambem ./output/<titulo>.ric: o motor de --motor
                         como arquivo do openMotor
+
+  --separacao MODELO    o empuxo dos passos com o escoamento descolado no bocal:
+                        summerfield (o bocal termina onde a pressao cai a
+                        0.4 p_atm) ou nenhuma (a perda toda da sobre-expansao);
+                        vale sobre a chave separacao do arquivo do motor
+
+  --erosao MODELO       queima erosiva, cada segmento BATES em fatias ao longo
+                        do eixo, cada uma na taxa do fluxo de massa na sua
+                        porta: mukunda_paul, lenoir_robillard (alfa e beta da
+                        secao [erosao] do motor) ou nenhum; vale sobre o
+                        modelo do arquivo do motor
+
+Calibracao por um ensaio estatico (com --motor):
+  --calibrar ENSAIO     ajusta o motor a curva medida de ENSAIO (colunas com
+                        nome e unidade no cabecalho: tempo, empuxo e, quando
+                        houver, pressao) e escreve ./output/<titulo>_ajustado.txt,
+                        a tabela _calibracao.csv e seu grafico
+  --ajustar LISTA       o que ajustar, separado por virgulas: a, n, cstar
+                        (eficiencia de combustao), bocal (eficiencia do bocal),
+                        erosao (o coeficiente da queima erosiva);
+                        nenhum so compara (padrao: a,n,cstar,bocal com pressao
+                        medida, a,n,bocal sem ela); --threads N limita as
+                        simulacoes simultaneas
 
 Varredura de projeto:
   --varrer ARQUIVO      roda os casos de ARQUIVO sobre o motor de entrada.txt e

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "calibration/calibracao.h"
 #include "export/opcoes_exportacao.h"
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "sweep/opcoes_varredura.h"
 #include "thermochemistry/opcoes_equilibrio.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, ajuda, versao, propelentes, equilibrio };
+  enum class Acao { corrida, varredura, calibracao, ajuda, versao, propelentes, equilibrio };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
@@ -20,6 +22,11 @@ struct Opcoes {
   /// --motor: the motor file or .ric to run in place of entrada.txt; empty
   /// for the run of entrada.txt.
   std::string motor;  ///< --modelo, for the run and the sweep
+  /// --separacao and --erosao: a described motor's models in place of its
+  /// file's choices.
+  EscolhasMotor escolhas;
+  /// --calibrar and --ajustar (the threads are --threads).
+  OpcoesCalibracao calibracao;
 };
 
 /// Reads argv. Returns false with one line in `erro` (without the program

@@ -6,9 +6,10 @@ CorridaPreparada preparar_corrida(const PedidoCorrida& pedido, Avisos& avisos) {
   CorridaPreparada c;
   if (!pedido.arquivo_motor.empty()) {
     Avisos lidos;
-    c.motor =
-        std::make_shared<const DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
+    DescricaoMotor motor = ler_descricao_motor(pedido.arquivo_motor, &lidos);
     for (std::string& a : lidos.linhas) avisos.linhas.push_back(std::move(a));
+    aplicar_escolhas(motor, pedido.escolhas);
+    c.motor = std::make_shared<const DescricaoMotor>(std::move(motor));
     c.parametros = parametros_do_motor(*c.motor);
     c.parametros.modelo = pedido.modelo;
   } else {

@@ -22,6 +22,9 @@ struct PedidoCorrida {
   std::optional<Parametros> parametros;
   std::string arquivo_parametros = kArquivoParametros;
   ModeloCamara modelo = ModeloCamara::gas;
+  /// The models the command line chooses over the motor file's (a
+  /// described motor only).
+  EscolhasMotor escolhas;
   /// Reads the table, told whether the motor needs it (the Python module
   /// checks rows it is given even when it does not); returns it only when
   /// it does. Unset: tabela_pq.txt of the working directory, when needed.

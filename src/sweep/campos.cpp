@@ -39,6 +39,9 @@ void segmentos(DescricaoMotor& m, double v) {
   m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
 }
 
+/// Slices of each BATES segment, for erosive burning; the reader makes
+/// sure the values are from 1 to kMaximoFatias.
+void fatias(DescricaoMotor& m, double v) { m.erosao.fatias = static_cast<std::int32_t>(v); }
 /// The recipe's oxidiser share; the reader of the case checks the range and
 /// the recipe and names the sweep file's line.
 void fracao_oxidante(DescricaoMotor& m, double v) {
@@ -72,6 +75,7 @@ const CampoVarredura kCampos[] = {
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
+    {"fatias", nullptr, nullptr, nullptr, fatias, true, false, true},
     {"fracao_oxidante", nullptr, nullptr, nullptr, fracao_oxidante, true, true, true},
 };
 

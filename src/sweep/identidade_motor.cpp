@@ -89,6 +89,18 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
   t.real("eficiencia", b.eficiencia);
   t.real("Cd", b.Cd);
   t.inteiro("perdas", b.com_perdas ? 1 : 0);
+  // The models that are off leave no line, so a motor without them keeps
+  // the identity it always had.
+  if (b.separacao != SeparacaoBocal::nenhuma) t.texto("separacao", nome_separacao(b.separacao));
+  const ErosaoMotor& e = m.erosao;
+  if (e.modelo != ModeloErosao::nenhum) {
+    t.texto("erosao", nome_erosao(e.modelo));
+    t.inteiro("fatias", e.fatias);
+    t.real("viscosidade", e.viscosidade);
+    t.real("alfa", e.alfa);
+    t.real("beta", e.beta);
+    t.real("coeficiente", e.coeficiente);
+  }
   if (m.com_volume_livre) t.real("volume_livre", m.volume_livre);
   if (m.com_comprimento_camara) t.real("comprimento_camara", m.comprimento_camara);
   t.real("limite p_max", m.limites.p_max);

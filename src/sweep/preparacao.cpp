@@ -29,6 +29,12 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
           throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "segmentos",
                        "de 1 a " + std::to_string(kMaximoSegmentos) + " segmentos",
                        std::to_string(static_cast<long long>(v)));
+    if (nome == "fatias")
+      for (double v : e.valores)
+        if (!(v >= 1 && v <= kMaximoFatias))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "fatias",
+                       "de 1 a " + std::to_string(kMaximoFatias) + " fatias por segmento",
+                       std::to_string(static_cast<long long>(v)));
     if (nome == "fracao_oxidante")
       for (double v : e.valores)
         if (!(v > 0 && v < 1))
