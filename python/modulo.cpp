@@ -21,6 +21,9 @@
 #include "sweep/csv.h"
 #include "text/erro.h"
 #include "text/versao.h"
+#include "thermochemistry/desempenho.h"
+#include "thermochemistry/especies.h"
+#include "thermochemistry/ingredientes.h"
 #include "varredura_python.h"
 
 namespace {
@@ -243,6 +246,67 @@ std::string repr(const Resultado& r) {
          texto_fim(c.fim) + ", " + std::to_string(c.avisos.size()) + " aviso(s)>";
 }
 
+py::dict estado_termo(const EstadoTermo& e) {
+  py::dict d;
+  d["T"] = e.T;
+  d["p"] = e.p;
+  d["M"] = e.M;
+  d["M_gas"] = e.M_gas;
+  d["fracao_condensada"] = e.fracao_condensada;
+  d["gama"] = e.gama;
+  d["gama_s"] = e.gama_s;
+  d["cp"] = e.cp;
+  d["a"] = e.a;
+  d["h"] = e.h;
+  d["s"] = e.s;
+  d["rho"] = e.rho;
+  return d;
+}
+
+/// The products with a mole fraction of 1e-6 or more, by name.
+py::dict fracoes(const SistemaEquilibrio& s, const std::vector<double>& f) {
+  py::dict d;
+  const std::size_t ng = s.gas.size();
+  for (std::size_t k = 0; k < f.size(); ++k)
+    if (f[k] >= 1e-6) d[py::str(k < ng ? s.gas[k]->nome : s.cond[k - ng]->nome)] = f[k];
+  return d;
+}
+
+py::dict equilibrio(const std::string& receita, double p, py::handle razao_areas,
+                    py::handle pressao_saida) {
+  if (!razao_areas.is_none() && !pressao_saida.is_none())
+    throw py::value_error("equilibrio: razao_areas ou pressao_saida, nao os dois");
+  Expansao x;
+  if (!razao_areas.is_none()) x = {false, razao_areas.cast<double>()};
+  if (!pressao_saida.is_none()) x = {true, pressao_saida.cast<double>()};
+  if (!(p > 0) || !(p <= 1e8)) throw py::value_error("equilibrio: p em Pa, acima de 0 e ate 1e8");
+  if (x.por_pressao ? !(x.valor > 0 && x.valor < p) : !(x.valor > 1 && x.valor <= 1e4))
+    throw py::value_error(
+        "equilibrio: razao_areas acima de 1 e ate 10000; pressao_saida abaixo de p");
+  const Receita r = ler_receita(receita, "equilibrio", 0);
+  SistemaEquilibrio s;
+  preparar_sistema(s, especies_embutidas(), r.elementos);
+  Desempenho d;
+  const FalhaDesempenho f = calcular_desempenho(s, p, x, d);
+  if (f != FalhaDesempenho::nenhuma)
+    throw ErroES(ErroES::Tipo::entrada, "equilibrio", 0, "receita",
+                 "sem equilibrio convergido", texto_receita(r));
+  py::dict res;
+  res["receita"] = texto_receita(r);
+  res["densidade"] = r.densidade;
+  res["camara"] = estado_termo(d.camara);
+  res["garganta"] = estado_termo(d.garganta);
+  res["saida"] = estado_termo(d.saida);
+  res["c_estrela"] = d.c_estrela;
+  res["razao_areas"] = d.razao_areas;
+  res["Cf"] = d.Cf;
+  res["Isp"] = d.velocidade_saida / 9.80665;
+  res["Isp_vacuo"] = d.Isp_vacuo / 9.80665;
+  res["fracoes_camara"] = fracoes(s, d.fracoes_camara);
+  res["fracoes_saida"] = fracoes(s, d.fracoes_saida);
+  return res;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(motor_sim, m) {
@@ -339,6 +403,14 @@ PYBIND11_MODULE(motor_sim, m) {
         py::arg("modelo") = "gas", py::arg("motor") = py::none(),
         "Roda uma varredura e devolve a tabela de varredura.csv como pandas.DataFrame; "
         "com motor=, a de um arquivo de motor ou de um .ric.");
+  m.def("equilibrio", &equilibrio, py::arg("receita"), py::arg("p") = 1000 * 6894.757293168361,
+        py::kw_only(), py::arg("razao_areas") = py::none(), py::arg("pressao_saida") = py::none(),
+        "O equilibrio quimico de uma receita (\"KNO3 65, sorbitol 35\") a pressao p (Pa) da "
+        "camara, como motor_sim --equilibrio: dict com camara, garganta e saida (T em K, p em "
+        "Pa, M e M_gas em g/mol, fracao_condensada, gama, gama_s, cp em J/(kg K), a em m/s, h "
+        "em J/kg, s em J/(kg K), rho em kg/m3), c_estrela (m/s), razao_areas, Cf, Isp e "
+        "Isp_vacuo (s) e as fracoes molares dos produtos. O bocal expande ate 1 atm, ou ate "
+        "razao_areas ou pressao_saida (Pa).");
   m.def(
       "ler_entrada",
       [](py::handle caminho) {

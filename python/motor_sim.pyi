@@ -82,6 +82,12 @@ def varrer(texto_ou_caminho: str | _Caminho, processos: int | None = None, *,
 def ler_entrada(caminho: _Caminho) -> dict[str, Any]:
     """Os 22 valores de um entrada.txt como dict."""
 
+def equilibrio(receita: str, p: float = 6894757.29316836, *, razao_areas: float | None = None,
+               pressao_saida: float | None = None) -> dict[str, Any]:
+    """O equilibrio quimico de uma receita ("KNO3 65, sorbitol 35") a pressao p (Pa)
+    da camara, como motor_sim --equilibrio (1000 psi sem p): camara, garganta e
+    saida, c_estrela, razao_areas, Cf, Isp, Isp_vacuo e as fracoes molares."""
+
 class Segmento:
     """Um segmento de grao, da cabeca ao bocal; SI (m)."""
     tipo: str

@@ -16,8 +16,10 @@
 # whose headers serve both, and the i386 runtime library for the 32-bit one,
 # since Debian's development package cannot be installed for both at once;
 # NLopt for both builds (the fit of --calibrar) and Eigen (its covariance),
-# and openmotor, the peer whose own loader and simulation the .ric files of
-# --ric are run through (tests/ric_openmotor_test.py).
+# openmotor, the peer whose own loader and simulation the .ric files of
+# --ric are run through (tests/ric_openmotor_test.py);
+# and rocketcea, the independent equilibrium program the recipe tests
+# compare with.
 # Needs root, or sudo, only when something is missing.
 set -euo pipefail
 
@@ -28,7 +30,7 @@ pacotes=(cmake ninja-build g++ g++-multilib gfortran clang libclang-rt-14-dev
          dpkg-dev file libstdc++6:i386 man-db groff-base lintian
          python3-dev python3-pybind11 python3-numpy python3-pandas
          libyaml-cpp-dev libyaml-cpp0.7:i386 openmotor
-         libnlopt-dev libnlopt-dev:i386 libeigen3-dev)
+         libnlopt-dev libnlopt-dev:i386 libeigen3-dev rocketcea)
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -68,6 +68,10 @@ struct PropelenteMotor {
   double n = 0;    ///< built-in only
   double Et = 1;   ///< built-in only: flame-temperature efficiency
   std::vector<FaixaPropelente> faixas;  ///< user's only, in the order given
+  /// User's only: the recipe ("KNO3 65, sorbitol 35") whose equilibrium at
+  /// each band's pressure gave the bands' k, M and T; empty when the bands
+  /// give them.
+  std::string receita;
 };
 
 /// What the thrust of a step whose flow separates in the nozzle is.

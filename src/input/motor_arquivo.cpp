@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "input/propelentes_nomeados.h"
+#include "input/receita_motor.h"
 #include "platform/arquivo_texto.h"
 #include "text/avisos.h"
 #include "text/erro.h"
 #include "text/numeros.h"
 #include "text/unidades.h"
+#include "thermochemistry/ingredientes.h"
 
 namespace {
 
@@ -195,6 +197,7 @@ struct Leitor {
   /// holds a key by its name: a key missing from it is named by the peer's
   /// name too.
   bool secao_do_par = false;
+  int linha_receita = 0;        ///< where [propelente] gave its recipe
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
@@ -257,8 +260,16 @@ struct Leitor {
         for (const std::string& c : chaves) linhas[para + c] = linhas[de + c];
       }
     } else if (secao == Secao::faixa) {
-      for (const char* c : {"p_min", "p_max", "a", "n", "k", "M", "T"})
+      for (const char* c : {"p_min", "p_max", "a", "n"})
         if (!chaves.count(c)) falta(c);
+      // With a recipe the equilibrium gives k, M and T; without, the band.
+      for (const char* c : {"k", "M", "T"}) {
+        if (motor.propelente.receita.empty() && !chaves.count(c)) falta(c);
+        if (!motor.propelente.receita.empty() && chaves.count(c)) {
+          linha = linha_secao;
+          erro(c, "com a receita do propelente, k, M e T vem do equilibrio");
+        }
+      }
     } else if (secao == Secao::bocal) {
       if (!chaves.count("garganta")) falta("garganta");
     } else if (secao == Secao::erosao) {
@@ -493,8 +504,12 @@ struct Leitor {
       p.n = real(c, v, Grandeza::nenhuma);
     } else if (c == "Et") {
       p.Et = real(c, v, Grandeza::eficiencia);
+    } else if (c == "receita") {
+      ler_receita(v, nome, linha);  // an unknown ingredient stops here, at its line
+      p.receita = std::string(v);
+      linha_receita = linha;
     } else {
-      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T");
+      desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T, receita");
     }
   }
 
@@ -668,12 +683,22 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
   if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
   PropelenteMotor& p = m.propelente;
+  if (!p.receita.empty() && l.linha_gerais != 0) {
+    l.linha = l.linha_gerais;
+    l.erro(l.chave_geral, "com a receita do propelente, k, M e T vem do equilibrio");
+  }
   aplicar_propelente_nomeado(l);
   if (p.embutido >= 0 && !p.faixas.empty())
     l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
   if (p.embutido < 0 && p.faixas.empty())
     l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
                     "ou o nome de um propelente da tabela: motor_sim --propelentes)");
+  if (!p.receita.empty()) {
+    l.linha = l.linha_receita;
+    if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);
+    gas_das_faixas(p, nome, l.linha);
+    l.linha = 0;
+  }
   verificar_motor(m, &l.linhas);
   m.linhas = std::make_shared<const LinhasMotor>(std::move(l.linhas));
   return m;

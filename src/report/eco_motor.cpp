@@ -51,6 +51,9 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
   } else {
     linha(s, "Propelente: " + pr.nome + ", massa especifica " + g(pr.rho) + " kg/m3, " +
                  std::to_string(pr.faixas.size()) + " faixa(s) de pressao");
+    if (!pr.receita.empty())
+      linha(s, "  receita: " + pr.receita +
+                   " (k, M e T de cada faixa: o equilibrio no meio da faixa)");
     for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
       const FaixaPropelente& f = pr.faixas[i];
       linha(s, "  " + std::to_string(i + 1) + ": " + g(f.p_min / 1e6) + " a " +

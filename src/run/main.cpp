@@ -21,6 +21,8 @@
 #include "sweep/varredura.h"
 #include "text/erro.h"
 #include "text/saida.h"
+#include "thermochemistry/ingredientes.h"
+#include "thermochemistry/relatorio_equilibrio.h"
 
 namespace {
 
@@ -56,6 +58,16 @@ int main(int argc, char** argv) {
       case Opcoes::Acao::varredura:
         codigo = executar_varredura(opcoes.varredura, opcoes.modelo, opcoes.motor, sair_ja);
         break;
+      case Opcoes::Acao::equilibrio: {
+        // Every pressure solved before a byte is written: a recipe that
+        // fails leaves standard output empty.
+        const OpcoesEquilibrio& q = opcoes.equilibrio;
+        const Receita receita = ler_receita(q.receita, "--equilibrio", 0);
+        console.buffer() +=
+            equilibrio_de_receita(receita, q.pressoes, q.expansao, q.csv, "--equilibrio");
+        console.registro_concluido();
+        break;
+      }
       case Opcoes::Acao::corrida:
         executar_corrida(console, opcoes.exportacao, opcoes.modelo, opcoes.motor,
                          opcoes.escolhas);

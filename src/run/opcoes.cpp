@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "propellant/matematica.h"
 #include "text/erro.h"
 #include "text/numeros.h"
 #include "text/versao.h"
@@ -30,6 +31,10 @@ enum Codigo : int {
   kRetomar,
   kModelo,
   kMotor,
+  kEquilibrio,
+  kPressao,
+  kRazaoAreas,
+  kPressaoSaida,
   kPropelentes,
   kRic,
   kSeparacao,
@@ -59,6 +64,10 @@ constexpr option kOpcoes[] = {
     {"retomar", no_argument, nullptr, kRetomar},
     {"modelo", required_argument, nullptr, kModelo},
     {"motor", required_argument, nullptr, kMotor},
+    {"equilibrio", required_argument, nullptr, kEquilibrio},
+    {"pressao", required_argument, nullptr, kPressao},
+    {"razao-areas", required_argument, nullptr, kRazaoAreas},
+    {"pressao-saida", required_argument, nullptr, kPressaoSaida},
     {"propelentes", no_argument, nullptr, kPropelentes},
     {"ric", no_argument, nullptr, kRic},
     {"separacao", required_argument, nullptr, kSeparacao},
@@ -130,6 +139,53 @@ bool parte_de(std::string_view texto, std::int32_t& k, std::int32_t& n) {
          k >= 1 && k <= n;
 }
 
+/// A pressure with its unit ("1000psi", "20bar", "2.5MPa", "1atm"), in Pa,
+/// above 0 and up to 1000 bar: the range of the thermodynamic records.
+bool pressao(std::string_view texto, double& pa) {
+  static constexpr struct {
+    const char* sufixo;
+    double fator;
+  } kUnidades[] = {{"MPa", 1e6}, {"kPa", 1e3}, {"Pa", 1.0},
+                   {"bar", 1e5}, {"atm", 101325.0}, {"psi", 6894.757293168361}};
+  for (const auto& u : kUnidades) {
+    const std::string_view s = u.sufixo;
+    if (texto.size() > s.size() && texto.substr(texto.size() - s.size()) == s) {
+      double v = 0;
+      if (!real_finito(texto.substr(0, texto.size() - s.size()), v)) return false;
+      pa = v * u.fator;
+      return pa > 0 && pa <= 1e8;
+    }
+  }
+  return false;
+}
+
+/// One pressure, or "DE:ATE[:N]": N pressures (10 unless given, 2 to 1000)
+/// in geometric steps from DE to ATE.
+bool pressoes(std::string_view texto, std::vector<double>& lista) {
+  lista.clear();
+  const std::size_t p1 = texto.find(':');
+  if (p1 == std::string_view::npos) {
+    double p = 0;
+    if (!pressao(texto, p)) return false;
+    lista.push_back(p);
+    return true;
+  }
+  const std::size_t p2 = texto.find(':', p1 + 1);
+  double de = 0, ate = 0;
+  std::int32_t n = 10;
+  if (!pressao(texto.substr(0, p1), de)) return false;
+  if (!pressao(texto.substr(p1 + 1, p2 == std::string_view::npos ? p2 : p2 - p1 - 1), ate))
+    return false;
+  if (p2 != std::string_view::npos && (!inteiro(texto.substr(p2 + 1), n) || n < 2 || n > 1000))
+    return false;
+  if (!(ate > de)) return false;
+  // Each step multiplies by the same ratio; the last point is ATE itself.
+  const double razao = ate / de;
+  for (std::int32_t i = 0; i < n; ++i)
+    lista.push_back(i + 1 == n ? ate : de * potencia(razao, static_cast<double>(i) / (n - 1)));
+  return true;
+}
+
 }  // namespace
 
 bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
@@ -138,6 +194,9 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   bool dados_motor = false;  // any option that only the .eng export reads
   const char* opcao_do_motor = nullptr;
   bool so_varredura = false;
+  bool so_equilibrio = false;  // an option that only --equilibrio reads
+  const char* opcao_do_equilibrio = nullptr;
+  const char* opcao_alheia = nullptr;  // an option --equilibrio does not take
   const char* opcao_da_varredura = nullptr;
 
   // '+': stop at the first argument that is not an option (it is then an
@@ -223,6 +282,34 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo do motor"), false;
         opcoes.motor = std::string(valor);
         break;
+      case kEquilibrio:
+        if (valor.empty())
+          return erro = valor_invalido(nome, valor, "a receita, como \"KNO3 65, sorbitol 35\""),
+                 false;
+        opcoes.equilibrio.receita = std::string(valor);
+        break;
+      case kPressao:
+        if (!pressoes(valor, opcoes.equilibrio.pressoes))
+          return erro = valor_invalido(nome, valor,
+                                       "pressao com unidade (Pa, kPa, MPa, bar, atm, psi) ate "
+                                       "1000 bar, ou DE:ATE[:N]"),
+                 false;
+        break;
+      case kRazaoAreas: {
+        double e = 0;
+        if (!real_finito(valor, e) || !(e > 1) || e > 1e4)
+          return erro = valor_invalido(nome, valor, "Ae/At, acima de 1 e ate 10000"), false;
+        opcoes.equilibrio.expansao = {false, e};
+        break;
+      }
+      case kPressaoSaida: {
+        double p = 0;
+        if (!pressao(valor, p))
+          return erro = valor_invalido(nome, valor, "pressao com unidade (Pa, kPa, MPa, bar, atm, psi)"),
+                 false;
+        opcoes.equilibrio.expansao = {true, p};
+        break;
+      }
       case kSeparacao:
         if (valor == "summerfield") opcoes.escolhas.separacao = SeparacaoBocal::summerfield;
         else if (valor == "nenhuma") opcoes.escolhas.separacao = SeparacaoBocal::nenhuma;
@@ -263,6 +350,13 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
       dados_motor = true;
       opcao_do_motor = nome;
     }
+    if (c == kPressao || c == kRazaoAreas || c == kPressaoSaida) {
+      so_equilibrio = true;
+      opcao_do_equilibrio = nome;
+    }
+    if (c != kEquilibrio && c != kPressao && c != kRazaoAreas && c != kPressaoSaida &&
+        c != kCsv && c != kAjuda && c != kVersao)
+      opcao_alheia = nome;
     if (c == kThreads || c == kParte || c == kRetomar) {
       so_varredura = true;
       opcao_da_varredura = nome;
@@ -280,6 +374,26 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
   }
   if (versao) {
     opcoes.acao = Opcoes::Acao::versao;
+    return true;
+  }
+  const bool equilibrio = !opcoes.equilibrio.receita.empty();
+  if (so_equilibrio && !equilibrio) {
+    erro = std::string("--") + opcao_do_equilibrio +
+           " so vale com --equilibrio; veja motor_sim --ajuda";
+    return false;
+  }
+  if (equilibrio && opcao_alheia) {
+    erro = std::string("--equilibrio nao se combina com --") + opcao_alheia +
+           "; veja motor_sim --ajuda";
+    return false;
+  }
+  if (equilibrio) {
+    opcoes.equilibrio.csv = opcoes.exportacao.csv;
+    if (!opcoes.equilibrio.csv && opcoes.equilibrio.pressoes.size() > 1) {
+      erro = "--pressao DE:ATE so vale com --csv; veja motor_sim --ajuda";
+      return false;
+    }
+    opcoes.acao = Opcoes::Acao::equilibrio;
     return true;
   }
   if (propelentes) {
@@ -424,6 +538,20 @@ Varredura de projeto:
   --retomar             continua o arquivo que uma varredura interrompida
                         deixou (SIGTERM, SIGINT ou SIGHUP param a varredura
                         com as linhas prontas escritas), depois de conferi-lo
+
+Equilibrio quimico de um propelente pela receita (sem simulacao):
+  --equilibrio RECEITA  escreve o estado da camara, da garganta e da saida
+                        (T, massa molar, fracao condensada, gama, c*, Cf, Isp
+                        ideal, principais produtos); RECEITA em partes de
+                        massa: "KNO3 65, sorbitol 35". Ingredientes: KNO3,
+                        sacarose, sorbitol, dextrose, eritritol, AP, HTPB,
+                        Al, Mg, Fe2O3, enxofre, carvao
+  --pressao P           pressao da camara com unidade: 20bar, 1000psi, 2MPa
+                        (padrao: 1000psi); com --csv, DE:ATE[:N] da N
+                        pressoes (padrao 10) em progressao geometrica
+  --razao-areas E       expande o bocal ate Ae/At = E
+  --pressao-saida P     expande ate a pressao P (padrao: 1atm)
+  --csv                 uma linha CSV por pressao, na saida padrao
 
 Cada opcao vale uma vez so.
 

@@ -10,12 +10,14 @@
 #include "input/motor.h"
 #include "input/parametros.h"
 #include "sweep/opcoes_varredura.h"
+#include "thermochemistry/opcoes_equilibrio.h"
 
 struct Opcoes {
-  enum class Acao { corrida, varredura, calibracao, ajuda, versao, propelentes };
+  enum class Acao { corrida, varredura, calibracao, ajuda, versao, propelentes, equilibrio };
   Acao acao = Acao::corrida;
   OpcoesExportacao exportacao;
   OpcoesVarredura varredura;
+  OpcoesEquilibrio equilibrio;  ///< --equilibrio and its options
   ModeloCamara modelo = ModeloCamara::gas;
   /// --motor: the motor file or .ric to run in place of entrada.txt; empty
   /// for the run of entrada.txt.

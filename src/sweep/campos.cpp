@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "export/decimal.h"
+#include "input/receita_motor.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ void segmentos(DescricaoMotor& m, double v) {
 /// Slices of each BATES segment, for erosive burning; the reader makes
 /// sure the values are from 1 to kMaximoFatias.
 void fatias(DescricaoMotor& m, double v) { m.erosao.fatias = static_cast<std::int32_t>(v); }
+/// The recipe's oxidiser share; the reader of the case checks the range and
+/// the recipe and names the sweep file's line.
+void fracao_oxidante(DescricaoMotor& m, double v) {
+  mudar_fracao_oxidante(m.propelente, v, "varredura", 0);
+}
 
 // In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
@@ -101,6 +107,7 @@ const CampoVarredura kCampos[] = {
     {"comprimento_fenda", nullptr, nullptr, nullptr,
      da_porta<&PortaSegmento::comprimento_fenda>, true, true, true},
     {"fatias", nullptr, nullptr, nullptr, fatias, true, false, true},
+    {"fracao_oxidante", nullptr, nullptr, nullptr, fracao_oxidante, true, true, true},
 };
 
 }  // namespace

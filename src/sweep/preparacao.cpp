@@ -6,6 +6,7 @@
 #include "input/descricao_motor.h"
 #include "sweep/caso.h"
 #include "text/erro.h"
+#include "text/numeros.h"
 
 namespace {
 
@@ -34,7 +35,21 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
           throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "fatias",
                        "de 1 a " + std::to_string(kMaximoFatias) + " fatias por segmento",
                        std::to_string(static_cast<long long>(v)));
+    if (nome == "fracao_oxidante")
+      for (double v : e.valores)
+        if (!(v > 0 && v < 1))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "fracao de massa acima de 0 e abaixo de 1", real_em_texto(v));
   }
+}
+
+/// The oxidiser's share varies only a propellant given by its recipe.
+void conferir_receita(const Varredura& varredura, const DescricaoMotor& motor,
+                      const std::string& arquivo) {
+  for (const EixoVarredura& e : varredura.eixos)
+    if (e.campo->nome == "fracao_oxidante" && motor.propelente.receita.empty())
+      throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, "fracao_oxidante",
+                   "o propelente do motor nao tem receita");
 }
 
 /// A peak at or below p_atm cannot be a target: the chamber starts there.
@@ -67,6 +82,7 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
     auto motor =
         std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
     for (std::string& a : lidos.linhas) avisos_entrada.linhas.push_back(std::move(a));
+    conferir_receita(v.varredura, *motor, pedido.arquivo);
     v.base = parametros_do_motor(*motor);
     v.motor = std::move(motor);
   } else if (pedido.parametros) {

@@ -629,6 +629,44 @@ class NadaEscritoTest(Pastas):
         self.assertEqual(arquivos(d), antes)
 
 
+class EquilibrioTest(unittest.TestCase):
+    """motor_sim.equilibrio against the executable's --equilibrio --csv (the
+    same solve, each number written so that it reads back to its bits), and
+    its errors."""
+
+    def test_mesmo_que_o_programa(self):
+        for receita, p, eps in (("KNO3 65, sorbitol 35", 20e5, 5.0),
+                                ("AP 68, HTPB 14, Al 18", 68.9476e5, 10.0)):
+            with self.subTest(receita=receita):
+                saida = subprocess.run(
+                    [EXE, "--equilibrio", receita, "--pressao", repr(p) + "Pa",
+                     "--razao-areas", "%g" % eps, "--csv"],
+                    check=True, capture_output=True, text=True).stdout
+                linha = next(csv.DictReader(saida.splitlines()))
+                r = motor_sim.equilibrio(receita, p, razao_areas=eps)
+                pares = [(r["camara"]["T"], "T_camara_K"), (r["camara"]["M"], "M_camara_g_mol"),
+                         (r["camara"]["gama_s"], "gama_s_camara"),
+                         (r["camara"]["fracao_condensada"], "fracao_condensada_camara"),
+                         (r["c_estrela"], "c_estrela_m_s"), (r["Isp"], "Isp_s"),
+                         (r["razao_areas"], "razao_areas"), (r["Cf"], "Cf")]
+                for valor, coluna in pares:
+                    self.assertEqual(bits(valor), bits(float(linha[coluna])), coluna)
+                soma = sum(r["fracoes_camara"].values())
+                self.assertAlmostEqual(soma, 1.0, delta=1e-4)
+
+    def test_erros(self):
+        with self.assertRaises(motor_sim.ErroEntrada) as e:
+            motor_sim.equilibrio("KNO3 65, unobtainium 35", 20e5)
+        self.assertEqual(e.exception.motivo, "ingrediente desconhecido")
+        self.assertEqual(e.exception.texto, "unobtainium")
+        with self.assertRaises(motor_sim.ErroEntrada):
+            motor_sim.equilibrio("KNO3 100", 20e5)
+        for kw in ({"razao_areas": 1.0}, {"pressao_saida": 30e5},
+                   {"razao_areas": 5.0, "pressao_saida": 1e5}):
+            with self.subTest(**kw), self.assertRaises(ValueError):
+                motor_sim.equilibrio("KNO3 65, sorbitol 35", 20e5, **kw)
+
+
 class InstalacaoTest(unittest.TestCase):
     def test_install_poe_o_modulo_onde_o_python3_do_debian_o_acha(self):
         build = os.environ.get("MOTOR_SIM_BUILD")
