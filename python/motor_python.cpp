@@ -15,6 +15,7 @@
 #include "input/motor.h"
 #include "input/propelentes_nomeados.h"
 #include "text/saida.h"
+#include "varredura_python.h"
 
 PYBIND11_MAKE_OPAQUE(std::vector<Segmento>)
 PYBIND11_MAKE_OPAQUE(std::vector<FaixaPropelente>)
@@ -253,6 +254,17 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
             return simular(std::move(lido));
           },
           py::arg("modelo") = "gas", "Simula o motor como simular(motor=...) um arquivo de motor.")
+      .def(
+          "varrer",
+          [](const DescricaoMotor& d, py::handle texto_ou_caminho, py::handle processos,
+             const std::string& modelo) {
+            return varrer(texto_ou_caminho, processos, py::none(), py::none(), modelo,
+                          py::cast(d));
+          },
+          py::arg("texto_ou_caminho"), py::arg("processos") = py::none(), py::kw_only(),
+          py::arg("modelo") = "gas",
+          "Varre o motor como varrer(..., motor=...) um arquivo de motor: cada caso uma copia "
+          "editada, verificada como uma corrida.")
       .def(
           "escrever_motor",
           [](const DescricaoMotor& d, py::handle caminho) {

@@ -13,6 +13,7 @@
 
 #include "corrida_python.h"
 #include "entrada_python.h"
+#include "input/motor.h"
 #include "platform/processador.h"
 #include "sweep/arquivo_varredura.h"
 #include "sweep/campos.h"
@@ -155,9 +156,13 @@ py::object varrer(py::handle texto_ou_caminho, py::handle processos, py::handle 
   // Where tabela_pq.txt is read from when a case needs it and no table is
   // given: beside the file read, or the working directory for a dict.
   std::string pasta = ".";
-  if (!motor.is_none()) {
+  if (!motor.is_none() && py::isinstance<DescricaoMotor>(motor)) {
+    // A Motor of the module: swept as the file it would be written as.
+    pedido.descricao = motor.cast<DescricaoMotor>();
+  } else if (!motor.is_none()) {
     if (!caminho_de(motor, caminho))
-      throw py::type_error("motor: o caminho de um arquivo de motor ou de um .ric");
+      throw py::type_error(
+          "motor: o caminho de um arquivo de motor ou de um .ric, ou um motor_sim.Motor");
     exigir_arquivo(caminho);
     pedido.arquivo_motor = caminho;
     pasta = pasta_de(caminho);

@@ -75,13 +75,18 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
   VarreduraPreparada v;
   v.varredura = pedido.texto ? ler_varredura(pedido.arquivo, *pedido.texto)
                              : ler_varredura(pedido.arquivo);
-  const bool descrito = !pedido.arquivo_motor.empty();
+  const bool descrito = !pedido.arquivo_motor.empty() || pedido.descricao.has_value();
   verificar_eixos(v.varredura, pedido.arquivo, descrito);
   if (descrito) {
-    Avisos lidos;
-    auto motor =
-        std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
-    for (std::string& a : lidos.linhas) avisos_entrada.linhas.push_back(std::move(a));
+    std::unique_ptr<DescricaoMotor> motor;
+    if (!pedido.arquivo_motor.empty()) {
+      Avisos lidos;
+      motor = std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
+      for (std::string& a : lidos.linhas) avisos_entrada.linhas.push_back(std::move(a));
+    } else {
+      verificar_motor(*pedido.descricao);
+      motor = std::make_unique<DescricaoMotor>(*pedido.descricao);
+    }
     conferir_receita(v.varredura, *motor, pedido.arquivo);
     v.base = parametros_do_motor(*motor);
     v.motor = std::move(motor);

@@ -23,8 +23,12 @@ struct PedidoVarredura {
   std::string arquivo;
   std::optional<std::string> texto;
   /// The motor swept: a motor file or a .ric (--motor) when not empty, else
-  /// `parametros` when given (already read), else the entrada.txt named.
+  /// `descricao` when given, else `parametros` when given (already read),
+  /// else the entrada.txt named.
   std::string arquivo_motor;
+  /// A described motor already built (the Python module's Motor), swept as
+  /// one read from a file; checked here as a single run checks it.
+  std::optional<DescricaoMotor> descricao;
   std::optional<Parametros> parametros;
   std::string arquivo_parametros = kArquivoParametros;
   /// Every case's chamber model, unless the sweep varies it.

@@ -161,6 +161,21 @@ class MotorTest(unittest.TestCase):
             mesmos_bits(self, n.simular(modelo="mistura"),
                         motor_sim.simular(motor=arquivo, modelo="mistura"))
 
+    def test_varrido_como_o_arquivo(self):
+        # The Motor swept gives the table of its file swept; an edit that a
+        # single run refuses refuses the sweep as the file would.
+        exemplo = FONTE / "examples" / "motores" / "knsb_tres_segmentos" / "motor.txt"
+        m = motor_sim.Motor(str(exemplo))
+        varredura = "d_garganta = 0.010 0.012\nsegmentos = 1 2\n"
+        a = m.varrer(varredura, 2)
+        b = motor_sim.varrer(varredura, 2, motor=str(exemplo))
+        self.assertTrue(a.equals(b))
+        self.assertEqual(len(a), 4)
+        m.segmentos[0].d_alma = m.segmentos[0].d_externo
+        with self.assertRaises(motor_sim.ErroEntrada) as e:
+            m.varrer(varredura, 1)
+        self.assertIn("alma", str(e.exception))
+
     def test_verificado_e_erros(self):
         m = motor_sim.Motor(str(MOTORES[0]))
         m.segmentos[0].d_alma = m.segmentos[0].d_externo
