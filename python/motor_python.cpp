@@ -54,13 +54,7 @@ PropelenteMotor do_catalogo(const std::string& nome) {
 DescricaoMotor motor_novo() {
   DescricaoMotor m;
   m.titulo = "motor";
-  m.dt = kDtMotor;
-  m.max_passos = kMaxPassosMotor;
-  m.max_iter = kMaxIterMotor;
-  m.tol = kTolMotor;
-  m.relax = kRelaxMotor;
-  m.ho = kHoMotor;
-  m.p_atm = kPAtmMotor;
+  por_numericos_padrao(m);
   return m;
 }
 

@@ -296,3 +296,13 @@ void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& e) {
                  "Lenoir-Robillard precisa de alfa e beta na secao [erosao] do motor",
                  "lenoir_robillard");
 }
+
+void por_numericos_padrao(DescricaoMotor& motor) {
+  motor.dt = kDtMotor;
+  motor.max_passos = kMaxPassosMotor;
+  motor.max_iter = kMaxIterMotor;
+  motor.tol = kTolMotor;
+  motor.relax = kRelaxMotor;
+  motor.ho = kHoMotor;
+  motor.p_atm = kPAtmMotor;
+}

@@ -204,6 +204,10 @@ inline constexpr double kRelaxMotor = 0.3;
 inline constexpr double kHoMotor = 1000.0;
 inline constexpr double kPAtmMotor = 101325.0;
 
+/// Sets the numerics and the ambient to those defaults: what every reader
+/// of a described motor starts from before the file states its own.
+void por_numericos_padrao(DescricaoMotor& motor);
+
 /// Checks what no motor can have (a dimension not above 0, a core as wide as
 /// its grain, no grain or more than kMaximoSegmentos, no band or overlapping
 /// bands, a band with a value not above 0, an exit narrower than the throat,

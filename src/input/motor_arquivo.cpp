@@ -645,13 +645,7 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   Leitor l(nome, avisos);
   l.motor.arquivo = nome;
   l.motor.titulo = titulo_do_arquivo(nome);
-  l.motor.dt = kDtMotor;
-  l.motor.max_passos = kMaxPassosMotor;
-  l.motor.max_iter = kMaxIterMotor;
-  l.motor.tol = kTolMotor;
-  l.motor.relax = kRelaxMotor;
-  l.motor.ho = kHoMotor;
-  l.motor.p_atm = kPAtmMotor;
+  por_numericos_padrao(l.motor);
 
   LinhasTexto linhas(nome, conteudo);
   std::string_view linha;

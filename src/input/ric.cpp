@@ -379,11 +379,8 @@ DescricaoMotor ler_ric_texto(const std::string& nome, const std::string& conteud
   m.arquivo = nome;
   m.titulo = titulo_do_arquivo(nome);
   m.de_ric = true;
-  m.max_passos = kMaxPassosMotor;
-  m.max_iter = kMaxIterMotor;
-  m.tol = kTolMotor;
-  m.relax = kRelaxMotor;
-  m.ho = kHoMotor;
+  // dt and p_atm are the file's config (its defaults when left out).
+  por_numericos_padrao(m);
   try {
     l.versao(raiz, m);
     const YAML::Node dados = l.filho(raiz, "data", "");
