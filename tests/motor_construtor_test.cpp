@@ -276,6 +276,13 @@ TEST(PalavrasDoPar, CadaApelidoECadaUnidade) {
     EXPECT_EQ(r.segmentos[0].tipo, TipoSegmento::haste_tubo);
     EXPECT_NEAR(r.segmentos[0].porta.d_haste, 0.010, 1e-15);
     EXPECT_NEAR(r.segmentos[0].porta.d_suporte, 0.004, 1e-15);
+    const DescricaoMotor c = ler_motor_texto(
+        "m.txt", motor_por("type = Conical\ndiameter = 50 mm\nforwardCoreDiameter = 15 mm\n"
+                           "aftCoreDiameter = 25 mm\nlength = 100 mm\n",
+                           bocal));
+    EXPECT_EQ(c.segmentos[0].tipo, TipoSegmento::conico);
+    EXPECT_NEAR(c.segmentos[0].porta.d_alma_cabeca, 0.015, 1e-15);
+    EXPECT_NEAR(c.segmentos[0].porta.d_alma_bocal, 0.025, 1e-15);
   }
   for (const auto& c : valores) {
     SCOPED_TRACE(c.texto);
@@ -311,8 +318,15 @@ TEST(PalavrasDoPar, ErrosNasPalavrasDoArquivo) {
        "linha 1 (d_alma): chave obrigatoria ausente"},
       {"tipo do par sem suporte", motor_por(trocar(g, "type = BATES", "type = Hybrid Grain"), b),
        "linha 2 (type): tipo de grao desconhecido (BATES, queima_topo, finocyl, estrela, lua, fenda_c, "
-       "fenda_d, cruz, haste_tubo, personalizado; ou End Burner, Finocyl, Star Grain, Moon Burner, "
-       "C Grain, D Grain, X Core, Rod and Tube, Custom Grain): \"Hybrid Grain\""},
+       "fenda_d, cruz, haste_tubo, conico, personalizado; ou End Burner, Finocyl, Star Grain, Moon "
+       "Burner, C Grain, D Grain, X Core, Rod and Tube, Conical, Custom Grain): \"Hybrid Grain\""},
+      {"cone sem a alma do bocal",
+       motor_por("type = Conical\ndiameter = 50 mm\nforwardCoreDiameter = 20 mm\nlength = 100 mm\n", b),
+       "linha 1 (aftCoreDiameter): chave obrigatoria ausente"},
+      {"cone com a alma da cabeca fora do grao",
+       motor_por("type = Conical\ndiameter = 50 mm\nforwardCoreDiameter = 50 mm\n"
+                 "aftCoreDiameter = 30 mm\nlength = 100 mm\n", b),
+       "linha 4 (grao 1: d_alma_cabeca): a alma precisa ser mais estreita que o grao"},
       {"aleta do par ausente", motor_por(trocar(g, "type = BATES", "type = Finocyl") +
                                              "numFins = 6\nfinWidth = 3 mm\n", b),
        "linha 1 (finLength): chave obrigatoria ausente"},

@@ -461,7 +461,7 @@ TEST(ArquivoRic, EntradasRuinsDaoErroClaro) {
       {"alma mais larga", trocar(v, "coreDiameter: 0.03175", "coreDiameter: 0.09"), "a alma precisa ser mais estreita"},
       {"lista de faixas vazia", trocar(v, "    tabs:\n", "    tabs: []\n    antigas:\n"), "a lista de faixas esta vazia"},
       {"faixas sobrepostas", trocar(v, "    tabs:\n", "    tabs:\n    - {minPressure: 0, maxPressure: 2.0e+7, a: 1.0e-5, n: 0.3, k: 1.2, m: 23, t: 3000}\n"), "se sobrepoe a faixa 1"},
-      {"grao de um fork", trocar(v, "    type: BATES\n  nozzle", "    type: Hybrid Grain\n  nozzle"), "grao 2 de tipo nao suportado (BATES, End Burner, Finocyl, Star Grain, Moon Burner, C Grain, D Grain, X Core, Rod and Tube, Custom Grain): \"Hybrid Grain\""},
+      {"grao de um fork", trocar(v, "    type: BATES\n  nozzle", "    type: Hybrid Grain\n  nozzle"), "grao 2 de tipo nao suportado (BATES, End Burner, Finocyl, Star Grain, Moon Burner, C Grain, D Grain, X Core, Rod and Tube, Conical, Custom Grain): \"Hybrid Grain\""},
       {"finocyl sem aletas", trocar(v, "    type: BATES\n  nozzle", "    type: Finocyl\n  nozzle"), "data.grains[2].properties.numFins): chave ausente"},
       {"nao e YAML", "data: [1, 2\n  : :\n", "nao e YAML legivel"},
       {"versao antiga", trocar(v, "- 0\n- 5\n- 0\n", "- 0\n- 2\n- 0\n"), "versao de arquivo nao suportada"},

@@ -93,8 +93,8 @@ TEST(ArquivoMotorEscrito, LidoDeVoltaAMesmaCorrida) {
 // erosion), which its comment names.
 TEST(PortasEscritas, LidasDeVoltaAMesmaCorrida) {
   for (const char* f : {"finocyl_inibido.ric", "estrela.ric", "lua.ric", "grao_c.ric", "grao_d.ric",
-                        "cruz.ric", "haste_tubo.ric", "personalizado.ric", "escoria.ric",
-                        "erosao.ric"}) {
+                        "cruz.ric", "haste_tubo.ric", "personalizado.ric", "conico.ric",
+                        "escoria.ric", "erosao.ric"}) {
     SCOPED_TRACE(f);
     const DescricaoMotor motor = ler_descricao_motor(dados(f).string());
     mesma_corrida(motor);

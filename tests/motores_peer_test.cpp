@@ -38,6 +38,10 @@ constexpr Peer kPeer[] = {
     {"haste_tubo", "Rod and Tube", 34.1487, 79267.9, 6.5852},
     {"estrela", "Star Grain", 0.5153, 1096.2, 5.7694},
     {"cruz", "X Core", 8.963, 19649.5, 6.1233},
+    // Two cones, one widening toward the nozzle and one narrowing, on a
+    // BATES: here 7041 N s and 6.250 MPa, the peer's core widening by
+    // x cos(theta) where a cone burnt back by x widens by x / cos(theta).
+    {"conico", "Conical", 3.1682, 7066.2, 6.3163},
     {"n2950", "Finocyl (a static test's motor)", 5.585, 11311.5, 5.7122},
     // Slag narrowing the throat (5.31 MPa with it left out) and erosion
     // widening it (5.59 MPa).

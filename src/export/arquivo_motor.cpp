@@ -34,6 +34,7 @@ const char* tipo_no_arquivo(TipoSegmento t) {
     case TipoSegmento::cruz: return "cruz";
     case TipoSegmento::haste_tubo: return "haste_tubo";
     case TipoSegmento::personalizado: return "personalizado";
+    case TipoSegmento::conico: return "conico";
   }
   return "BATES";
 }
@@ -66,6 +67,10 @@ void porta(std::string& t, const Segmento& s) {
     case TipoSegmento::haste_tubo:
       linha(t, "d_haste", q.d_haste, "m");
       linha(t, "d_suporte", q.d_suporte, "m");
+      break;
+    case TipoSegmento::conico:
+      linha(t, "d_alma_cabeca", q.d_alma_cabeca, "m");
+      linha(t, "d_alma_bocal", q.d_alma_bocal, "m");
       break;
     case TipoSegmento::personalizado:
       for (const PoligonoSegmento& p : q.poligonos) {

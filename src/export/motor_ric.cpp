@@ -69,6 +69,7 @@ const char* tipo_do_par(TipoSegmento t) {
     case TipoSegmento::cruz: return "X Core";
     case TipoSegmento::haste_tubo: return "Rod and Tube";
     case TipoSegmento::personalizado: return "Custom Grain";
+    case TipoSegmento::conico: return "Conical";
   }
   return "BATES";
 }
@@ -80,6 +81,7 @@ void propriedades_do_grao(YAML::Emitter& y, const Segmento& s) {
   const TipoSegmento t = s.tipo;
   const bool com_alma = t == TipoSegmento::bates || t == TipoSegmento::finocyl ||
                         t == TipoSegmento::lua || t == TipoSegmento::haste_tubo;
+  if (t == TipoSegmento::conico) par(y, "aftCoreDiameter", q.d_alma_bocal);
   if (com_alma) par(y, "coreDiameter", s.d_alma);
   if (t == TipoSegmento::lua) par(y, "coreOffset", q.deslocamento_alma);
   par(y, "diameter", s.d_externo);
@@ -88,6 +90,7 @@ void propriedades_do_grao(YAML::Emitter& y, const Segmento& s) {
     par(y, "finLength", q.comprimento_aleta);
     par(y, "finWidth", q.largura_aleta);
   }
+  if (t == TipoSegmento::conico) par(y, "forwardCoreDiameter", q.d_alma_cabeca);
   if (t != TipoSegmento::queima_topo)
     y << YAML::Key << "inhibitedEnds" << YAML::Value << faces_do_par(s.inibidas);
   if (t == TipoSegmento::finocyl)

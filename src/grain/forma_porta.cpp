@@ -90,7 +90,8 @@ bool porta_no_mapa(TipoSegmento tipo) {
     case TipoSegmento::personalizado: return true;
     case TipoSegmento::bates:
     case TipoSegmento::queima_topo:
-    case TipoSegmento::haste_tubo: return false;
+    case TipoSegmento::haste_tubo:
+    case TipoSegmento::conico: return false;
   }
   return false;
 }
@@ -145,7 +146,8 @@ FormaPorta forma_da_porta(const Segmento& s) {
       break;
     case TipoSegmento::bates:
     case TipoSegmento::queima_topo:
-    case TipoSegmento::haste_tubo: break;
+    case TipoSegmento::haste_tubo:
+    case TipoSegmento::conico: break;
   }
   return f;
 }

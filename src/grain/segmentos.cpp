@@ -1,6 +1,7 @@
 #include "grain/segmentos.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "grain/forma_porta.h"
 #include "propellant/constantes.h"
@@ -86,6 +87,69 @@ GeometriaSegmento haste_tubo(const Segmento& s, double x) {
   return g;
 }
 
+/// A core that is a frustum of a cone, r(z) = rc + t z from the head end
+/// (z = 0) to the nozzle end (z = L). The surface of a cone burnt back by x
+/// along its normal is the same cone widened by x / cos(theta) at every z,
+/// so the port at z is rc + t z + x sqrt(1 + t^2); a burning face moves x
+/// along the axis; the casing clips the cone where its radius passes Re.
+struct Cone {
+  double Re, rc, t, c;
+  double z0, z1;  ///< the propellant left, from the head end, m
+  bool cabeca, bocal;  ///< the faces that burn
+};
+
+Cone cone_em(const Segmento& s, double x) {
+  Cone k;
+  k.Re = s.d_externo * 0.5;
+  k.rc = s.porta.d_alma_cabeca * 0.5;
+  k.t = (s.porta.d_alma_bocal * 0.5 - k.rc) / s.comprimento;
+  k.c = std::sqrt(1 + k.t * k.t);
+  k.cabeca = s.inibidas == FacesInibidas::nenhuma || s.inibidas == FacesInibidas::bocal;
+  k.bocal = s.inibidas == FacesInibidas::nenhuma || s.inibidas == FacesInibidas::cabeca;
+  k.z0 = k.cabeca ? x : 0;
+  k.z1 = k.bocal ? s.comprimento - x : s.comprimento;
+  return k;
+}
+
+GeometriaSegmento conico(const Segmento& s, double x) {
+  GeometriaSegmento g;
+  const Cone k = cone_em(s, x);
+  const double r0 = k.rc + x * k.c;  // the port at z = 0
+  const auto raio = [&](double z) { return r0 + k.t * z; };
+  // Where the port is inside the casing: a run of z, the cone being
+  // straight.
+  double a = k.z0, b = k.z1;
+  if (k.t > 0) b = std::min(b, (k.Re - r0) / k.t);
+  else if (k.t < 0) a = std::max(a, (k.Re - r0) / k.t);
+  else if (!(r0 < k.Re)) b = a;
+  const double Re2 = k.Re * k.Re;
+  g.porta = raio(k.z1) < k.Re ? kPi * raio(k.z1) * raio(k.z1) : kPi * Re2;
+  g.porta_cabeca = raio(k.z0) < k.Re ? kPi * raio(k.z0) * raio(k.z0) : kPi * Re2;
+  if (!(b > a)) {
+    g.porta = g.porta_cabeca = kPi * Re2;
+    return g;
+  }
+  const double ra = raio(a), rb = raio(b), h = b - a;
+  g.Ab = kPi * (ra + rb) * h * k.c;
+  if (k.cabeca && a == k.z0) g.Ab += kPi * (Re2 - ra * ra);
+  if (k.bocal && b == k.z1) g.Ab += kPi * (Re2 - rb * rb);
+  g.volume = kPi * Re2 * h - kPi * h * (ra * ra + ra * rb + rb * rb) / 3;
+  return g;
+}
+
+/// Where the narrow end of the cone reaches the casing, or its faces meet.
+double queima_total_conico(const Segmento& s) {
+  const Cone k = cone_em(s, 0);
+  const bool cabeca_estreita = k.t > 0;
+  const double r_min = cabeca_estreita ? k.rc : s.porta.d_alma_bocal * 0.5;
+  // The narrow end's face, burning, moves up the cone and widens the port
+  // there by |t| for each unit of x besides the normal's c.
+  const bool face = cabeca_estreita ? k.cabeca : k.bocal;
+  const double teia = (k.Re - r_min) / (k.c + (face ? std::fabs(k.t) : 0));
+  const double e = faces_queimando(s.inibidas);
+  return e > 0 ? std::min(teia, s.comprimento / e) : teia;
+}
+
 }  // namespace
 
 GeometriaSegmento geometria_na_tabela(const Segmento& s, const TabelaPorta& t, double x) {
@@ -130,6 +194,7 @@ GeometriaSegmento geometria_segmento(const Segmento& s, double x) {
   const double Re = s.d_externo * 0.5;
   GeometriaSegmento g;
   if (s.tipo == TipoSegmento::haste_tubo) return haste_tubo(s, x);
+  if (s.tipo == TipoSegmento::conico) return conico(s, x);
   if (s.tipo == TipoSegmento::queima_topo) {
     const double l = s.comprimento - x;
     if (l <= 0) return g;
@@ -149,6 +214,7 @@ GeometriaSegmento geometria_segmento(const Segmento& s, double x) {
 
 double queima_total_segmento(const Segmento& s) {
   if (s.tipo == TipoSegmento::queima_topo) return s.comprimento;
+  if (s.tipo == TipoSegmento::conico) return queima_total_conico(s);
   if (s.tipo == TipoSegmento::haste_tubo) {
     const double e = faces_queimando(s.inibidas);
     const double teia = std::max((s.d_externo - s.d_alma) * 0.5,
@@ -268,6 +334,12 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
     }
     if (s.tipo == TipoSegmento::haste_tubo && g.Ab > 0 && Ab / g.porta > razao)
       razao = Ab / g.porta;
+    // A cone narrower at its head end may have its largest flux there, of
+    // what burns upstream of it alone.
+    if (s.tipo == TipoSegmento::conico && g.Ab > 0) {
+      if (Ab / g.porta > razao) razao = Ab / g.porta;
+      if ((Ab - g.Ab) / g.porta_cabeca > razao) razao = (Ab - g.Ab) / g.porta_cabeca;
+    }
   }
   grao.razao_fluxo = razao;
   grao.Ab = Ab;
@@ -284,7 +356,8 @@ double area_porta_inicial(const Segmento& s) {
   switch (s.tipo) {
     case TipoSegmento::bates: return 0.25 * kPi * s.d_alma * s.d_alma;
     case TipoSegmento::queima_topo: return 0;
-    case TipoSegmento::haste_tubo: return geometria_segmento(s, 0).porta;
+    case TipoSegmento::haste_tubo:
+    case TipoSegmento::conico: return geometria_segmento(s, 0).porta;
     default: return area_da_forma(forma_da_porta(s));
   }
 }

@@ -17,13 +17,15 @@ void preparar_segmentos(const DescricaoMotor& motor, double d_garganta, EstadoGr
 void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& motor, double ds);
 
 /// Burning area (m2) and propellant volume left (m3) of one segment after it
-/// has burnt back by x; for a tube, its port's area (m2) too.
+/// has burnt back by x; for a tube, a cone and a shaped port, its port's
+/// area at the nozzle end (m2) too, and for a cone at the head end.
 struct GeometriaSegmento {
   double Ab = 0;
   double volume = 0;
   double porta = 0;
+  double porta_cabeca = 0;
 };
-/// A segment in closed form (BATES, end burner, rod and tube).
+/// A segment in closed form (BATES, end burner, rod and tube, cone).
 GeometriaSegmento geometria_segmento(const Segmento& s, double x);
 /// A shaped port's segment, from its table.
 GeometriaSegmento geometria_na_tabela(const Segmento& s, const TabelaPorta& t, double x);

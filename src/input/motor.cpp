@@ -75,6 +75,14 @@ void verificar_porta(const Verificacao& v, const Segmento& s, const std::string&
       if (!(p.d_suporte >= 0 && p.d_suporte < p.d_haste))
         v.erro(s.linha, g + "d_suporte", "de 0 ate o diametro da haste", p.d_suporte);
       break;
+    case TipoSegmento::conico:
+      for (const auto& [campo, d] : {std::pair{"d_alma_cabeca", p.d_alma_cabeca},
+                                     std::pair{"d_alma_bocal", p.d_alma_bocal}}) {
+        v.positivo(s.linha, g + campo, d);
+        if (!(d < s.d_externo))
+          v.erro(s.linha, g + campo, "a alma precisa ser mais estreita que o grao", d);
+      }
+      break;
     case TipoSegmento::personalizado:
       if (p.poligonos.empty())
         v.erro(s.linha, g + "poligono", "a porta desenhada nao tem nenhum poligono", 0);
@@ -255,6 +263,7 @@ const char* nome_tipo_segmento(TipoSegmento tipo) {
     case TipoSegmento::cruz: return "cruz";
     case TipoSegmento::haste_tubo: return "haste e tubo";
     case TipoSegmento::personalizado: return "porta desenhada";
+    case TipoSegmento::conico: return "conico";
   }
   return "?";
 }

@@ -20,8 +20,8 @@
 enum class TipoSegmento : std::int32_t {
   bates,        ///< a tube burning on its core, and on the ends not inhibited
   queima_topo,  ///< an end burner: a solid cylinder burning on its nozzle face
-  // Ports of other shapes, burnt back on a map (the tube of haste_tubo in
-  // closed form); their dimensions in Segmento::porta.
+  // Ports of other shapes, burnt back on a map (the tube of haste_tubo and
+  // the cone of conico in closed form); their dimensions in Segmento::porta.
   finocyl,       ///< a round core with fins
   estrela,       ///< a star
   lua,           ///< a round core off the axis (moon burner)
@@ -30,6 +30,7 @@ enum class TipoSegmento : std::int32_t {
   cruz,          ///< two crossed slots (X core)
   haste_tubo,    ///< a tube with a rod burning on its outside inside its core
   personalizado, ///< the builder's polygons
+  conico,        ///< a round core wider at one end than at the other (in closed form)
 };
 
 /// Which end faces of a BATES segment are inhibited (do not burn). The head

@@ -63,6 +63,8 @@ constexpr Apelido kApelidos[] = {
     {Secao::grao, "slotOffset", "deslocamento_fenda"},
     {Secao::grao, "slotLength", "comprimento_fenda"},
     {Secao::grao, "rodDiameter", "d_haste"},  {Secao::grao, "supportDiameter", "d_suporte"},
+    {Secao::grao, "forwardCoreDiameter", "d_alma_cabeca"},
+    {Secao::grao, "aftCoreDiameter", "d_alma_bocal"},
     {Secao::grao, "End Burner", "queima_topo", "tipo"},
     {Secao::grao, "Finocyl", "finocyl", "tipo"},
     {Secao::grao, "Star Grain", "estrela", "tipo"},
@@ -71,6 +73,7 @@ constexpr Apelido kApelidos[] = {
     {Secao::grao, "D Grain", "fenda_d", "tipo"},
     {Secao::grao, "X Core", "cruz", "tipo"},
     {Secao::grao, "Rod and Tube", "haste_tubo", "tipo"},
+    {Secao::grao, "Conical", "conico", "tipo"},
     {Secao::grao, "Custom Grain", "personalizado", "tipo"},
     {Secao::grao, "true", "sim", "aletas_invertidas"},
     {Secao::grao, "false", "nao", "aletas_invertidas"},
@@ -144,6 +147,7 @@ bool tipo_de_porta(std::string_view v, TipoSegmento& tipo) {
       {"fenda_d", TipoSegmento::fenda_d},   {"cruz", TipoSegmento::cruz},
       {"haste_tubo", TipoSegmento::haste_tubo},
       {"personalizado", TipoSegmento::personalizado},
+      {"conico", TipoSegmento::conico},
   };
   for (const auto& [nome, t] : kTipos)
     if (v == nome) {
@@ -165,6 +169,7 @@ std::vector<const char*> chaves_da_porta(TipoSegmento tipo) {
     case TipoSegmento::cruz: return {"largura_fenda", "comprimento_fenda"};
     case TipoSegmento::haste_tubo: return {"d_alma", "d_haste", "d_suporte"};
     case TipoSegmento::personalizado: return {"poligono"};
+    case TipoSegmento::conico: return {"d_alma_cabeca", "d_alma_bocal"};
     case TipoSegmento::bates:
     case TipoSegmento::queima_topo: break;
   }
@@ -379,8 +384,9 @@ struct Leitor {
       else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
       else if (!tipo_de_porta(v, s.tipo))
         erro(c, "tipo de grao desconhecido (BATES, queima_topo, finocyl, estrela, lua, fenda_c, "
-                "fenda_d, cruz, haste_tubo, personalizado; ou End Burner, Finocyl, Star Grain, Moon "
-                "Burner, C Grain, D Grain, X Core, Rod and Tube, Custom Grain)", v);
+                "fenda_d, cruz, haste_tubo, conico, personalizado; ou End Burner, Finocyl, Star "
+                "Grain, Moon Burner, C Grain, D Grain, X Core, Rod and Tube, Conical, Custom "
+                "Grain)", v);
     } else if (c == "d_externo") {
       s.d_externo = real(c, v, Grandeza::comprimento);
     } else if (c == "d_alma") {
@@ -408,7 +414,8 @@ struct Leitor {
       desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade, "
                          "aletas, largura_aleta, comprimento_aleta, aletas_invertidas, pontas, "
                          "comprimento_ponta, largura_ponta, deslocamento_alma, largura_fenda, "
-                         "deslocamento_fenda, comprimento_fenda, d_haste, d_suporte, poligono");
+                         "deslocamento_fenda, comprimento_fenda, d_haste, d_suporte, "
+                         "d_alma_cabeca, d_alma_bocal, poligono");
     }
   }
 
@@ -430,6 +437,8 @@ struct Leitor {
     else if (c == "comprimento_fenda") p.comprimento_fenda = real(c, v, Grandeza::comprimento);
     else if (c == "d_haste") p.d_haste = real(c, v, Grandeza::comprimento);
     else if (c == "d_suporte") p.d_suporte = real(c, v, Grandeza::comprimento);
+    else if (c == "d_alma_cabeca") p.d_alma_cabeca = real(c, v, Grandeza::comprimento);
+    else if (c == "d_alma_bocal") p.d_alma_bocal = real(c, v, Grandeza::comprimento);
     else if (c == "poligono") p.poligonos.push_back(poligono(c, v));
     else return false;
     return true;

@@ -24,6 +24,8 @@ std::string texto_da_porta(const Segmento& s, std::string (*mm)(double)) {
              mm(p.d_suporte);
     case TipoSegmento::personalizado:
       return ", " + std::to_string(p.poligonos.size()) + " poligono(s)";
+    case TipoSegmento::conico:
+      return ", alma " + mm(p.d_alma_cabeca) + " na cabeca e " + mm(p.d_alma_bocal) + " no bocal";
     case TipoSegmento::bates:
     case TipoSegmento::queima_topo: break;
   }

@@ -39,6 +39,10 @@ struct PortaSegmento {
   // from d_haste down to its support d_suporte.
   double d_haste = 0;    ///< m
   double d_suporte = 0;  ///< m
+  /// A core that is a cone's frustum: its diameter at the head end and at
+  /// the nozzle end, which differ.
+  double d_alma_cabeca = 0;  ///< m
+  double d_alma_bocal = 0;   ///< m
   /// The builder's own port, the union of these polygons.
   std::vector<PoligonoSegmento> poligonos;
 };

@@ -33,7 +33,8 @@ constexpr const char* kChavesFaixa[] = {"minPressure", "maxPressure", "a", "n", 
 constexpr const char* kChavesGrao[] = {
     "diameter", "length", "inhibitedEnds", "coreDiameter", "numFins", "finWidth", "finLength",
     "invertedFins", "numPoints", "pointLength", "pointWidth", "coreOffset", "slotWidth",
-    "slotOffset", "slotLength", "rodDiameter", "supportDiameter", "points", "dxfUnit"};
+    "slotOffset", "slotLength", "rodDiameter", "supportDiameter", "points", "dxfUnit",
+    "forwardCoreDiameter", "aftCoreDiameter"};
 
 struct LeitorRic {
   const std::string& nome;
@@ -231,6 +232,12 @@ struct LeitorRic {
       s.d_alma = real(p, "coreDiameter", cp);
       q.d_haste = real(p, "rodDiameter", cp);
       q.d_suporte = real_ou(p, "supportDiameter", cp, 0);
+    } else if (tipo == "Conical") {
+      s.tipo = TipoSegmento::conico;
+      anotar(g + "d_alma_cabeca", p, "forwardCoreDiameter");
+      anotar(g + "d_alma_bocal", p, "aftCoreDiameter");
+      q.d_alma_cabeca = real(p, "forwardCoreDiameter", cp);
+      q.d_alma_bocal = real(p, "aftCoreDiameter", cp);
     } else if (tipo == "Custom Grain") {
       s.tipo = TipoSegmento::personalizado;
       poligonos(p, cp, q);
@@ -238,7 +245,7 @@ struct LeitorRic {
       erro(no, c + ".type",
            "grao " + std::to_string(i + 1) +
                " de tipo nao suportado (BATES, End Burner, Finocyl, Star Grain, Moon Burner, "
-               "C Grain, D Grain, X Core, Rod and Tube, Custom Grain)",
+               "C Grain, D Grain, X Core, Rod and Tube, Conical, Custom Grain)",
            tipo);
     }
     s.d_externo = real(p, "diameter", cp);

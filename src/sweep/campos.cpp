@@ -106,6 +106,10 @@ const CampoVarredura kCampos[] = {
      da_porta<&PortaSegmento::deslocamento_fenda>, true, true, true},
     {"comprimento_fenda", nullptr, nullptr, nullptr,
      da_porta<&PortaSegmento::comprimento_fenda>, true, true, true},
+    {"d_alma_cabeca", nullptr, nullptr, nullptr, da_porta<&PortaSegmento::d_alma_cabeca>, true,
+     true, true},
+    {"d_alma_bocal", nullptr, nullptr, nullptr, da_porta<&PortaSegmento::d_alma_bocal>, true, true,
+     true},
     {"fatias", nullptr, nullptr, nullptr, fatias, true, false, true},
     {"fracao_oxidante", nullptr, nullptr, nullptr, fracao_oxidante, true, true, true},
 };
