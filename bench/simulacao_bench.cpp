@@ -256,7 +256,7 @@ BENCHMARK(BM_BocalDesempenho);
 void BM_Linha(benchmark::State& state) {
   Saida historico = Saida::criar(arquivo_temporario());
   LinhaHistorico l{12345, 0.12345, 251.3, 0.0123, 4.1e6, 84.2, 0.0521, 1012.7,
-                   0.00712, 1.43, 103.2, 0.37, 7, 1e-4, 0.32};
+                   0.00712, 1.43, 103.2, 0.37, 7, 1e-4, 0.32, {}};
   for (auto _ : state) {
     escrever_linha_historico(historico, l);
     l.tempo += 1e-5;

@@ -26,6 +26,8 @@ class DestinoColunas final : public DestinoLinhas {
     c_.iteracoes.push_back(l.iteracoes);
     c_.a.push_back(l.a);
     c_.n.push_back(l.n);
+    for (std::size_t k = 0; k < c_.motor.size(); ++k)
+      c_.motor[k].push_back(k < l.motor.size() ? l.motor[k] * c_.nomes_motor[k].fator : 0.0);
   }
 
  private:
@@ -66,6 +68,10 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
   Parametros p = c.lidos;
   const TabelaPQ* t = p.tab_pq == 1 && c.tabela ? &*c.tabela : nullptr;
   Simulacao s;
+  if (c.descricao) {
+    c.historico.nomes_motor = colunas_do_motor(*c.descricao);
+    c.historico.motor.assign(c.historico.nomes_motor.size(), {});
+  }
   DestinoColunas destino(c.historico);
   DestinoLinhas* const destinos[] = {&destino};
   simular_em_memoria(p, t, s, destinos);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/colunas_motor.h"
 #include "ballistics/simulacao.h"
 #include "entrada_python.h"
 #include "export/estatisticas.h"
@@ -26,6 +27,10 @@ struct ColunasHistorico {
   std::vector<std::int64_t> iteracoes;
   std::vector<double> a;
   std::vector<double> n;
+  /// A described motor's own columns (ballistics/colunas_motor), as the
+  /// CSV names and converts them; none for entrada.txt's run.
+  std::vector<ColunaMotor> nomes_motor;
+  std::vector<std::vector<double>> motor;
 };
 
 /// A motor simulated in memory.

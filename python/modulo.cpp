@@ -90,6 +90,8 @@ Resultado* resultado_de(MotorLido motor, std::optional<TabelaPQ> t) {
   r->historico[nome()] = em_array(std::move(h.iteracoes));
   r->historico[nome()] = em_array(std::move(h.a));
   r->historico[nome()] = em_array(std::move(h.n));
+  for (std::size_t k = 0; k < h.motor.size(); ++k)
+    r->historico[py::str(h.nomes_motor[k].nome)] = em_array(std::move(h.motor[k]));
   return r.release();
 }
 
@@ -221,6 +223,7 @@ py::list escrever(const Resultado& r, py::handle pasta, bool plotar, bool csv, b
 py::object dataframe(const Resultado& r) {
   py::list ordem;
   for (std::string_view c : kColunasCsv) ordem.append(py::str(std::string(c)));
+  for (const ColunaMotor& c : r.corrida.historico.nomes_motor) ordem.append(py::str(c.nome));
   return py::module_::import("pandas").attr("DataFrame")(r.historico, py::arg("columns") = ordem);
 }
 

@@ -16,6 +16,7 @@
 #include "input/propelentes_nomeados.h"
 #include "text/saida.h"
 #include "varredura_python.h"
+#include "input/motor_arquivo.h"
 
 PYBIND11_MAKE_OPAQUE(std::vector<Segmento>)
 PYBIND11_MAKE_OPAQUE(std::vector<FaixaPropelente>)
@@ -23,10 +24,43 @@ PYBIND11_MAKE_OPAQUE(std::vector<FaixaPropelente>)
 namespace {
 
 TipoSegmento tipo_de(const std::string& nome) {
-  if (nome == "BATES" || nome == "bates") return TipoSegmento::bates;
-  if (nome == "queima_topo" || nome == "End Burner") return TipoSegmento::queima_topo;
+  TipoSegmento t;
+  if (tipo_segmento_do_nome(nome, t)) return t;
   throw py::value_error("tipo de segmento desconhecido: \"" + nome +
-                        "\" (BATES, queima_topo ou End Burner)");
+                        "\" (os do arquivo de motor, BATES, queima_topo, finocyl, estrela, lua, "
+                        "fenda_c, fenda_d, cruz, haste_tubo, conico, personalizado, ou os do "
+                        "openMotor)");
+}
+
+/// A drawn port's polygons from [[(x, y), ...], ...], m.
+std::vector<PoligonoSegmento> poligonos_de(const std::vector<std::vector<std::pair<double, double>>>& v) {
+  std::vector<PoligonoSegmento> r;
+  for (const auto& pontos : v) {
+    PoligonoSegmento q;
+    for (const auto& [x, y] : pontos) {
+      q.x.push_back(x);
+      q.y.push_back(y);
+    }
+    r.push_back(std::move(q));
+  }
+  return r;
+}
+
+std::vector<std::vector<std::pair<double, double>>> poligonos_em(const PortaSegmento& p) {
+  std::vector<std::vector<std::pair<double, double>>> r;
+  for (const PoligonoSegmento& q : p.poligonos) {
+    r.emplace_back();
+    for (std::size_t k = 0; k < q.x.size(); ++k) r.back().emplace_back(q.x[k], q.y[k]);
+  }
+  return r;
+}
+
+/// A shaped port's dimension as a property of the segment.
+template <class T, T PortaSegmento::*campo>
+void propriedade_da_porta(py::class_<Segmento>& c, const char* nome, const char* doc) {
+  c.def_property(
+      nome, [](const Segmento& s) { return s.porta.*campo; },
+      [](Segmento& s, T v) { s.porta.*campo = v; }, doc);
 }
 
 FacesInibidas faces_de(const std::string& nome) {
@@ -74,21 +108,56 @@ std::string caminho_texto(py::handle objeto) {
 }  // namespace
 
 void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
-  py::class_<Segmento>(m, "Segmento", "Um segmento de grao, da cabeca ao bocal; SI (m).")
+  py::class_<Segmento> segmento(m, "Segmento", "Um segmento de grao, da cabeca ao bocal; SI (m).");
+  segmento
       .def(py::init([](const std::string& tipo, double d_externo, double d_alma,
-                       double comprimento, const std::string& inibidas) {
+                       double comprimento, const std::string& inibidas, std::int32_t aletas,
+                       double largura_aleta, double comprimento_aleta, bool aletas_invertidas,
+                       std::int32_t pontas, double comprimento_ponta, double largura_ponta,
+                       double deslocamento_alma, double largura_fenda, double deslocamento_fenda,
+                       double comprimento_fenda, double d_haste, double d_suporte,
+                       double d_alma_cabeca, double d_alma_bocal,
+                       const std::vector<std::vector<std::pair<double, double>>>& poligonos) {
              Segmento s;
              s.tipo = tipo_de(tipo);
              s.d_externo = d_externo;
              s.d_alma = d_alma;
              s.comprimento = comprimento;
              s.inibidas = faces_de(inibidas);
+             PortaSegmento& p = s.porta;
+             p.aletas = aletas;
+             p.largura_aleta = largura_aleta;
+             p.comprimento_aleta = comprimento_aleta;
+             p.aletas_invertidas = aletas_invertidas;
+             p.pontas = pontas;
+             p.comprimento_ponta = comprimento_ponta;
+             p.largura_ponta = largura_ponta;
+             p.deslocamento_alma = deslocamento_alma;
+             p.largura_fenda = largura_fenda;
+             p.deslocamento_fenda = deslocamento_fenda;
+             p.comprimento_fenda = comprimento_fenda;
+             p.d_haste = d_haste;
+             p.d_suporte = d_suporte;
+             p.d_alma_cabeca = d_alma_cabeca;
+             p.d_alma_bocal = d_alma_bocal;
+             p.poligonos = poligonos_de(poligonos);
              return s;
            }),
            py::kw_only(), py::arg("tipo") = "BATES", py::arg("d_externo"), py::arg("d_alma") = 0.0,
-           py::arg("comprimento"), py::arg("inibidas") = "nenhuma",
-           "tipo BATES ou queima_topo; d_externo, d_alma (0 num queima_topo) e comprimento em m; "
-           "inibidas nenhuma, cabeca, bocal ou ambas.")
+           py::arg("comprimento"), py::arg("inibidas") = "nenhuma", py::arg("aletas") = 0,
+           py::arg("largura_aleta") = 0.0, py::arg("comprimento_aleta") = 0.0,
+           py::arg("aletas_invertidas") = false, py::arg("pontas") = 0,
+           py::arg("comprimento_ponta") = 0.0, py::arg("largura_ponta") = 0.0,
+           py::arg("deslocamento_alma") = 0.0, py::arg("largura_fenda") = 0.0,
+           py::arg("deslocamento_fenda") = 0.0, py::arg("comprimento_fenda") = 0.0,
+           py::arg("d_haste") = 0.0, py::arg("d_suporte") = 0.0, py::arg("d_alma_cabeca") = 0.0,
+           py::arg("d_alma_bocal") = 0.0,
+           py::arg("poligonos") = std::vector<std::vector<std::pair<double, double>>>{},
+           "tipo como no arquivo de motor (BATES, queima_topo, finocyl, estrela, lua, fenda_c, "
+           "fenda_d, cruz, haste_tubo, conico, personalizado) ou no openMotor (Finocyl, ...); "
+           "d_externo, d_alma e comprimento em m; inibidas nenhuma, cabeca, bocal ou ambas; as "
+           "dimensoes da porta com as chaves do arquivo de motor, em m; poligonos de um "
+           "personalizado: [[(x, y), ...], ...] em m.")
       .def_property(
           "tipo", [](const Segmento& s) { return std::string(nome_tipo_segmento(s.tipo)); },
           [](Segmento& s, const std::string& t) { s.tipo = tipo_de(t); })
@@ -98,6 +167,12 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
       .def_property(
           "inibidas", [](const Segmento& s) { return std::string(nome_faces_inibidas(s.inibidas)); },
           [](Segmento& s, const std::string& f) { s.inibidas = faces_de(f); })
+      .def_property(
+          "poligonos", [](const Segmento& s) { return poligonos_em(s.porta); },
+          [](Segmento& s, const std::vector<std::vector<std::pair<double, double>>>& v) {
+            s.porta.poligonos = poligonos_de(v);
+          },
+          "[[(x, y), ...], ...], m")
       .def("__repr__", [](const Segmento& s) {
         return "Segmento(tipo=" + py::repr(py::str(nome_tipo_segmento(s.tipo))).cast<std::string>() +
                ", d_externo=" + py::repr(py::float_(s.d_externo)).cast<std::string>() +
@@ -106,6 +181,23 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
                ", inibidas=" + py::repr(py::str(nome_faces_inibidas(s.inibidas))).cast<std::string>() +
                ")";
       });
+  propriedade_da_porta<std::int32_t, &PortaSegmento::aletas>(segmento, "aletas", "finocyl");
+  propriedade_da_porta<double, &PortaSegmento::largura_aleta>(segmento, "largura_aleta", "m");
+  propriedade_da_porta<double, &PortaSegmento::comprimento_aleta>(segmento, "comprimento_aleta", "m");
+  propriedade_da_porta<bool, &PortaSegmento::aletas_invertidas>(segmento, "aletas_invertidas",
+                                                                "finocyl");
+  propriedade_da_porta<std::int32_t, &PortaSegmento::pontas>(segmento, "pontas", "estrela");
+  propriedade_da_porta<double, &PortaSegmento::comprimento_ponta>(segmento, "comprimento_ponta", "m");
+  propriedade_da_porta<double, &PortaSegmento::largura_ponta>(segmento, "largura_ponta", "m");
+  propriedade_da_porta<double, &PortaSegmento::deslocamento_alma>(segmento, "deslocamento_alma", "m");
+  propriedade_da_porta<double, &PortaSegmento::largura_fenda>(segmento, "largura_fenda", "m");
+  propriedade_da_porta<double, &PortaSegmento::deslocamento_fenda>(segmento, "deslocamento_fenda",
+                                                                   "m");
+  propriedade_da_porta<double, &PortaSegmento::comprimento_fenda>(segmento, "comprimento_fenda", "m");
+  propriedade_da_porta<double, &PortaSegmento::d_haste>(segmento, "d_haste", "m");
+  propriedade_da_porta<double, &PortaSegmento::d_suporte>(segmento, "d_suporte", "m");
+  propriedade_da_porta<double, &PortaSegmento::d_alma_cabeca>(segmento, "d_alma_cabeca", "m");
+  propriedade_da_porta<double, &PortaSegmento::d_alma_bocal>(segmento, "d_alma_bocal", "m");
   py::bind_vector<std::vector<Segmento>>(m, "Segmentos");
   py::implicitly_convertible<py::list, std::vector<Segmento>>();
   py::implicitly_convertible<py::tuple, std::vector<Segmento>>();

@@ -95,8 +95,32 @@ class Segmento:
     d_alma: float
     comprimento: float
     inibidas: str
+    aletas: int
+    largura_aleta: float
+    comprimento_aleta: float
+    aletas_invertidas: bool
+    pontas: int
+    comprimento_ponta: float
+    largura_ponta: float
+    deslocamento_alma: float
+    largura_fenda: float
+    deslocamento_fenda: float
+    comprimento_fenda: float
+    d_haste: float
+    d_suporte: float
+    d_alma_cabeca: float
+    d_alma_bocal: float
+    poligonos: list[list[tuple[float, float]]]
     def __init__(self, *, tipo: str = 'BATES', d_externo: float, d_alma: float = 0.0,
-                 comprimento: float, inibidas: str = 'nenhuma') -> None: ...
+                 comprimento: float, inibidas: str = 'nenhuma', aletas: int = 0,
+                 largura_aleta: float = 0.0, comprimento_aleta: float = 0.0,
+                 aletas_invertidas: bool = False, pontas: int = 0,
+                 comprimento_ponta: float = 0.0, largura_ponta: float = 0.0,
+                 deslocamento_alma: float = 0.0, largura_fenda: float = 0.0,
+                 deslocamento_fenda: float = 0.0, comprimento_fenda: float = 0.0,
+                 d_haste: float = 0.0, d_suporte: float = 0.0, d_alma_cabeca: float = 0.0,
+                 d_alma_bocal: float = 0.0,
+                 poligonos: list[list[tuple[float, float]]] = []) -> None: ...
 
 class Faixa:
     """Uma faixa de pressao de um propelente: r = a P^n (m/s, Pa), k, M, T."""

@@ -147,3 +147,39 @@ TEST(FilaLinhas, SoOsGraosQueNadaEscrevemNoLaco) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Keeps each row's motor columns as it gets them.
+struct Colunas final : DestinoLinhas {
+  std::vector<std::vector<double>> vistas;
+  void linha(const LinhaHistorico& l) override {
+    vistas.emplace_back(l.motor.begin(), l.motor.end());
+  }
+};
+
+// A row's motor columns live in the loop's buffer, which the next row
+// overwrites before the writer gets to it: the queue keeps its own copy.
+TEST(FilaLinhas, ColunasDoMotorCopiadasComALinha) {
+  Colunas c;
+  DestinoLinhas* lista[] = {&c};
+  const std::int32_t n = 3 * FilaLinhas::kLinhasPorBloco + 5;
+  {
+    FilaLinhas fila(lista, 3);
+    std::vector<double> buffer(3);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      for (std::size_t k = 0; k < 3; ++k) buffer[k] = i * 10.0 + static_cast<double>(k);
+      LinhaHistorico l = linha_numero(i);
+      l.motor = buffer;
+      fila.linha(l);
+    }
+    fila.esvaziar();
+  }
+  ASSERT_EQ(c.vistas.size(), static_cast<std::size_t>(n));
+  for (std::int32_t i = 1; i <= n; ++i)
+    EXPECT_EQ(c.vistas[static_cast<std::size_t>(i - 1)],
+              (std::vector<double>{i * 10.0, i * 10.0 + 1, i * 10.0 + 2}))
+        << i;
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "ballistics/fila_linhas.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "input/parametros.h"
@@ -8,8 +9,12 @@ bool linhas_em_fila_servem(const Parametros& parametros) {
   return parametros.grao != 4 && parametros.grao != 6;
 }
 
-FilaLinhas::FilaLinhas(DestinosLinhas destinos) : destinos_(destinos) {
+FilaLinhas::FilaLinhas(DestinosLinhas destinos, std::size_t colunas_motor)
+    : destinos_(destinos), colunas_motor_(colunas_motor) {
   blocos_ = std::make_unique<Bloco[]>(kBlocos);
+  if (colunas_motor_ > 0)
+    for (std::size_t b = 0; b < kBlocos; ++b)
+      blocos_[b].motor = std::make_unique<double[]>(kLinhasPorBloco * colunas_motor_);
   try {
     escritor_ = std::thread([this] { escrever(); });
   } catch (const std::system_error&) {
@@ -34,7 +39,16 @@ void FilaLinhas::linha(const LinhaHistorico& linha) {
     entregar_linha(destinos_, linha);
     return;
   }
-  atual_->linhas[atual_->quantas++] = linha;
+  LinhaHistorico& guardada = atual_->linhas[atual_->quantas];
+  guardada = linha;
+  if (colunas_motor_ > 0) {
+    double* motor = atual_->motor.get() + atual_->quantas * colunas_motor_;
+    std::copy_n(linha.motor.data(), std::min(linha.motor.size(), colunas_motor_), motor);
+    guardada.motor = {motor, std::min(linha.motor.size(), colunas_motor_)};
+  } else {
+    guardada.motor = {};
+  }
+  ++atual_->quantas;
   if (atual_->quantas == kLinhasPorBloco) entregar_bloco(true);
 }
 

@@ -39,7 +39,9 @@ class FilaLinhas final : public DestinoLinhas {
   /// (and touches not) until esvaziar() has returned or the object is gone.
   /// Where no thread can be started, every row goes to the destinations at
   /// once, in the caller's thread.
-  explicit FilaLinhas(DestinosLinhas destinos);
+  /// Each row's `motor` columns, `colunas_motor` of them, are copied with
+  /// it into the block's own store.
+  explicit FilaLinhas(DestinosLinhas destinos, std::size_t colunas_motor = 0);
   /// Hands over what is left and waits until it is written, failures
   /// swallowed (the run is already failing, or esvaziar() reported them).
   ~FilaLinhas();
@@ -57,6 +59,8 @@ class FilaLinhas final : public DestinoLinhas {
   struct Bloco {
     LinhaHistorico linhas[kLinhasPorBloco];
     std::size_t quantas = 0;
+    /// The rows' motor columns, colunas_motor_ a row, allocated once.
+    std::unique_ptr<double[]> motor;
   };
 
   /// Hands the block being filled to the writer and takes the next free one;
@@ -67,6 +71,7 @@ class FilaLinhas final : public DestinoLinhas {
   void relancar_falha(std::unique_lock<std::mutex>& trava);
 
   DestinosLinhas destinos_;
+  std::size_t colunas_motor_ = 0;
   std::unique_ptr<Bloco[]> blocos_;
   Bloco* atual_ = nullptr;  ///< being filled by the loop; null when direct
 

@@ -27,6 +27,11 @@ struct LinhaHistorico {
   std::int32_t iteracoes = 0;
   double a = 0;
   double n = 0;
+  /// A described motor's own columns (ballistics/colunas_motor), in SI
+  /// units; empty for entrada.txt's run. They live in the loop's buffer,
+  /// which the next step overwrites: a destination that keeps the row past
+  /// its call keeps no copy of them.
+  std::span<const double> motor;
 };
 
 /// One destination of the rows; each has one job.

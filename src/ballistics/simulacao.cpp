@@ -4,6 +4,7 @@
 
 #include "grain/grao.h"
 #include "grain/segmentos.h"
+#include "ballistics/colunas_motor.h"
 #include "grain/fatias.h"
 #include "input/motor.h"
 #include "propellant/propelente_motor.h"
@@ -64,7 +65,7 @@ DesempenhoBocal avaliar_final(EstadoCamara& camara, double Ab) {
 /// burn phase adds the maxima and the pressure integral of its own rows.
 void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, double K,
                      double x, const Parametros& parametros, TotaisSimulacao& totais,
-                     DestinosLinhas destinos) {
+                     DestinosLinhas destinos, std::span<const double> motor) {
   totais.impulso_total += parametros.dt * d.empuxo;
   totais.soma_fluxo_massa += d.fluxo_massa;
   totais.empuxo_ultima_linha = d.empuxo;
@@ -82,7 +83,8 @@ void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, doubl
                             .dp = camara.dp,
                             .iteracoes = camara.iteracoes,
                             .a = parametros.a,
-                            .n = parametros.n});
+                            .n = parametros.n,
+                            .motor = motor});
 }
 
 }  // namespace
@@ -105,6 +107,11 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
     if (motor.erosao.modelo != ModeloErosao::nenhum) preparar_fatias(motor, s.grao);
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
     s.garganta = garganta_inicial(motor.bocal, parametros.d_garganta);
+    s.colunas_motor.assign(colunas_do_motor(motor).size(), 0.0);
+    if (motor.erosao.modelo != ModeloErosao::nenhum) {
+      s.totais.fluxo_maximo_segmentos.assign(motor.segmentos.size(), 0.0);
+      s.totais.fator_maximo_segmentos.assign(motor.segmentos.size(), 1.0);
+    }
     s.memoria_saida = MemoriaSaida{};
     if (motor.propelente.embutido < 0) {
       bool fora = false;
@@ -261,6 +268,8 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
         const double aumento = avancar_fatias(grao, *parametros.motor, parametros.rho_p, camara.r, dt);
         if (aumento > 0) ++totais.passos_erosivos;
         if (aumento > totais.aumento_erosivo_maximo) totais.aumento_erosivo_maximo = aumento;
+        acumular_maximos_segmentos(grao, parametros.rho_p * camara.r, totais.fluxo_maximo_segmentos,
+                                   totais.fator_maximo_segmentos);
       }
       const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
       if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
@@ -323,7 +332,11 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
     if (d.empuxo > totais.empuxo_maximo) totais.empuxo_maximo = d.empuxo;
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
     if (camara.p > p_atm) totais.integral_pressao += dt * camara.p;
-    registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos);
+    if constexpr (M::descrito)
+      preencher_colunas_motor(grao, *parametros.motor, parametros.rho_p * camara.r,
+                              s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
+                              s.colunas_motor);
+    registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos, s.colunas_motor);
 
     if constexpr (M::descrito) {
       if (s.garganta.ativa) {
@@ -405,7 +418,11 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
     // No burning area enters the tail-off.
     const DesempenhoBocal d = final_do_passo<M>(camara, 0.0, s, false);
     // No burning area, so no Kn: 0 as written, not 0 / At.
-    registrar_linha(camara, d, 0, grao.x, parametros, totais, destinos);
+    if constexpr (M::descrito)
+      preencher_colunas_motor(grao, *parametros.motor, 0,
+                              s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
+                              s.colunas_motor);
+    registrar_linha(camara, d, 0, grao.x, parametros, totais, destinos, s.colunas_motor);
     if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
     camara.p_anterior = camara.p;
   }

@@ -85,6 +85,11 @@ struct TotaisSimulacao {
   /// propellant, and the largest enhancement of a slice's rate (r/r0 - 1).
   std::int32_t passos_erosivos = 0;
   double aumento_erosivo_maximo = 0;
+  /// With erosive burning, per segment (head end first; empty without):
+  /// the largest mass flux over its slices, kg/(m2 s), and the largest
+  /// rate of a slice over the propellant's, of every burning step.
+  std::vector<double> fluxo_maximo_segmentos;
+  std::vector<double> fator_maximo_segmentos;
 };
 
 /// One field of the totals by its name, a real or a count.
@@ -139,6 +144,9 @@ struct Simulacao {
   MemoriaSaida memoria_saida;
   /// Described motors: the throat as slag and erosion change it.
   GargantaVariavel garganta;
+  /// Described motors: the step's own columns of its row
+  /// (ballistics/colunas_motor), sized in the set-up.
+  std::vector<double> colunas_motor;
 };
 
 /// Chamber start state: P and P_prev at p_atm.

@@ -1,14 +1,17 @@
 // The time history as CSV, ./output/<title>.csv, for spreadsheets and
 // pandas: ASCII (so UTF-8 as it is), LF line ends, comma-separated, one
 // header line of names with their units, then the fifteen columns of every
-// row in the units of the history file, each value the shortest decimal that
-// reads back to the same double.
+// row in the units of the history file (and a described motor's own after
+// them), each value the shortest decimal that reads back to the same double.
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ballistics/colunas_motor.h"
 #include "ballistics/linhas.h"
 #include "platform/pastas.h"
 #include "text/saida.h"
@@ -30,20 +33,32 @@ inline std::array<double, 11> reais_csv(const LinhaHistorico& l) {
 /// The output folder of `pasta` + trimmed title + ".csv"
 std::string caminho_csv(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 
-/// Creates the file (overwriting) and writes the header line.
-Saida abrir_csv(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
+/// Creates the file (overwriting) and writes the header line: the fifteen
+/// columns, then a described motor's own (`motor`, empty for entrada.txt's
+/// run).
+Saida abrir_csv(const std::string& titulo_aparado, const PastaCorrida& pasta = {},
+                std::span<const ColunaMotor> motor = {});
 
 /// Appends one row, converted as the history file converts it (mm/s, bar,
-/// g/s, mm).
-void escrever_linha_csv(Saida& arquivo, const LinhaHistorico& linha);
+/// g/s, mm), then its motor columns, each times its factor in `fatores`
+/// (one a column of the header; a row without them leaves them empty).
+void escrever_linha_csv(Saida& arquivo, const LinhaHistorico& linha,
+                        std::span<const double> fatores = {});
 
 /// The CSV file as a destination of the rows, written as they come, so that
 /// a long run keeps no copy of its rows.
 class DestinoCsv final : public DestinoLinhas {
  public:
-  explicit DestinoCsv(Saida& arquivo) : arquivo_(arquivo) {}
-  void linha(const LinhaHistorico& linha) override { escrever_linha_csv(arquivo_, linha); }
+  /// `motor`: the motor's columns of the header, whose factors it keeps.
+  explicit DestinoCsv(Saida& arquivo, std::span<const ColunaMotor> motor = {})
+      : arquivo_(arquivo) {
+    for (const ColunaMotor& c : motor) fatores_.push_back(c.fator);
+  }
+  void linha(const LinhaHistorico& linha) override {
+    escrever_linha_csv(arquivo_, linha, fatores_);
+  }
 
  private:
   Saida& arquivo_;
+  std::vector<double> fatores_;
 };

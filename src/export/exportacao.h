@@ -24,8 +24,11 @@ class Exportacao {
   /// Creates the CSV file when it is asked for (throws ErroES when it cannot
   /// be created). `grao` is read as each row comes, for the burnt volume.
   /// The files go into the output folder of `pasta`.
+  /// A described motor (`motor`, null for entrada.txt's run) gives the
+  /// CSV its own columns after the fifteen.
   Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
-             const EstadoGrao& grao, const PastaCorrida& pasta = {});
+             const EstadoGrao& grao, const PastaCorrida& pasta = {},
+             const DescricaoMotor* motor = nullptr);
   Exportacao(const Exportacao&) = delete;
   Exportacao& operator=(const Exportacao&) = delete;
 

@@ -80,6 +80,8 @@ void preparar_fatias(const DescricaoMotor& m, EstadoGrao& grao) {
   grao.fator_fatias.assign(n, 1.0);
   grao.x_faces.assign(2 * m.segmentos.size(), 0.0);
   grao.reynolds_fatias.assign(n + 1, 1.0);
+  grao.razao_maxima_segmentos.assign(m.segmentos.size(), 0.0);
+  grao.fator_maximo_segmentos.assign(m.segmentos.size(), 1.0);
 }
 
 double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, double r0,
@@ -121,6 +123,9 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       restante += g.volume;
       fluxo += rho * g.Ab * r0;
       z0 += s.comprimento;
+      grao.razao_segmentos[i] = 0;
+      grao.razao_maxima_segmentos[i] = 0;
+      grao.fator_maximo_segmentos[i] = 1;
       continue;
     }
     const double l = s.comprimento / static_cast<double>(N);
@@ -151,6 +156,7 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
     // The head face's flow enters the port first, at its slice's rate.
     fluxo += rho * Ah * r0 * grao.fator_fatias[base + kh];
     Ab += Ah * grao.fator_fatias[base + kh];
+    double razao_segmento = 0, fator_segmento = 1;
     for (std::size_t k = 0; k < N; ++k) {
       const double R = std::min(ri + grao.x_fatias[base + k], Re);
       const double de = std::max(static_cast<double>(k) * l, h);
@@ -168,9 +174,18 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       fluxo += rho * lateral * r0 * f;
       Ab += lateral * f;
       if (lateral > 0 && r0 > 0) razao = std::max(razao, fluxo / (rho * r0 * porta));
+      if (lateral > 0 && r0 > 0)
+        razao_segmento = std::max(razao_segmento, fluxo / (rho * r0 * porta));
+      fator_segmento = std::max(fator_segmento, f);
     }
     fluxo += rho * Ab_face * r0 * grao.fator_fatias[base + kb];
     Ab += Ab_face * grao.fator_fatias[base + kb];
+    // The flux at the nozzle end: over the port of the slice it stands in,
+    // the nozzle face's flow included.
+    const double R_fim = std::min(ri + grao.x_fatias[base + kb], Re);
+    grao.razao_segmentos[i] = r0 > 0 ? fluxo / (rho * r0 * (kPi * R_fim * R_fim)) : 0;
+    grao.razao_maxima_segmentos[i] = std::max(razao_segmento, grao.razao_segmentos[i]);
+    grao.fator_maximo_segmentos[i] = fator_segmento;
     z0 += s.comprimento;
     base += N;
   }

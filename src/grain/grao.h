@@ -32,6 +32,17 @@ struct EstadoGrao {
   /// area from the head end to that core's end over the core's port area;
   /// rho r times it is the largest mass flux through a core.
   double razao_fluxo = 0;
+  /// Described motors, per segment (head end first, sized in the set-up):
+  /// the mass flux at its nozzle end over rho r, the burning area from the
+  /// head end to there over its port area there (with erosive burning the
+  /// flow's own sum over rho r0); and the burnt distance at which it burns
+  /// out (or stops at the web threshold), m.
+  std::vector<double> razao_segmentos;
+  std::vector<double> fim_segmentos;
+  /// With erosive burning, per segment: the largest mass flux over its
+  /// slices over rho r0, and the largest rate of its slices over r0.
+  std::vector<double> razao_maxima_segmentos;
+  std::vector<double> fator_maximo_segmentos;
   /// Described motors: the tables of the shaped ports, one for each
   /// distinct shape, built in the set-up and only read by the steps.
   std::vector<TabelaPorta> portas;

@@ -298,6 +298,15 @@ void preparar_segmentos(const DescricaoMotor& m, double d_garganta, EstadoGrao& 
       grao.sobra.push_back(g.volume);
     }
   }
+  grao.razao_segmentos.assign(m.segmentos.size(), 0.0);
+  grao.fim_segmentos.assign(m.segmentos.size(), 0.0);
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const std::int32_t k = grao.porta_do_segmento[i];
+    grao.fim_segmentos[i] =
+        !grao.parada.empty() ? grao.parada[i]
+        : k < 0 ? queima_total_segmento(m.segmentos[i])
+                : queima_total_na_tabela(m.segmentos[i], grao.portas[static_cast<std::size_t>(k)]);
+  }
   grao.Vc = grao.V0;
   grao.Vc_ant = grao.V0;
   grao.Ab = Ab;
@@ -312,8 +321,13 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
   for (std::size_t i = 0; i < n; ++i) {
     const Segmento& s = m.segmentos[i];
     const std::int32_t k = grao.porta_do_segmento[i];
+    const double Re = s.d_externo * 0.5;
+    // A port burnt through to the casing lets the flow through the whole
+    // case; an end burner has no port, and no flux of its own.
+    double porta = kPi * Re * Re;
     if (!grao.parada.empty() && !(grao.x < grao.parada[i])) {
       restante += grao.sobra[i];
+      grao.razao_segmentos[i] = s.tipo == TipoSegmento::queima_topo ? 0 : Ab / porta;
       continue;
     }
     if (k >= 0) {
@@ -321,7 +335,9 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
           geometria_na_tabela(s, grao.portas[static_cast<std::size_t>(k)], grao.x);
       Ab += g.Ab;
       restante += g.volume;
+      if (g.Ab > 0) porta = g.porta;
       if (g.Ab > 0 && Ab / g.porta > razao) razao = Ab / g.porta;
+      grao.razao_segmentos[i] = Ab / porta;
       continue;
     }
     const GeometriaSegmento g = geometria_segmento(s, grao.x);
@@ -329,17 +345,21 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
     restante += g.volume;
     if (s.tipo == TipoSegmento::bates && g.Ab > 0) {
       const double ri = s.d_alma * 0.5 + grao.x;
-      const double porta = kPi * ri * ri;
+      porta = kPi * ri * ri;
       if (Ab / porta > razao) razao = Ab / porta;
     }
-    if (s.tipo == TipoSegmento::haste_tubo && g.Ab > 0 && Ab / g.porta > razao)
-      razao = Ab / g.porta;
+    if (s.tipo == TipoSegmento::haste_tubo && g.Ab > 0) {
+      porta = g.porta;
+      if (Ab / g.porta > razao) razao = Ab / g.porta;
+    }
     // A cone narrower at its head end may have its largest flux there, of
     // what burns upstream of it alone.
     if (s.tipo == TipoSegmento::conico && g.Ab > 0) {
+      porta = g.porta;
       if (Ab / g.porta > razao) razao = Ab / g.porta;
       if ((Ab - g.Ab) / g.porta_cabeca > razao) razao = (Ab - g.Ab) / g.porta_cabeca;
     }
+    grao.razao_segmentos[i] = s.tipo == TipoSegmento::queima_topo ? 0 : Ab / porta;
   }
   grao.razao_fluxo = razao;
   grao.Ab = Ab;

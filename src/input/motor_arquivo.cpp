@@ -380,9 +380,7 @@ struct Leitor {
   void do_grao(std::string_view c, std::string_view v) {
     Segmento& s = motor.segmentos.back();
     if (c == "tipo") {
-      if (v == "BATES" || v == "bates") s.tipo = TipoSegmento::bates;
-      else if (v == "queima_topo") s.tipo = TipoSegmento::queima_topo;
-      else if (!tipo_de_porta(v, s.tipo))
+      if (!tipo_segmento_do_nome(v, s.tipo))
         erro(c, "tipo de grao desconhecido (BATES, queima_topo, finocyl, estrela, lua, fenda_c, "
                 "fenda_d, cruz, haste_tubo, conico, personalizado; ou End Burner, Finocyl, Star "
                 "Grain, Moon Burner, C Grain, D Grain, X Core, Rod and Tube, Conical, Custom "
@@ -648,6 +646,14 @@ void aplicar_propelente_nomeado(Leitor& l) {
 }
 
 }  // namespace
+
+bool tipo_segmento_do_nome(std::string_view nome, TipoSegmento& tipo) {
+  const std::string_view v = valor_proprio(Secao::grao, "tipo", nome);
+  if (v == "BATES" || v == "bates") tipo = TipoSegmento::bates;
+  else if (v == "queima_topo") tipo = TipoSegmento::queima_topo;
+  else return tipo_de_porta(v, tipo);
+  return true;
+}
 
 DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo,
                                Avisos* avisos) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "input/motor.h"
 
@@ -17,3 +18,7 @@ DescricaoMotor ler_motor_arquivo(const std::string& caminho, Avisos* avisos = nu
 /// The same from text in memory, named `nome` in the messages.
 DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conteudo,
                                Avisos* avisos = nullptr);
+
+/// A segment's type by its name in the motor file or the peer's
+/// ("finocyl" or "Finocyl"); false for neither.
+bool tipo_segmento_do_nome(std::string_view nome, TipoSegmento& tipo);

@@ -95,3 +95,12 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
                " Pa, relax = " + g(p.relax) + ", ho = " + g(p.ho) + " Pa, p_atm = " + g(p.p_atm) +
                " Pa");
 }
+
+void escrever_erosao_segmentos(Saida& s, const TotaisSimulacao& t) {
+  if (t.fluxo_maximo_segmentos.empty()) return;
+  linha(s, "Queima erosiva por grao (o maior da queima):");
+  for (std::size_t i = 0; i < t.fluxo_maximo_segmentos.size(); ++i)
+    linha(s, "  " + std::to_string(i + 1) + ": fluxo de massa " + g(t.fluxo_maximo_segmentos[i]) +
+                 " kg/(m2 s), aumento da taxa " + g(100 * (t.fator_maximo_segmentos[i] - 1)) +
+                 " %");
+}

@@ -3,8 +3,14 @@
 // bands, the nozzle, the chamber and the numerics, as the run took them.
 #pragma once
 
+#include "ballistics/simulacao.h"
 #include "input/motor.h"
 #include "input/parametros.h"
 #include "text/saida.h"
 
 void escrever_eco_motor(Saida& saida, const DescricaoMotor& motor, const Parametros& parametros);
+
+/// With erosive burning, one line a segment of what the run reached there:
+/// its largest mass flux and the largest enhancement of a slice's rate.
+/// Nothing without it.
+void escrever_erosao_segmentos(Saida& saida, const TotaisSimulacao& totais);

@@ -178,6 +178,7 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
 
   if (p.motor != nullptr) {
     escrever_eco_motor(saida, *p.motor, p);
+    escrever_erosao_segmentos(saida, totais);
   } else {
     escrever_registro(saida, kCabecalhoEntrada, {});
     const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";

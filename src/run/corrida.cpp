@@ -35,7 +35,7 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
 
   Saida historico = abrir_historico(titulo, pasta);
   DestinoHistorico destino_historico(historico);
-  Exportacao exportar(exportacao, titulo, simulacao.grao, pasta);
+  Exportacao exportar(exportacao, titulo, simulacao.grao, pasta, parametros.motor);
   // The history and the CSV, in that order, then the curve. The two files
   // read the row alone, so they are written from a thread of their own
   // where the loop writes nothing else as it runs; each phase ends with
@@ -47,7 +47,7 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
   std::optional<FilaLinhas> fila;
   ListaDestinos destinos = arquivos;
   if (linhas_em_fila_servem(parametros)) {
-    fila.emplace(arquivos);
+    fila.emplace(arquivos, simulacao.colunas_motor.size());
     destinos = ListaDestinos{};
     destinos.adicionar(*fila);
   }

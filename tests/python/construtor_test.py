@@ -161,6 +161,103 @@ class MotorTest(unittest.TestCase):
             mesmos_bits(self, n.simular(modelo="mistura"),
                         motor_sim.simular(motor=arquivo, modelo="mistura"))
 
+    def test_portas_dos_argumentos_como_do_arquivo(self):
+        # Every shaped type from keyword arguments, stacked, runs as the same
+        # motor read from its file, to the bit.
+        S = motor_sim.Segmento
+        segmentos = [
+            S(tipo="finocyl", d_externo=0.05, d_alma=0.02, comprimento=0.06, aletas=4,
+              largura_aleta=0.003, comprimento_aleta=0.008),
+            S(tipo="Star Grain", d_externo=0.05, comprimento=0.06, pontas=5,
+              comprimento_ponta=0.015, largura_ponta=0.006, inibidas="ambas"),
+            S(tipo="lua", d_externo=0.05, d_alma=0.02, comprimento=0.06, deslocamento_alma=0.005),
+            S(tipo="fenda_c", d_externo=0.05, comprimento=0.06, largura_fenda=0.004,
+              deslocamento_fenda=0.005),
+            S(tipo="fenda_d", d_externo=0.05, comprimento=0.06, deslocamento_fenda=0.012),
+            S(tipo="cruz", d_externo=0.05, comprimento=0.06, largura_fenda=0.004,
+              comprimento_fenda=0.012),
+            S(tipo="haste_tubo", d_externo=0.05, d_alma=0.03, comprimento=0.06, d_haste=0.01,
+              d_suporte=0.004),
+            S(tipo="conico", d_externo=0.05, comprimento=0.06, d_alma_cabeca=0.015,
+              d_alma_bocal=0.025, inibidas="ambas"),
+            S(tipo="personalizado", d_externo=0.05, comprimento=0.06,
+              poligonos=[[(-0.01, -0.01), (0.01, -0.01), (0.0, 0.012)]]),
+        ]
+        self.assertEqual(segmentos[7].d_alma_bocal, 0.025)
+        self.assertEqual(segmentos[8].poligonos, [[(-0.01, -0.01), (0.01, -0.01), (0.0, 0.012)]])
+        m = motor_sim.Motor(segmentos=segmentos, propelente="KNSB Nakka",
+                            bocal=motor_sim.Bocal(garganta=0.016, saida=0.04))
+        texto = """
+[grao]
+tipo = finocyl
+d_externo = 50 mm
+d_alma = 20 mm
+comprimento = 60 mm
+aletas = 4
+largura_aleta = 3 mm
+comprimento_aleta = 8 mm
+[grain]
+type = Star Grain
+diameter = 50 mm
+length = 60 mm
+inhibitedEnds = Both
+numPoints = 5
+pointLength = 15 mm
+pointWidth = 6 mm
+[grao]
+tipo = lua
+d_externo = 50 mm
+d_alma = 20 mm
+comprimento = 60 mm
+deslocamento_alma = 5 mm
+[grao]
+tipo = fenda_c
+d_externo = 50 mm
+comprimento = 60 mm
+largura_fenda = 4 mm
+deslocamento_fenda = 5 mm
+[grao]
+tipo = fenda_d
+d_externo = 50 mm
+comprimento = 60 mm
+deslocamento_fenda = 12 mm
+[grao]
+tipo = cruz
+d_externo = 50 mm
+comprimento = 60 mm
+largura_fenda = 4 mm
+comprimento_fenda = 12 mm
+[grao]
+tipo = haste_tubo
+d_externo = 50 mm
+d_alma = 30 mm
+comprimento = 60 mm
+d_haste = 10 mm
+d_suporte = 4 mm
+[grao]
+tipo = conico
+d_externo = 50 mm
+comprimento = 60 mm
+d_alma_cabeca = 15 mm
+d_alma_bocal = 25 mm
+inibidas = ambas
+[grao]
+tipo = personalizado
+d_externo = 50 mm
+comprimento = 60 mm
+poligono = -10 -10, 10 -10, 0 12 mm
+[propelente]
+nome = KNSB Nakka
+[bocal]
+garganta = 16 mm
+saida = 40 mm
+"""
+        with tempfile.TemporaryDirectory() as d:
+            arquivo = os.path.join(d, "motor.txt")
+            with open(arquivo, "w") as f:
+                f.write(texto)
+            mesmos_bits(self, m.simular(), motor_sim.simular(motor=arquivo))
+
     def test_varrido_como_o_arquivo(self):
         # The Motor swept gives the table of its file swept; an edit that a
         # single run refuses refuses the sweep as the file would.
@@ -193,7 +290,7 @@ class MotorTest(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "nao os dois"):
             motor_sim.Motor(str(MOTORES[0]), dt=0.001)
         with self.assertRaisesRegex(ValueError, "tipo de segmento desconhecido"):
-            motor_sim.Segmento(tipo="Finocyl", d_externo=0.05, comprimento=0.1)
+            motor_sim.Segmento(tipo="Hybrid Grain", d_externo=0.05, comprimento=0.1)
         sem_saida = motor_sim.Motor(
             segmentos=[motor_sim.Segmento(d_externo=0.05, d_alma=0.02, comprimento=0.1)],
             propelente=motor_sim.Propelente.da_tabela("Nakka - KNSU"),
