@@ -81,6 +81,42 @@ TEST(Erosao, FatiasNumaSoTaxaDaoACorridaSemFatias) {
   EXPECT_EQ(com.simulacao.totais.passos_erosivos, 0);
 }
 
+// A shaped port's slices take its table at their own burnt distance: at
+// one rate they are the segment's burn-back (the finocyl's and a star's
+// peer motors), and burning erosively they keep the mass balance and burn
+// the nozzle end's slices first.
+TEST(Erosao, FatiasDePortasNoMapa) {
+  for (const char* motor : {"finocyl_inibido.ric", "estrela.ric"}) {
+    SCOPED_TRACE(motor);
+    DescricaoMotor m = ler_ric_arquivo(
+        (apoio::fonte() / "tests" / "dados" / "motores" / motor).string());
+    m.limiar_teia = 0;
+    m.limiar_empuxo = 0;
+    const apoio::CorridaEmMemoria sem = correr(m);
+    m.erosao.modelo = ModeloErosao::lenoir_robillard;
+    m.erosao.alfa = 1e-300;
+    m.erosao.beta = 1;
+    const apoio::CorridaEmMemoria uma = correr(m);
+    EXPECT_LT(relativo(uma.simulacao.totais.impulso_total, sem.simulacao.totais.impulso_total), 1e-6);
+    EXPECT_LT(relativo(uma.simulacao.totais.pressao_maxima, sem.simulacao.totais.pressao_maxima), 1e-6);
+    EXPECT_EQ(uma.simulacao.totais.passos_erosivos, 0);
+
+    m.erosao.modelo = ModeloErosao::mukunda_paul;
+    const apoio::CorridaEmMemoria r = correr(m);
+    EXPECT_GT(r.simulacao.totais.passos_erosivos, 0);
+    const std::vector<double>& x = r.simulacao.grao.x_fatias;
+    const std::size_t N = static_cast<std::size_t>(m.erosao.fatias);
+    ASSERT_EQ(x.size(), N * m.segmentos.size());
+    EXPECT_GT(x[x.size() - 1], x[x.size() - N]);
+    const FaixaPropelente& f = m.propelente.faixas.front();
+    const double RT = kConstanteUniversalGases / f.M * f.T;
+    const double na_camara = r.simulacao.camara.p * r.simulacao.grao.Vc_ant / RT;
+    const double ejetada = r.parametros.dt * r.simulacao.totais.soma_fluxo_massa;
+    EXPECT_LT(relativo(ejetada + na_camara, r.simulacao.grao.volume_carregado * m.propelente.rho),
+              0.003);
+  }
+}
+
 TEST(Erosao, BalancoDeMassaEFigurasDosEnsaios) {
   struct Caso {
     const char* motor;
@@ -158,19 +194,19 @@ TEST(Erosao, SecaoEOpcao) {
   EXPECT_EQ(m.erosao.modelo, ModeloErosao::mukunda_paul);
   e.erosao = ModeloErosao::lenoir_robillard;
   EXPECT_THROW(aplicar_escolhas(m, e), ErroES);
-  // A shaped port has no slices: refused in the file and by the option,
-  // naming the segment.
+  // The closed forms of a rod in a tube and of a cone have no slices:
+  // refused in the file and by the option, naming the segment.
   const std::string estrela =
       "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 20 mm\ncomprimento = 100 mm\n"
-      "[grao]\ntipo = estrela\nd_externo = 50 mm\ncomprimento = 100 mm\npontas = 5\n"
-      "comprimento_ponta = 15 mm\nlargura_ponta = 5 mm\n" +
+      "[grao]\ntipo = conico\nd_externo = 50 mm\ncomprimento = 100 mm\n"
+      "d_alma_cabeca = 15 mm\nd_alma_bocal = 25 mm\n" +
       base.substr(base.find("[propelente]"));
   try {
     ler_motor_texto("m.txt", estrela + "[erosao]\nmodelo = mukunda_paul\n");
     ADD_FAILURE() << "sem erro";
   } catch (const ErroES& erro) {
-    EXPECT_NE(std::string(erro.what()).find("(grao 2: tipo): a queima erosiva vale so para "
-                                            "segmentos BATES e de queima de topo: \"estrela\""),
+    EXPECT_NE(std::string(erro.what()).find("(grao 2: tipo): a queima erosiva nao vale para "
+                                            "segmentos de haste e tubo nem conicos: \"conico\""),
               std::string::npos)
         << erro.what();
   }

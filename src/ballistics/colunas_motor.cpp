@@ -18,7 +18,9 @@ double x_do_segmento(const EstadoGrao& g, const DescricaoMotor& m, std::size_t i
   double x = 0;
   for (std::size_t k = 0; k < N; ++k) x = std::max(x, g.x_fatias[base + k]);
   base += N;
-  return std::min(x, (s.d_externo - s.d_alma) * 0.5);
+  const std::int32_t t = g.porta_do_segmento[i];
+  return std::min(x, t >= 0 ? g.portas[static_cast<std::size_t>(t)].teia
+                            : (s.d_externo - s.d_alma) * 0.5);
 }
 
 }  // namespace

@@ -16,6 +16,13 @@ bool bocal_queima(FacesInibidas f) {
   return f == FacesInibidas::nenhuma || f == FacesInibidas::cabeca;
 }
 
+/// A slice's cross-section at its burnt distance: the port's area and
+/// burning perimeter, the propellant's area (0 once burnt through), and the
+/// port's hydraulic diameter.
+struct Fatia {
+  double perimetro = 0, coroa = 0, porta = 0, d = 0;
+};
+
 /// The slice of a segment that holds the point at distance z from its
 /// head end, 0 .. N-1.
 std::size_t fatia_em(double z, double l, std::size_t N) {
@@ -75,7 +82,7 @@ double taxa_lenoir_robillard(double r0, double G, double L, double rho, double a
 void preparar_fatias(const DescricaoMotor& m, EstadoGrao& grao) {
   std::size_t n = 0;
   for (const Segmento& s : m.segmentos)
-    if (s.tipo == TipoSegmento::bates) n += static_cast<std::size_t>(m.erosao.fatias);
+    if (s.tipo != TipoSegmento::queima_topo) n += static_cast<std::size_t>(m.erosao.fatias);
   grao.x_fatias.assign(n, 0.0);
   grao.fator_fatias.assign(n, 1.0);
   grao.x_faces.assign(2 * m.segmentos.size(), 0.0);
@@ -131,17 +138,38 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
     const double l = s.comprimento / static_cast<double>(N);
     const double ri = s.d_alma * 0.5;
     const double fim = s.comprimento - b;
-    const auto coroa = [&](std::size_t k) {
-      const double R = ri + grao.x_fatias[base + k];
-      return R < Re ? kPi * (Re * Re - R * R) : 0.0;
+    // A shaped port's slice takes its port and perimeter from the segment's
+    // table at its own burnt distance; a BATES slice is a round core.
+    const std::int32_t t = grao.porta_do_segmento[i];
+    const TabelaPorta* tabela = t >= 0 ? &grao.portas[static_cast<std::size_t>(t)] : nullptr;
+    const auto fatia = [&](std::size_t k) {
+      const double x = grao.x_fatias[base + k];
+      Fatia f;
+      if (tabela == nullptr) {
+        const double R = std::min(ri + x, Re);
+        if (R < Re) {
+          f.perimetro = 2 * kPi * R;
+          f.coroa = kPi * (Re * Re - R * R);
+        }
+        f.porta = kPi * R * R;
+        f.d = 2 * R;
+        return f;
+      }
+      const PortaEm p = porta_em(*tabela, x);
+      f.perimetro = p.perimetro;
+      f.coroa = p.perimetro > 0 ? tabela->area_grao - p.area : 0;
+      f.porta = p.area;
+      f.d = p.perimetro > 0 ? 4 * p.area / p.perimetro : 2 * Re;
+      return f;
     };
+    const auto coroa = [&](std::size_t k) { return fatia(k).coroa; };
     if (m.erosao.modelo == ModeloErosao::mukunda_paul && r0 > 0) {
       // Each slice's Reynolds power depends on its own diameter alone: two
       // slices to a call of the two-lane power (the scratch holds one more).
       const double c = rho * r0 / m.erosao.viscosidade / 1000;
       for (std::size_t k = 0; k < N; k += 2) {
-        const double d0 = 2 * std::min(ri + grao.x_fatias[base + k], Re);
-        const double d1 = k + 1 < N ? 2 * std::min(ri + grao.x_fatias[base + k + 1], Re) : d0;
+        const double d0 = fatia(k).d;
+        const double d1 = k + 1 < N ? fatia(k + 1).d : d0;
         const ParPotencias p = potencias(c * d0, -0.125, c * d1, -0.125);
         grao.reynolds_fatias[base + k] = p.primeira;
         grao.reynolds_fatias[base + k + 1] = p.segunda;
@@ -158,13 +186,13 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
     Ab += Ah * grao.fator_fatias[base + kh];
     double razao_segmento = 0, fator_segmento = 1;
     for (std::size_t k = 0; k < N; ++k) {
-      const double R = std::min(ri + grao.x_fatias[base + k], Re);
+      const Fatia fk = fatia(k);
       const double de = std::max(static_cast<double>(k) * l, h);
       const double ate = std::min(static_cast<double>(k + 1) * l, fim);
       const double trecho = ate > de ? ate - de : 0;
-      const double lateral = R < Re ? 2 * kPi * R * trecho : 0;
-      restante += coroa(k) * trecho;
-      const double porta = kPi * R * R;
+      const double lateral = fk.perimetro > 0 ? fk.perimetro * trecho : 0;
+      restante += fk.coroa * trecho;
+      const double porta = fk.porta;
       const double G = (fluxo + 0.5 * rho * lateral * r0) / porta;
       const double f = lateral > 0 ? fator(m.erosao, G, r0, rho, grao.reynolds_fatias[base + k],
                                            z0 + (de + ate) * 0.5)
@@ -182,8 +210,7 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
     Ab += Ab_face * grao.fator_fatias[base + kb];
     // The flux at the nozzle end: over the port of the slice it stands in,
     // the nozzle face's flow included.
-    const double R_fim = std::min(ri + grao.x_fatias[base + kb], Re);
-    grao.razao_segmentos[i] = r0 > 0 ? fluxo / (rho * r0 * (kPi * R_fim * R_fim)) : 0;
+    grao.razao_segmentos[i] = r0 > 0 ? fluxo / (rho * r0 * fatia(kb).porta) : 0;
     grao.razao_maxima_segmentos[i] = std::max(razao_segmento, grao.razao_segmentos[i]);
     grao.fator_maximo_segmentos[i] = fator_segmento;
     z0 += s.comprimento;

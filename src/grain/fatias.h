@@ -1,5 +1,6 @@
-// Erosive burning of a described motor: each BATES segment cut along its axis
-// into slices that burn back each by its own distance, at the propellant's
+// Erosive burning of a described motor: each BATES or shaped segment cut
+// along its axis into slices (a shaped port's each with the port and the
+// perimeter of its table at its own burnt distance) that burn back each by its own distance, at the propellant's
 // rate times the enhancement of the mass flux through its port (the flow of
 // everything that burns upstream of it, half its own included). The end
 // faces burn at the rate of the slice they stand in. The step's pressure

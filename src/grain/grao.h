@@ -52,8 +52,8 @@ struct EstadoGrao {
   /// and the propellant volume it leaves then, m and m3; empty without one.
   std::vector<double> parada;
   std::vector<double> sobra;
-  /// Described motors with erosive burning: each BATES segment's slices,
-  /// head end first, their radial burnt distance (m) and their rate over
+  /// Described motors with erosive burning: each BATES or shaped segment's
+  /// slices, head end first, their burnt distance (m) and their rate over
   /// the propellant's at the last geometry; each segment's head and nozzle
   /// face burnt back (m). Allocated once in the set-up.
   std::vector<double> x_fatias;

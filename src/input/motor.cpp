@@ -101,16 +101,17 @@ void verificar_porta(const Verificacao& v, const Segmento& s, const std::string&
 
 namespace {
 
-/// Erosive burning cuts BATES segments into slices and burns an end burner
-/// on its face; a shaped port burns by its map, which has no slices.
+/// Erosive burning cuts BATES segments and the shaped ports of a map into
+/// slices and burns an end burner on its face; the closed forms of the rod
+/// in a tube and of the cone have no slices.
 void conferir_erosao(const DescricaoMotor& m) {
   if (m.erosao.modelo == ModeloErosao::nenhum) return;
   for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
     const Segmento& s = m.segmentos[i];
-    if (s.tipo == TipoSegmento::bates || s.tipo == TipoSegmento::queima_topo) continue;
+    if (s.tipo != TipoSegmento::haste_tubo && s.tipo != TipoSegmento::conico) continue;
     throw ErroES(ErroES::Tipo::entrada, m.arquivo, s.linha,
                  "grao " + std::to_string(i + 1) + ": tipo",
-                 "a queima erosiva vale so para segmentos BATES e de queima de topo",
+                 "a queima erosiva nao vale para segmentos de haste e tubo nem conicos",
                  nome_tipo_segmento(s.tipo));
   }
 }

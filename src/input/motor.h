@@ -106,12 +106,12 @@ enum class ModeloErosao : std::int32_t {
   lenoir_robillard,  ///< Lenoir and Robillard's, with the user's alpha and beta
 };
 
-/// Most slices a BATES segment is cut into.
+/// Most slices a segment is cut into.
 inline constexpr std::int32_t kMaximoFatias = 1000;
 
 struct ErosaoMotor {
   ModeloErosao modelo = ModeloErosao::nenhum;
-  std::int32_t fatias = 20;   ///< slices along each BATES segment, 1 to kMaximoFatias
+  std::int32_t fatias = 20;   ///< slices along each segment, 1 to kMaximoFatias
   double viscosidade = 8e-5;  ///< Pa s, of the products (Mukunda-Paul)
   double alfa = 0;            ///< Lenoir-Robillard, SI (m^2.8 / (kg^0.8 s^0.2))
   double beta = 0;            ///< Lenoir-Robillard

@@ -73,11 +73,11 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
     linha(s, "  sem perdas (nenhuma geometria do bocal dada)");
   if (m.erosao.modelo == ModeloErosao::mukunda_paul)
     linha(s, "Queima erosiva: Mukunda-Paul, " + std::to_string(m.erosao.fatias) +
-                 " fatias por segmento BATES, viscosidade dos produtos " + g(m.erosao.viscosidade) +
+                 " fatias por segmento, viscosidade dos produtos " + g(m.erosao.viscosidade) +
                  " Pa s");
   else if (m.erosao.modelo == ModeloErosao::lenoir_robillard)
     linha(s, "Queima erosiva: Lenoir-Robillard, " + std::to_string(m.erosao.fatias) +
-                 " fatias por segmento BATES, alfa = " + g(m.erosao.alfa) + ", beta = " +
+                 " fatias por segmento, alfa = " + g(m.erosao.alfa) + ", beta = " +
                  g(m.erosao.beta));
   if (b.separacao == SeparacaoBocal::summerfield)
     linha(s, "  separacao do escoamento: criterio de Summerfield (o bocal termina onde a pressao"

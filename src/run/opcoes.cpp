@@ -510,9 +510,9 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         0.4 p_atm) ou nenhuma (a perda toda da sobre-expansao);
                         vale sobre a chave separacao do arquivo do motor
 
-  --erosao MODELO       queima erosiva, cada segmento BATES em fatias ao longo
-                        do eixo, cada uma na taxa do fluxo de massa na sua
-                        porta: mukunda_paul, lenoir_robillard (alfa e beta da
+  --erosao MODELO       queima erosiva, cada segmento BATES ou de porta no mapa
+                        em fatias ao longo do eixo, cada uma na taxa do
+                        fluxo de massa na sua porta: mukunda_paul, lenoir_robillard (alfa e beta da
                         secao [erosao] do motor) ou nenhum; vale sobre o
                         modelo do arquivo do motor
 

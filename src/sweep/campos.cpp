@@ -50,7 +50,7 @@ void segmentos(DescricaoMotor& m, double v) {
   m.segmentos.assign(static_cast<std::size_t>(v), primeiro);
 }
 
-/// Slices of each BATES segment, for erosive burning; the reader makes
+/// Slices of each segment, for erosive burning; the reader makes
 /// sure the values are from 1 to kMaximoFatias.
 void fatias(DescricaoMotor& m, double v) { m.erosao.fatias = static_cast<std::int32_t>(v); }
 /// The recipe's oxidiser share; the reader of the case checks the range and
