@@ -150,7 +150,7 @@ CurvaMedida ler_ensaio_texto(const std::string& nome, const std::string& conteud
       const std::string_view texto = f[static_cast<std::size_t>(indices[q])];
       const char* nomes[3] = {"tempo", "empuxo", "pressao"};
       if (!analisar_real(texto, v, fora) || !std::isfinite(v))
-        erro(nomes[q], "numero ilegivel", texto);
+        erro(nomes[q], kRealIlegivel, texto);
       const Lida& l = colunas[static_cast<std::size_t>(indices[q])];
       valores[q] = v * l.fator + (l.manometrica ? p_atm : 0);
     }

@@ -1,8 +1,9 @@
 // The one table of units of the files a user writes: what each measures and
-// its factor to SI. The motor file reads its values' units from it; the
-// sweep file, whose values are in Pa and m without a unit, refuses a length
-// or pressure unit written after a value by the same table, so that a unit
-// is spelled the same way in every file (inches as "pol" or "in").
+// its factor to SI. The motor file reads its values' units from it, and a
+// .ric its drawn port's dxfUnit; the sweep file, whose values are in Pa and
+// m without a unit, refuses a length or pressure unit written after a value
+// by the same table, so that a unit is spelled the same way in every file
+// (inches as "pol" or "in").
 #pragma once
 
 #include <string>
@@ -21,12 +22,14 @@ struct Unidade {
 
 namespace fatores {
 // The units of the builders' own drawings and of the peer's screens (in,
-// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m and a pound
-// 0.45359237 kg exactly, so a cubic inch is 0.0254^3 m3.
+// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m, a foot
+// 0.3048 m and a pound 0.45359237 kg exactly, so a cubic inch is 0.0254^3
+// m3. The foot is written as defined: 12 times the double of an inch is one
+// unit in the last place short of it.
 inline constexpr double kPol = 0.0254;
 inline constexpr double kPolCubica = kPol * kPol * kPol;
 inline constexpr double kLibra = 0.45359237;
-inline constexpr double kPe = 12 * kPol;
+inline constexpr double kPe = 0.3048;
 inline constexpr double kPi = 3.14159265358979323846;
 }  // namespace fatores
 
