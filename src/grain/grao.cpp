@@ -111,7 +111,10 @@ bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
 // bit, and the report prints sixteen digits, so each grain type keeps its own
 // order of evaluation.
 double massa_embarcada(const Parametros& p) {
-  if (p.motor != nullptr) return volume_segmentos(*p.motor) * p.rho_p;
+  if (p.motor != nullptr) {
+    if (motor_misto(*p.motor)) return massa_segmentos(*p.motor);
+    return volume_segmentos(*p.motor) * p.rho_p;
+  }
   switch (p.grao) {
     case 1:
     case 5:
