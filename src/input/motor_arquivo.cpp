@@ -171,6 +171,14 @@ std::vector<const char*> chaves_da_porta(TipoSegmento tipo) {
   return {};
 }
 
+/// Whether a segment's `propelente = nome` names this propellant: by its
+/// name as written, or both being the same preset of the table.
+bool nomeia(std::string_view nome, const PropelenteMotor& p) {
+  if (p.nome == nome) return true;
+  const PropelenteNomeado* a = propelente_nomeado(nome);
+  return a != nullptr && a == propelente_nomeado(p.nome);
+}
+
 struct Leitor {
   Leitor(const std::string& n, Avisos* a) : nome(n), avisos(a) {}
   const std::string& nome;
@@ -522,9 +530,10 @@ struct Leitor {
     PropelenteLido& lido = lidos.back();
     if (c == "nome") {
       if (propelente_atual > 0) {
-        if (v == motor.propelente.nome) erro(c, "outro propelente deste motor tem este nome", v);
+        if (nomeia(v, motor.propelente)) erro(c, "outro propelente deste motor tem este nome", v);
         for (std::size_t j = 0; j + 1 < propelente_atual; ++j)
-          if (v == motor.propelentes[j].nome) erro(c, "outro propelente deste motor tem este nome", v);
+          if (nomeia(v, motor.propelentes[j]))
+            erro(c, "outro propelente deste motor tem este nome", v);
       }
       p.nome = std::string(v);
     } else if (c == "embutido") {
@@ -709,14 +718,6 @@ void completar_propelente(Leitor& l, std::size_t indice) {
     gas_das_faixas(p, l.nome, l.linha);
   }
   l.linha = 0;
-}
-
-/// Whether a segment's `propelente = nome` names this propellant: by its
-/// name as written, or both being the same preset of the table.
-bool nomeia(std::string_view nome, const PropelenteMotor& p) {
-  if (p.nome == nome) return true;
-  const PropelenteNomeado* a = propelente_nomeado(nome);
-  return a != nullptr && a == propelente_nomeado(p.nome);
 }
 
 /// Each segment's `propelente = nome`: the motor's own, a further
