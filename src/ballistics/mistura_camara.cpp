@@ -74,14 +74,24 @@ struct ProducaoMistura {
   double volume = 0;  ///< m3/s
 };
 
+void somar_grupo(const EstadoMistura& s, std::size_t j, double Pn, ProducaoMistura& t) {
+  const GrupoPropelente& g = s.grupos[j];
+  const double ar = s.Ab[j] * (g.a * Pn);
+  t.massa += g.producao * g.propelente->rho * ar;
+  t.volume += ar;
+}
+
+// The groups' powers two to a call, each with the bits of its own.
 ProducaoMistura producao_em(const EstadoMistura& s, double P) {
   ProducaoMistura t;
-  for (std::size_t j = 0; j < s.grupos.size(); ++j) {
-    const GrupoPropelente& g = s.grupos[j];
-    const double ar = s.Ab[j] * (g.a * potencia(P, g.n));
-    t.massa += g.producao * g.propelente->rho * ar;
-    t.volume += ar;
+  const std::size_t n = s.grupos.size();
+  std::size_t j = 0;
+  for (; j + 1 < n; j += 2) {
+    const ParPotencias w = potencias(P, s.grupos[j].n, P, s.grupos[j + 1].n);
+    somar_grupo(s, j, w.primeira, t);
+    somar_grupo(s, j + 1, w.segunda, t);
   }
+  if (j < n) somar_grupo(s, j, potencia(P, s.grupos[j].n), t);
   return t;
 }
 
