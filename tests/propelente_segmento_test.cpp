@@ -21,6 +21,7 @@
 #include "propellant/constantes.h"
 #include "propellant/mistura_produtos.h"
 #include "propellant/propelente_motor.h"
+#include "text/avisos.h"
 #include "text/erro.h"
 
 namespace {
@@ -297,6 +298,13 @@ TEST(PropelenteSegmento, EntradasRuinsDaoErroClaro) {
       EXPECT_EQ(e.codigo_saida(), 2);
     }
   }
+  // A further [propelente] that no segment names is told, at its line.
+  Avisos avisos;
+  ler_motor_texto("m.txt", motor("", outro), &avisos);
+  ASSERT_EQ(avisos.linhas.size(), 1u);
+  EXPECT_NE(avisos.linhas[0].find("m.txt, linha 22 ([propelente]): \"B\" nao e o propelente"),
+            std::string::npos)
+      << avisos.linhas[0];
   // A copy of the motor's propellant is not a mixed motor: erosive burning
   // takes it.
   EXPECT_NO_THROW(ler_motor_texto(

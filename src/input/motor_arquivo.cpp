@@ -755,6 +755,18 @@ void resolver_propelentes_segmentos(Leitor& l) {
     s.propelente = static_cast<std::int32_t>(m.propelentes.size());
     m.propelentes.push_back(std::move(p));
   }
+  // A further section that no segment names burns nowhere: most likely a
+  // segment that was meant to name it.
+  if (l.avisos == nullptr) return;
+  for (std::size_t j = 0; j + 1 < l.lidos.size(); ++j) {
+    bool nomeado = false;
+    for (const Segmento& s : m.segmentos) nomeado = nomeado || s.propelente == static_cast<std::int32_t>(j);
+    if (!nomeado)
+      avisar(*l.avisos, controles_escapados(l.nome) + ", linha " +
+                            std::to_string(l.lidos[j + 1].linha_secao) + " ([propelente]): \"" +
+                            texto_legivel(m.propelentes[j].nome) +
+                            "\" nao e o propelente de nenhum [grao] (propelente = NOME)");
+  }
 }
 
 }  // namespace
