@@ -197,8 +197,6 @@ AvaliacaoQueima queima_em(MemoriaBocal& bocal, double p, double n, RegraMach reg
   }
 }
 
-/// The step's a and n (and, for the user's propellant, its gas) at the
-/// pressure the step starts from: the table's, or the band's.
 /// Counts a step whose pressure p lies outside the bands (`fora`), below
 /// all of them (`abaixo`), as the totals keep them.
 void contar_faixas(TotaisSimulacao& totais, double p, bool fora, bool abaixo,
@@ -214,6 +212,9 @@ void contar_faixas(TotaisSimulacao& totais, double p, bool fora, bool abaixo,
   }
 }
 
+/// The step's a and n (and, for the user's propellant, its gas) at the
+/// pressure the step starts from: the table's, or the band's; for a mixed
+/// motor each group's, the gas their mixture, a and n the first segment's.
 template <class M>
 void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s, double p,
                      bool despressurizando) {
