@@ -164,6 +164,39 @@ TEST(ColunasDoMotor, ErosivasDeCadaSegmento) {
   }
 }
 
+// A motor of two propellants burns each group back at its own rate: each
+// segment's distance is its group's (the row's x the head end's group's),
+// and its flux the flow of the groups' rates from the head end over its
+// port.
+TEST(ColunasDoMotor, CadaGrupoDeUmMotorMisto) {
+  const DescricaoMotor m = ler_descricao_motor(
+      (apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt").string());
+  Guardadas g;
+  DestinoLinhas* lista[] = {&g};
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m), nullptr, lista);
+  ASSERT_EQ(colunas_do_motor(m).size(), 9u);
+  bool diferentes = false;
+  for (std::size_t j = 0; j < c.linhas_queima; ++j) {
+    const std::vector<double>& v = g.motor[j];
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(v[1], std::min(g.linhas[j].x, queima_total_segmento(m.segmentos[0])), 1e-15);
+    EXPECT_EQ(v[3], v[1]);  // the head end's group
+    EXPECT_EQ(v[5], v[7]);  // the motor's own
+    if (v[5] != v[1]) diferentes = true;
+    // The flow only grows toward the nozzle; the cores of the same group
+    // and the same distance share a port, so their fluxes grow with it.
+    EXPECT_GE(v[4], v[2]);
+    EXPECT_GE(v[8], v[6]);
+    if (j == c.linhas_queima / 4) {
+      EXPECT_GT(v[4], v[2]);
+      EXPECT_GT(v[8], v[6]);
+    }
+  }
+  EXPECT_TRUE(diferentes);
+  for (std::size_t j = c.linhas_queima; j < g.motor.size(); ++j)
+    EXPECT_EQ(g.motor[j][2] + g.motor[j][4] + g.motor[j][6] + g.motor[j][8], 0);
+}
+
 // The CSV of a described motor, end to end: its header names every column
 // as pandas takes an attribute, and every row has them all.
 TEST(ColunasDoMotor, CsvComAsColunasDoMotor) {

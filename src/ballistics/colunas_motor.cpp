@@ -12,6 +12,7 @@ bool erosiva(const DescricaoMotor& m) { return m.erosao.modelo != ModeloErosao::
 double x_do_segmento(const EstadoGrao& g, const DescricaoMotor& m, std::size_t i,
                      std::size_t& base) {
   const Segmento& s = m.segmentos[i];
+  if (!g.x_segmentos.empty()) return g.x_segmentos[i];
   if (!erosiva(m)) return std::min(g.x, g.fim_segmentos[i]);
   if (s.tipo == TipoSegmento::queima_topo) return std::min(g.x_faces[2 * i + 1], s.comprimento);
   const std::size_t N = static_cast<std::size_t>(m.erosao.fatias);
@@ -45,7 +46,10 @@ void preencher_colunas_motor(const EstadoGrao& g, const DescricaoMotor& m, doubl
   v[j++] = d_garganta;
   for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
     v[j++] = x_do_segmento(g, m, i, base);
-    v[j++] = rho_r * g.razao_segmentos[i];
+    // A motor of several propellants has each segment's flux of its own
+    // groups' rates; in the tail-off nothing burns.
+    v[j++] = !g.fluxo_segmentos.empty() ? (rho_r > 0 ? g.fluxo_segmentos[i] : 0)
+                                        : rho_r * g.razao_segmentos[i];
     if (erosiva(m)) {
       v[j++] = rho_r * g.razao_maxima_segmentos[i];
       v[j++] = rho_r > 0 ? g.fator_maximo_segmentos[i] : 1;

@@ -16,6 +16,7 @@
 #include "ballistics/bocal.h"
 #include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
+#include "ballistics/mistura_camara.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
@@ -147,6 +148,9 @@ struct Simulacao {
   /// Described motors: the step's own columns of its row
   /// (ballistics/colunas_motor), sized in the set-up.
   std::vector<double> colunas_motor;
+  /// Described motors whose segments burn different propellants: the
+  /// groups; empty otherwise.
+  EstadoMistura mistura;
 };
 
 /// Chamber start state: P and P_prev at p_atm.

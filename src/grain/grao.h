@@ -39,6 +39,11 @@ struct EstadoGrao {
   /// out (or stops at the web threshold), m.
   std::vector<double> razao_segmentos;
   std::vector<double> fim_segmentos;
+  /// Motors whose segments burn different propellants, per segment (sized
+  /// in their set-up; empty otherwise): its burnt distance, m, and the mass
+  /// flux at its nozzle end, kg/(m2 s).
+  std::vector<double> x_segmentos;
+  std::vector<double> fluxo_segmentos;
   /// With erosive burning, per segment: the largest mass flux over its
   /// slices over rho r0, and the largest rate of its slices over r0.
   std::vector<double> razao_maxima_segmentos;
