@@ -224,8 +224,8 @@ TEST(Ajuste, UmDisparoPreveOOutro) {
     const CurvaMedida medida = ler_ensaio(dados(std::string(k.previsto) + ".csv"), 101325);
     const Comparacao c0 = comparar(medida, antes, 101325);
     const Comparacao c = comparar(medida, depois, 101325);
-    // At this writing: o3100 from o3800 -5.8 % and +3.5 %, o3800 from
-    // o3100 -0.3 % and -8.9 %.
+    // At this writing: o3100 from o3800 -5.5 % and +5.6 %, o3800 from
+    // o3100 -0.1 % and -7.2 %.
     EXPECT_LT(relativo(c.prevista.impulso, c.medida.impulso), 0.06) << c.prevista.impulso;
     EXPECT_LT(relativo(c.prevista.pressao_media, c.medida.pressao_media), 0.10)
         << c.prevista.pressao_media;
