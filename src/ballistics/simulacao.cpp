@@ -99,8 +99,11 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
   s.camara = estado_inicial(parametros);
   s.totais = TotaisSimulacao{};
   s.fim = FimQueima::sem_passos;
-  if (parametros.motor != nullptr) {
-    const DescricaoMotor& motor = *parametros.motor;
+  const auto especificado = [&] {
+    preparar_grao(parametros, s.grao, console);
+    consultar_queima(parametros, tabela, parametros.p_atm);
+  };
+  const auto descrito = [&](const DescricaoMotor& motor) {
     preparar_segmentos(motor, parametros.d_garganta, s.grao);
     if (motor.erosao.modelo != ModeloErosao::nenhum) preparar_fatias(motor, s.grao);
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
@@ -112,10 +115,8 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
       parametros.a = f.a;
       parametros.n = f.n;
     }
-    return;
-  }
-  preparar_grao(parametros, s.grao, console);
-  consultar_queima(parametros, tabela, parametros.p_atm);
+  };
+  conforme_motor(parametros, especificado, descrito);
 }
 
 namespace {
@@ -148,13 +149,15 @@ struct DescritoPorFaixas {
 /// Calls `fase` with the policy of this motor, chosen once for the phase.
 template <class Fase>
 void com_politica(const Parametros& parametros, Fase&& fase) {
-  if (parametros.motor == nullptr) {
-    fase(MotorEspecificado{});
-  } else if (parametros.motor->propelente.embutido < 0) {
-    fase(DescritoPorFaixas{});
-  } else {
-    fase(DescritoEmbutido{});
-  }
+  conforme_motor(
+      parametros, [&] { fase(MotorEspecificado{}); },
+      [&](const DescricaoMotor& motor) {
+        if (motor.propelente.embutido < 0) {
+          fase(DescritoPorFaixas{});
+        } else {
+          fase(DescritoEmbutido{});
+        }
+      });
 }
 
 template <class M>
