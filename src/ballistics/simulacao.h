@@ -16,6 +16,7 @@
 #include "ballistics/bocal.h"
 #include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
+#include "ballistics/mistura_camara.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
@@ -139,6 +140,9 @@ struct Simulacao {
   MemoriaSaida memoria_saida;
   /// Described motors: the throat as slag and erosion change it.
   GargantaVariavel garganta;
+  /// Described motors whose segments burn different propellants: the
+  /// groups; empty otherwise.
+  EstadoMistura mistura;
 };
 
 /// Chamber start state: P and P_prev at p_atm.
