@@ -16,6 +16,7 @@
 #include "ballistics/bocal.h"
 #include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
+#include "ballistics/passo.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
@@ -58,6 +59,10 @@ struct TotaisSimulacao {
   /// ended without converging).
   std::int32_t passos_bissecados = 0;
   double empuxo_ultima_linha = 0;  ///< N, the thrust of the last row (0 with none)
+  /// kg, each row's mass flow times its step: the gas ejected, as the report
+  /// gives it under the error-controlled step (the fixed step's is dt times
+  /// soma_fluxo_massa, formed so).
+  double massa_ejetada = 0;
 
   // Described motors only.
   /// Burning steps whose iteration did not converge, solved by bisection.
@@ -116,6 +121,7 @@ inline constexpr CampoTotais kCamposTotais[] = {
     {"passos_fora_faixas", nullptr, &TotaisSimulacao::passos_fora_faixas},
     {"pressao_primeira_fora", &TotaisSimulacao::pressao_primeira_fora},
     {"fluxo_massa_maximo", &TotaisSimulacao::fluxo_massa_maximo},
+    {"massa_ejetada", &TotaisSimulacao::massa_ejetada},
 };
 
 enum class FimQueima {
@@ -139,7 +145,15 @@ struct Simulacao {
   MemoriaSaida memoria_saida;
   /// Described motors: the throat as slag and erosion change it.
   GargantaVariavel garganta;
+  /// The error-controlled step (tol 0 under the fixed step) and what a
+  /// rejected step restores of the slices.
+  ControlePasso passo;
+  CopiaFatias copia_fatias;
 };
+
+/// Whether the run's steps are error-controlled: a tolerance above 0, on
+/// any grain but the activation front, whose cells are dt long.
+bool passo_adaptativo(const Parametros& parametros);
 
 /// Chamber start state: P and P_prev at p_atm.
 EstadoCamara estado_inicial(const Parametros& parametros);
