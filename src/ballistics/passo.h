@@ -48,14 +48,16 @@ ControlePasso controle_passo(double dt, double tol);
 /// The local error of a step of h from p0 to p1, over its allowance (above 1
 /// rejects it). The pressure's error is the implicit step's, h^2 p''/2, with
 /// p'' from the slopes of this step and the last, relative to the larger of
-/// the two pressures. The burnt distance's, h |r1 - r0| / 2 with r = a P^n,
-/// is n |p1 - p0| / 2 over p in relative terms (taken so, with no power
-/// computed), weighed as the time it shifts the burn (see
-/// kMultiploPassoReferencia). n = 0: nothing burns (the tail-off).
-/// `variacao_taxa` adds a change of the rate the pressure does not give, as
-/// a fraction of the rate: the erosive slices' enhancement over the step.
-double erro_do_passo(const ControlePasso& c, double h, double p0, double p1, double n,
-                     double variacao_taxa = 0);
+/// the two pressures. A burning step adds the shift of the burn by its
+/// distance's error, h |r1 - r0| / 2 with r = a P^n, n |p1 - p0| / 2 over p
+/// in relative terms (taken so, with no power computed), and by its row's
+/// share of the impulse and the pressure integral, taken at its end,
+/// |p1 - p0| / 2 over p likewise; both against tol max(h, h_ref) (see
+/// kMultiploPassoReferencia). `variacao_taxa` adds a change of the rate the
+/// pressure does not give, as a fraction of the rate: the erosive slices'
+/// enhancement over the step.
+double erro_do_passo(const ControlePasso& c, double h, double p0, double p1, bool queimando,
+                     double n, double variacao_taxa = 0);
 
 /// The step after one of h whose error ratio was `erro`: grown or shrunk by
 /// 0.9 / sqrt(erro), within the growth and shrink limits and the step's

@@ -467,7 +467,17 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
         // Judged on its error, then on the bound of the burn law it
         // crosses: a rejected step starts again from the same state.
         const double p0 = camara.p_anterior;
-        erro = erro_do_passo(regulador, h, p0, camara.p, parametros.n, variacao_taxa);
+        double variacao = variacao_taxa;
+        if constexpr (M::descrito) {
+          // A throat that slag or erosion moves changes the pressure as its
+          // area does; the next step takes it from this one's pressure.
+          if (s.garganta.ativa) {
+            const double e = parametros.motor->bocal.coef_erosao * camara.p;
+            const double l = camara.p > 0 ? parametros.motor->bocal.coef_escoria / camara.p : 0;
+            variacao += 2 * std::abs(2 * e - 2 * l) * h / s.garganta.d;
+          }
+        }
+        erro = erro_do_passo(regulador, h, p0, camara.p, true, parametros.n, variacao);
         double novo = 0;
         if (!(erro <= 1) && h > regulador.h_min) {
           novo = proximo_passo(regulador, h, erro);
@@ -591,7 +601,7 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
         // The pressure's error alone (nothing burns); and the step that
         // ends the tail-off ends within h_min of where the thrust falls to
         // its threshold, so that the burn time is the end's, not a step's.
-        erro = erro_do_passo(regulador, h, p_anterior, camara.p, 0);
+        erro = erro_do_passo(regulador, h, p_anterior, camara.p, false, 0);
         double novo = 0;
         if (!(erro <= 1) && h > regulador.h_min) {
           novo = proximo_passo(regulador, h, erro);
