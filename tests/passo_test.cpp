@@ -113,10 +113,13 @@ TEST(Passo, FigurasContraOPassoFixoDeUmOitavo) {
     std::string arquivo;
     bool erosao;
     double pico = 0.001;
+    double impulso = 0.002;
   } casos[] = {
       {motor("simples.ric"), false},    {motor("tabular.ric"), false},
       {motor("queima_topo.ric"), false}, {motor("estrela.ric"), false},
-      {ensaio("o3800.ric"), false},      {ensaio("o3100.ric"), true},
+      // With its slices within 0.1 %: 0.084 %, 0.13 % if the estimate left
+      // out the change of their enhancement.
+      {ensaio("o3800.ric"), false},      {ensaio("o3100.ric"), true, 0.001, 0.001},
       {motor("escoria.ric"), false, 0.0025}, {motor("erosao.ric"), false, 0.0025},
   };
   for (const Caso& k : casos) {
@@ -127,7 +130,7 @@ TEST(Passo, FigurasContraOPassoFixoDeUmOitavo) {
     const apoio::CorridaEmMemoria a = correr(m, kTolPassoMotor, kDtMotor);
     const TotaisSimulacao& tr = r.simulacao.totais;
     const TotaisSimulacao& ta = a.simulacao.totais;
-    EXPECT_LT(relativo(ta.impulso_total, tr.impulso_total), 0.002);
+    EXPECT_LT(relativo(ta.impulso_total, tr.impulso_total), k.impulso);
     EXPECT_LT(relativo(ta.pressao_maxima, tr.pressao_maxima), k.pico);
     EXPECT_LT(relativo(ta.tempo_final, tr.tempo_final), 0.005);
     EXPECT_LT(40 * a.linhas.size(), r.linhas.size());  // a fifth of the fixed step's
