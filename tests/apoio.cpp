@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sweep/csv.h"
+
 #include "input/parametros.h"
 
 extern char** environ;
@@ -398,6 +400,40 @@ std::pair<std::uint32_t, std::uint32_t> tamanho_png(const std::string& b) {
   };
   if (b.size() < 24 || b.compare(1, 3, "PNG") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
   return {be32(16), be32(20)};
+}
+
+std::string colunas_varredura() {
+  std::string r;
+  for (const ColunaVarredura& c : kColunasVarredura) r += "," + std::string(c.nome);
+  return r;
+}
+
+void conferir_linha_varredura(const std::vector<std::string>& cabecalho,
+                              const std::vector<std::string>& linha, bool sem_figuras) {
+  const std::size_t n = std::size(kColunasVarredura);
+  ASSERT_GE(cabecalho.size(), n + 1);
+  ASSERT_EQ(linha.size(), cabecalho.size());
+  const std::size_t primeira = cabecalho.size() - n;
+  for (std::size_t k = 0; k < n; ++k) {
+    const ColunaVarredura& c = kColunasVarredura[k];
+    const std::string& celula = linha[primeira + k];
+    SCOPED_TRACE(std::string(c.nome) + " = \"" + celula + "\"");
+    EXPECT_EQ(cabecalho[primeira + k], c.nome);
+    const bool sempre = c.nome == "d_garganta_usado" || c.nome == "fim" || c.nome == "avisos" ||
+                        c.nome == "alertas";
+    if (sem_figuras && !sempre) {
+      EXPECT_EQ(celula, "");
+      continue;
+    }
+    char* fim = nullptr;
+    if (c.tipo == TipoColuna::real) {
+      std::strtod(celula.c_str(), &fim);
+      EXPECT_TRUE(!celula.empty() && *fim == '\0');
+    } else if (c.tipo == TipoColuna::inteiro) {
+      std::strtoll(celula.c_str(), &fim, 10);
+      EXPECT_TRUE(!celula.empty() && *fim == '\0' && celula.find_first_of(".eE") == std::string::npos);
+    }
+  }
 }
 
 }  // namespace apoio

@@ -220,4 +220,15 @@ std::pair<std::uint32_t, std::uint32_t> tamanho_png(const std::string& bytes);
 /// Whether a gnuplot can be found on PATH (the image tests need one).
 bool gnuplot_no_path();
 
+/// The figures' part of varredura.csv's header, ",d_garganta_usado,...,alertas",
+/// from the one column table.
+std::string colunas_varredura();
+/// Checks a row of varredura.csv against the one column table: the header
+/// ends with the table's names, the row has as many cells, each integer or
+/// real column holds a number of its kind; a row without figures (a case
+/// refused or without memory, `sem_figuras`) has every figure empty but the
+/// throat used, fim, avisos and alertas.
+void conferir_linha_varredura(const std::vector<std::string>& cabecalho,
+                              const std::vector<std::string>& linha, bool sem_figuras);
+
 }  // namespace apoio

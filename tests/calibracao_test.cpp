@@ -65,7 +65,7 @@ TEST(Ensaio, EntradasRuinsDaoErroClaro) {
       {"sem unidade", "time,force (n)\n0,1\n1,2\n2,3\n", "linha 1 (time): a coluna precisa da unidade"},
       {"unidade errada", "time (s),force (psi)\n0,1\n1,2\n2,3\n", "unidade de forca desconhecida"},
       {"duas de tempo", "time (s),t (ms),force (n)\n", "duas colunas"},
-      {"numero ruim", "time (s),force (n)\n0,1\n1,x\n2,3\n", "linha 3 (empuxo): numero ilegivel: \"x\""},
+      {"numero ruim", "time (s),force (n)\n0,1\n1,x\n2,3\n", "linha 3 (empuxo): valor real ilegivel: \"x\""},
       {"linha curta", "time (s),force (n)\n0,1\n1\n2,3\n", "linha 3: linha com menos campos"},
       {"tempo volta", "time (s),force (n)\n0,1\n1,2\n1,3\n", "linha 4 (tempo): o tempo precisa crescer"},
       {"poucas linhas", "time (s),force (n)\n0,1\n1,2\n", "ao menos 3 linhas"},

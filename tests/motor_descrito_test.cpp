@@ -449,7 +449,7 @@ TEST(ArquivoMotor, EntradasRuinsDaoErroClaro) {
       {"faixas sobrepostas", trocar(v, "[bocal]", "[faixa]\np_min = 5e7\np_max = 2e8\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n[bocal]"), "se sobrepoe a faixa 1"},
       {"tipo desconhecido", trocar(v, "tipo = BATES", "tipo = Pentagono"), "linha 2 (tipo): tipo de grao desconhecido"},
       {"unidade errada", trocar(v, "d_alma = 20 mm", "d_alma = 20 kPa"), "linha 4 (d_alma): unidade desconhecida"},
-      {"numero ilegivel", trocar(v, "d_alma = 20 mm", "d_alma = vinte"), "numero ilegivel: \"vinte\""},
+      {"numero ilegivel", trocar(v, "d_alma = 20 mm", "d_alma = vinte"), "valor real ilegivel: \"vinte\""},
       {"chave desconhecida", trocar(v, "d_alma", "d_almaa"), "chave desconhecida"},
       {"sem igual", trocar(v, "d_alma = 20 mm", "d_alma 20 mm"), "linha sem '='"},
       {"secao desconhecida", trocar(v, "[bocal]", "[tubeira]"), "secao desconhecida"},

@@ -151,8 +151,7 @@ TEST(VarreduraMotor, CasosQueACorridaRecusa) {
                                       std::stoi(linha[0])) != c.recusados.end();
       SCOPED_TRACE(linha[0]);
       EXPECT_EQ(linha[coluna(csv, "fim")], recusado ? "recusado" : "queimou");
-      EXPECT_EQ(linha[coluna(csv, "impulso_Ns")].empty(), recusado);
-      EXPECT_EQ(linha[coluna(csv, "massa_propelente_kg")].empty(), recusado);
+      apoio::conferir_linha_varredura(csv[0], linha, recusado);
       EXPECT_FALSE(linha[coluna(csv, "d_garganta_usado")].empty());
       const std::string& alertas = linha[coluna(csv, "alertas")];
       EXPECT_EQ(alertas.rfind("recusado: ", 0) == 0, recusado) << alertas;

@@ -477,6 +477,15 @@ TEST(LimitesDaMaquina, ThreadsDemaisOuSemEspacoDeEnderecos) {
   EXPECT_EQ(apoio::ler_arquivo(csv), cento_e_vinte);
 }
 
+std::vector<std::string> celulas(const std::string& linha) {
+  std::vector<std::string> r;
+  std::istringstream s(linha);
+  std::string c;
+  while (std::getline(s, c, ',')) r.push_back(c);
+  if (linha.ends_with(',')) r.emplace_back();
+  return r;
+}
+
 TEST(LimitesDaMaquina, FrentesAdmitidasJuntasEAQueNaoCabeSozinhaNumaLinha) {
   if (MOTOR_SIM_COM_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space";
   apoio::DiretorioTemporario dir;
@@ -501,12 +510,15 @@ TEST(LimitesDaMaquina, FrentesAdmitidasJuntasEAQueNaoCabeSozinhaNumaLinha) {
   std::vector<std::string> rows;
   while (std::getline(s, linha)) rows.push_back(linha);
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_TRUE(rows[0].ends_with(",passos,fim,avisos,alertas")) << rows[0];
+  EXPECT_TRUE(rows[0].ends_with(apoio::colunas_varredura())) << rows[0];
   for (std::size_t k = 1; k < rows.size(); ++k) {
     SCOPED_TRACE(rows[k]);
     if (k == 5) {
       // The figures left empty; the case and its throat as they are.
-      EXPECT_EQ(rows[k], "5,1e-06,5,0.008,,,,,,,,,,,,,,sem_memoria,0,sem_memoria");
+      const std::vector<std::string> cabecalho = celulas(rows[0]), linha = celulas(rows[k]);
+      apoio::conferir_linha_varredura(cabecalho, linha, true);
+      EXPECT_EQ(rows[k].rfind("5,1e-06,5,0.008,", 0), 0u);
+      EXPECT_TRUE(rows[k].ends_with(",sem_memoria,0,sem_memoria"));
     } else {
       EXPECT_TRUE(rows[k].ends_with(",limite_passos,1,"));
     }

@@ -151,6 +151,7 @@ TEST_P(UmCaso, IgualAoRelatorioDaCorrida) {
   ASSERT_EQ(csv.size(), 2u);
   EXPECT_EQ(csv[1].at(0), "1");
   EXPECT_EQ(csv[1].at(coluna(csv, "alertas")), "");
+  apoio::conferir_linha_varredura(csv[0], csv[1], false);
   comparar_com_corrida(csv, 1, corrida.caminho());
 }
 

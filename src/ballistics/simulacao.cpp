@@ -104,8 +104,11 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
   s.totais = TotaisSimulacao{};
   s.fim = FimQueima::sem_passos;
   s.passo = controle_passo(parametros.dt, parametros.tol_passo);
-  if (parametros.motor != nullptr) {
-    const DescricaoMotor& motor = *parametros.motor;
+  const auto especificado = [&] {
+    preparar_grao(parametros, s.grao, console);
+    consultar_queima(parametros, tabela, parametros.p_atm);
+  };
+  const auto descrito = [&](const DescricaoMotor& motor) {
     preparar_segmentos(motor, parametros.d_garganta, s.grao);
     if (motor.erosao.modelo != ModeloErosao::nenhum) {
       preparar_fatias(motor, s.grao);
@@ -124,10 +127,8 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
       parametros.a = f.a;
       parametros.n = f.n;
     }
-    return;
-  }
-  preparar_grao(parametros, s.grao, console);
-  consultar_queima(parametros, tabela, parametros.p_atm);
+  };
+  conforme_motor(parametros, especificado, descrito);
 }
 
 bool passo_adaptativo(const Parametros& parametros) {
@@ -164,13 +165,15 @@ struct DescritoPorFaixas {
 /// Calls `fase` with the policy of this motor, chosen once for the phase.
 template <class Fase>
 void com_politica(const Parametros& parametros, Fase&& fase) {
-  if (parametros.motor == nullptr) {
-    fase(MotorEspecificado{});
-  } else if (parametros.motor->propelente.embutido < 0) {
-    fase(DescritoPorFaixas{});
-  } else {
-    fase(DescritoEmbutido{});
-  }
+  conforme_motor(
+      parametros, [&] { fase(MotorEspecificado{}); },
+      [&](const DescricaoMotor& motor) {
+        if (motor.propelente.embutido < 0) {
+          fase(DescritoPorFaixas{});
+        } else {
+          fase(DescritoEmbutido{});
+        }
+      });
 }
 
 template <class M>

@@ -7,27 +7,17 @@
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
 #include "text/numeros.h"
+#include "text/unidades.h"
 
 namespace {
 
 enum class Coluna { outra, tempo, empuxo, pressao };
 
-struct Unidade {
-  Coluna coluna;
-  std::string_view nome;  ///< lower case
-  double fator;           ///< to SI
-};
-
-// lbf and kgf by their definitions (0.45359237 kg times standard gravity).
-constexpr Unidade kUnidades[] = {
-    {Coluna::tempo, "s", 1},           {Coluna::tempo, "ms", 1e-3},
-    {Coluna::empuxo, "n", 1},          {Coluna::empuxo, "kn", 1e3},
-    {Coluna::empuxo, "lbf", 4.4482216152605},  {Coluna::empuxo, "lb", 4.4482216152605},
-    {Coluna::empuxo, "kgf", 9.80665},
-    {Coluna::pressao, "pa", 1},        {Coluna::pressao, "kpa", 1e3},
-    {Coluna::pressao, "mpa", 1e6},     {Coluna::pressao, "bar", 1e5},
-    {Coluna::pressao, "psi", 6894.757293168361},  {Coluna::pressao, "atm", 101325},
-};
+/// What a column measures, in the one table of units.
+Grandeza grandeza(Coluna c) {
+  return c == Coluna::tempo ? Grandeza::tempo : c == Coluna::empuxo ? Grandeza::forca
+                                                                    : Grandeza::pressao;
+}
 
 constexpr std::string_view kNomesTempo[] = {"time", "tempo", "t"};
 constexpr std::string_view kNomesEmpuxo[] = {"force", "thrust", "empuxo", "forca", "f"};
@@ -112,19 +102,16 @@ CurvaMedida ler_ensaio_texto(const std::string& nome, const std::string& conteud
         l.manometrica = true;
         unidade.pop_back();
       }
-      bool achou = false;
-      for (const Unidade& u : kUnidades)
-        if (u.coluna == tipo && u.nome == unidade) {
-          l.fator = u.fator;
-          achou = true;
-        }
-      if (!achou)
+      const Grandeza g = grandeza(tipo);
+      const Unidade* u = unidade_sem_caixa(g, unidade);
+      if (u == nullptr)
         erro(std::string(campo),
-             tipo == Coluna::tempo    ? "unidade de tempo desconhecida (s, ms)"
-             : tipo == Coluna::empuxo ? "unidade de forca desconhecida (N, kN, lbf, kgf)"
-                                      : "unidade de pressao desconhecida (Pa, kPa, MPa, bar, psi, "
-                                        "atm; com g no fim, manometrica)",
+             tipo == Coluna::tempo    ? "unidade de tempo desconhecida (" + unidades_de(g) + ")"
+             : tipo == Coluna::empuxo ? "unidade de forca desconhecida (" + unidades_de(g) + ")"
+                                      : "unidade de pressao desconhecida (" + unidades_de(g) +
+                                            "; com g no fim, manometrica)",
              campo);
+      l.fator = u->fator;
       int& indice = tipo == Coluna::tempo ? i_tempo : tipo == Coluna::empuxo ? i_empuxo : i_pressao;
       if (indice >= 0) erro(std::string(campo), "duas colunas da mesma grandeza", campo);
       indice = static_cast<int>(colunas.size());
@@ -150,7 +137,7 @@ CurvaMedida ler_ensaio_texto(const std::string& nome, const std::string& conteud
       const std::string_view texto = f[static_cast<std::size_t>(indices[q])];
       const char* nomes[3] = {"tempo", "empuxo", "pressao"};
       if (!analisar_real(texto, v, fora) || !std::isfinite(v))
-        erro(nomes[q], "numero ilegivel", texto);
+        erro(nomes[q], kRealIlegivel, texto);
       const Lida& l = colunas[static_cast<std::size_t>(indices[q])];
       valores[q] = v * l.fator + (l.manometrica ? p_atm : 0);
     }

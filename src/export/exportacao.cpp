@@ -57,8 +57,7 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
   m.fabricante = opcoes.fabricante;
 
   const std::string titulo = texto_ascii(titulo_aparado);
-  if (p.motor != nullptr) {
-    const DescricaoMotor& d = *p.motor;
+  const auto descrito = [&](const DescricaoMotor& d) {
     m.garganta = d.bocal.d_garganta * 1000;
     m.saida = d.bocal.d_saida * 1000;
     m.comentarios = {titulo.empty() ? "(sem titulo)" : titulo,
@@ -85,7 +84,8 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
                             " N.s, tempo de queima " + num(e.tempo_queima) + " s, empuxo medio " +
                             num(e.empuxo_medio) + " N, empuxo maximo " + num(e.empuxo_maximo) +
                             " N");
-  } else {
+  };
+  const auto especificado = [&] {
   m.comentarios = {
       titulo.empty() ? "(sem titulo)" : titulo,
       std::string("curva simulada por motor_sim ") + kVersaoPrograma,
@@ -97,7 +97,8 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
           num(e.tempo_queima) + " s, empuxo medio " + num(e.empuxo_medio) + " N, empuxo maximo " +
           num(e.empuxo_maximo) + " N",
   };
-  }
+  };
+  conforme_motor(p, especificado, descrito);
   if (p.modelo == ModeloCamara::mistura)
     m.comentarios.push_back("modelo mistura: toda a massa queimada entra no balanco da camara");
   const double inicio = inicio_da_curva(curva);

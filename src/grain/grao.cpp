@@ -115,11 +115,12 @@ bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
   }
 }
 
+namespace {
+
 // The two tube forms are equal in exact arithmetic but not always in the last
 // bit, and the report prints sixteen digits, so each grain type keeps its own
 // order of evaluation.
-double massa_embarcada(const Parametros& p) {
-  if (p.motor != nullptr) return volume_segmentos(*p.motor) * p.rho_p;
+double massa_do_grao(const Parametros& p) {
   switch (p.grao) {
     case 1:
     case 5:
@@ -136,3 +137,12 @@ double massa_embarcada(const Parametros& p) {
       return 0;
   }
 }
+
+}  // namespace
+
+double massa_embarcada(const Parametros& p) {
+  return conforme_motor(
+      p, [&] { return massa_do_grao(p); },
+      [&](const DescricaoMotor& motor) { return volume_segmentos(motor) * p.rho_p; });
+}
+

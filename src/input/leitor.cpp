@@ -3,33 +3,8 @@
 #include <utility>
 
 #include "text/erro.h"
-#include "text/numeros.h"
+#include "text/lexico.h"
 
-namespace {
-
-bool branco(char c) { return c == ' ' || c == '\t'; }
-bool fim_de_item(char c) { return branco(c) || c == ',' || c == '/'; }
-bool digito(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view sem_brancos_iniciais(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && branco(s[i])) ++i;
-  return s.substr(i);
-}
-
-std::string_view primeiro_item(std::string_view linha) {
-  std::size_t i = 0;
-  while (i < linha.size() && !fim_de_item(linha[i])) ++i;
-  return linha.substr(0, i);
-}
-
-bool digitos(std::string_view s, std::size_t& i) {
-  std::size_t inicio = i;
-  while (i < s.size() && digito(s[i])) ++i;
-  return i > inicio;
-}
-
-}  // namespace
 
 LeitorValores::LeitorValores(std::string nome, std::string conteudo)
     : LeitorValores(std::move(nome), std::move(conteudo), false) {}
@@ -59,18 +34,10 @@ bool LeitorValores::proxima_linha(std::string_view& linha) {
 std::string_view LeitorValores::item_numerico(std::string_view campo) {
   std::string_view linha = proxima_linha_preenchida(campo);
   std::string_view item = primeiro_item(linha);
-  if (item.empty()) falhar(campo, "valor ausente antes de ',' ou '/'", "");
-  // "0,010": a comma typed for the decimal point. Only a plain run of digits
-  // qualifies; "0.02,0.05" is a value and the start of a comment.
-  virgula_decimal_ = {};
-  std::size_t i = (item[0] == '+' || item[0] == '-') ? 1 : 0;
-  bool so_digitos = digitos(item, i) && i == item.size();
-  if (so_digitos && item.size() + 1 < linha.size() && linha[item.size()] == ',' &&
-      digito(linha[item.size() + 1])) {
-    std::size_t fim = item.size() + 1;
-    digitos(linha, fim);
-    virgula_decimal_ = linha.substr(0, fim);
-  }
+  if (item.empty()) falhar(campo, std::string(kValorAusente) + " antes de ',' ou '/'", "");
+  // "0,010": a comma typed for the decimal point, of which only the digits
+  // before the comma are read.
+  virgula_decimal_ = ::virgula_decimal(linha, 0, item.size());
   return item;
 }
 
@@ -92,18 +59,14 @@ std::string_view LeitorValores::proxima_linha_preenchida(std::string_view campo)
 std::int32_t LeitorValores::ler_inteiro(std::string_view campo) {
   std::string_view item = item_numerico(campo);
   std::int32_t v = 0;
-  bool fora = false;
-  if (!analisar_inteiro(item, v, fora))
-    falhar(campo, fora ? "inteiro fora do alcance de 32 bits" : "valor inteiro ilegivel", item);
+  if (const char* falha = falha_inteiro(item, v)) falhar(campo, falha, item);
   return v;
 }
 
 double LeitorValores::ler_real(std::string_view campo) {
   std::string_view item = item_numerico(campo);
   double v = 0;
-  bool fora = false;
-  if (!analisar_real(item, v, fora))
-    falhar(campo, fora ? "real fora do alcance de 64 bits" : "valor real ilegivel", item);
+  if (const char* falha = falha_real(item, v)) falhar(campo, falha, item);
   return v;
 }
 
@@ -112,7 +75,7 @@ std::string LeitorValores::ler_texto(std::string_view campo) {
   char delimitador = linha[0];
   if (delimitador != '\'' && delimitador != '"') {
     std::string_view item = primeiro_item(linha);
-    if (item.empty()) falhar(campo, "valor ausente antes de ',' ou '/'", "");
+    if (item.empty()) falhar(campo, std::string(kValorAusente) + " antes de ',' ou '/'", "");
     return std::string(item);
   }
   std::string texto;
@@ -160,19 +123,15 @@ void LeitorValores::ler_reais(double* destino, int quantos, const std::string_vi
       bool virgula = false;
       while (i < linha.size() && (branco(linha[i]) || linha[i] == ',')) {
         if (linha[i] == ',') {
-          if (virgula) falhar(campos[lidos], "valor ausente antes de ','", linha);
+          if (virgula) falhar(campos[lidos], std::string(kValorAusente) + " antes de ','", linha);
           virgula = true;
         }
         ++i;
       }
       if (i >= linha.size()) break;  // completed from the next line
       if (linha[i] == '/') falhar(campos[lidos], "'/' antes do valor", linha.substr(i));
-      std::size_t inicio = i;
-      while (i < linha.size() && !fim_de_item(linha[i])) ++i;
-      std::string_view item = linha.substr(inicio, i - inicio);
-      bool fora = false;
-      if (!analisar_real(item, destino[lidos], fora))
-        falhar(campos[lidos], fora ? "real fora do alcance de 64 bits" : "valor real ilegivel", item);
+      const std::string_view item = item_em(linha, i);
+      if (const char* falha = falha_real(item, destino[lidos])) falhar(campos[lidos], falha, item);
       ++lidos;
     }
   }

@@ -311,3 +311,8 @@ void por_numericos_padrao(DescricaoMotor& motor) {
   motor.ho = kHoMotor;
   motor.p_atm = kPAtmMotor;
 }
+
+bool com_massa_embarcada(const Parametros& p) {
+  return conforme_motor(
+      p, [&] { return p.grao >= 1 && p.grao <= 6; }, [](const DescricaoMotor&) { return true; });
+}

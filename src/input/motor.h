@@ -241,3 +241,21 @@ Parametros parametros_do_motor(const DescricaoMotor& motor);
 const char* nome_tipo_segmento(TipoSegmento tipo);
 const char* nome_faces_inibidas(FacesInibidas faces);
 const char* nome_separacao(SeparacaoBocal separacao);
+
+/// The one place that asks which kind of motor a run burns: calls
+/// `especificado()` for the motor of entrada.txt (one of the six grain
+/// types, a built-in propellant or the table, the ideal nozzle) or
+/// `descrito(motor)` for a described one, and returns what it returns.
+/// Whatever differs between the two kinds, in the loop, the sweep, the
+/// report and the exports, is chosen here.
+template <class Especificado, class Descrito>
+decltype(auto) conforme_motor(const Parametros& parametros, Especificado&& especificado,
+                              Descrito&& descrito) {
+  if (!parametros.motor) return especificado();
+  return descrito(*parametros.motor);
+}
+
+/// Whether the run knows the propellant it loaded (grain types 1 to 6 and
+/// every described motor): the report and the warnings show the masses
+/// only then.
+bool com_massa_embarcada(const Parametros& parametros);

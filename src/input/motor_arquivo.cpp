@@ -12,7 +12,7 @@
 #include "platform/arquivo_texto.h"
 #include "text/avisos.h"
 #include "text/erro.h"
-#include "text/numeros.h"
+#include "text/lexico.h"
 #include "text/unidades.h"
 #include "thermochemistry/ingredientes.h"
 
@@ -129,13 +129,6 @@ std::string chaves_do_par(Secao s) {
 }
 
 
-std::string_view aparado(std::string_view s) {
-  const auto branco = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 /// The shaped ports' types by their names in the file.
 bool tipo_de_porta(std::string_view v, TipoSegmento& tipo) {
   static constexpr std::pair<std::string_view, TipoSegmento> kTipos[] = {
@@ -207,19 +200,10 @@ struct Leitor {
   }
 
   double real(std::string_view chave, std::string_view valor, Grandeza g) {
-    std::string_view numero = valor;
-    std::string_view unidade;
-    const std::size_t espaco = valor.find_first_of(" \t");
-    if (espaco != std::string_view::npos) {
-      numero = valor.substr(0, espaco);
-      unidade = aparado(valor.substr(espaco));
-    }
+    const NumeroComUnidade lido = separar_unidade(valor);
     double v = 0;
-    bool fora = false;
-    if (!analisar_real(numero, v, fora))
-      erro(chave, fora ? "numero fora do alcance de um real de 64 bits" : "numero ilegivel",
-           valor);
-    if (unidade.empty()) {
+    if (const char* falha = falha_real(lido.numero, v)) erro(chave, falha, valor);
+    if (lido.unidade.empty()) {
       if (g == Grandeza::comprimento && std::fabs(v) > kComprimentoSemUnidadeMaximo)
         erro(chave, "comprimento sem unidade acima de 1 m: escreva a unidade (" +
                         unidades_de(g) + ")", valor);
@@ -228,20 +212,18 @@ struct Leitor {
       if (g == Grandeza::comprimento && v != 0 && avisos != nullptr)
         avisar(*avisos, controles_escapados(nome) + ", linha " + std::to_string(linha) + " (" +
                             std::string(chave) + "): \"" + texto_legivel(std::string(valor)) +
-                            "\" sem unidade, lido em metros; escreva a unidade (m, cm, mm ou "
-                            "pol)");
+                            "\" sem unidade, lido em metros; escreva a unidade (" +
+                            unidades_de(g) + ")");
       return v;
     }
-    for (const Unidade& u : kUnidades)
-      if (u.grandeza == g && u.nome == unidade) return v * u.fator;
-    erro(chave, "unidade desconhecida para esta chave (aceitas: " + unidades_de(g) + ")",
-         valor);
+    double fator = 1;
+    if (!fator_da_unidade(g, lido.unidade, fator)) erro(chave, falha_unidade(g), valor);
+    return v * fator;
   }
 
   std::int32_t inteiro(std::string_view chave, std::string_view valor) {
     std::int32_t v = 0;
-    bool fora = false;
-    if (!analisar_inteiro(valor, v, fora)) erro(chave, "inteiro ilegivel", valor);
+    if (const char* falha = falha_inteiro(valor, v)) erro(chave, falha, valor);
     return v;
   }
 
@@ -441,7 +423,7 @@ struct Leitor {
     std::vector<std::string_view> pontos;
     for (std::size_t inicio = 0;;) {
       const std::size_t virgula = v.find(',', inicio);
-      pontos.push_back(aparado(v.substr(inicio, virgula == std::string_view::npos
+      pontos.push_back(sem_brancos(v.substr(inicio, virgula == std::string_view::npos
                                                      ? std::string_view::npos
                                                      : virgula - inicio)));
       if (virgula == std::string_view::npos) break;
@@ -453,17 +435,10 @@ struct Leitor {
     const std::size_t b = a == std::string_view::npos ? a : ultimo.find_first_of(" \t",
                                                               ultimo.find_first_not_of(" \t", a));
     if (b != std::string_view::npos) {
-      const std::string_view unidade = aparado(ultimo.substr(b));
-      bool achou = false;
-      for (const Unidade& u : kUnidades)
-        if (u.grandeza == Grandeza::comprimento && u.nome == unidade) {
-          fator = u.fator;
-          achou = true;
-        }
-      if (!achou)
-        erro(c, "unidade desconhecida para esta chave (aceitas: " +
-                    unidades_de(Grandeza::comprimento) + ")", v);
-      ultimo = aparado(ultimo.substr(0, b));
+      const std::string_view unidade = sem_brancos(ultimo.substr(b));
+      if (!fator_da_unidade(Grandeza::comprimento, unidade, fator))
+        erro(c, falha_unidade(Grandeza::comprimento), v);
+      ultimo = sem_brancos(ultimo.substr(0, b));
     }
     if (pontos.size() < 3) erro(c, "um poligono tem 3 pontos ou mais (x y, x y, x y)", v);
     PoligonoSegmento q;
@@ -471,7 +446,7 @@ struct Leitor {
       const std::size_t espaco = ponto.find_first_of(" \t");
       if (espaco == std::string_view::npos) erro(c, "um ponto e um par x y", ponto);
       const double x = real(c, ponto.substr(0, espaco), Grandeza::nenhuma);
-      const double y = real(c, aparado(ponto.substr(espaco)), Grandeza::nenhuma);
+      const double y = real(c, sem_brancos(ponto.substr(espaco)), Grandeza::nenhuma);
       q.x.push_back(x * fator);
       q.y.push_back(y * fator);
     }
@@ -654,19 +629,19 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
     l.linha = linhas.numero();
     const std::size_t comentario = linha.find('#');
     if (comentario != std::string_view::npos) linha = linha.substr(0, comentario);
-    linha = aparado(linha);
+    linha = sem_brancos(linha);
     if (linha.empty()) continue;
     if (linha.front() == '[') {
       if (linha.back() != ']') l.erro("", "secao sem ']'", linha);
-      l.abrir_secao(aparado(linha.substr(1, linha.size() - 2)));
+      l.abrir_secao(sem_brancos(linha.substr(1, linha.size() - 2)));
       continue;
     }
     const std::size_t igual = linha.find('=');
     if (igual == std::string_view::npos) l.erro("", "linha sem '=' (chave = valor)", linha);
-    const std::string_view chave = aparado(linha.substr(0, igual));
-    const std::string_view valor = aparado(linha.substr(igual + 1));
+    const std::string_view chave = sem_brancos(linha.substr(0, igual));
+    const std::string_view valor = sem_brancos(linha.substr(igual + 1));
     if (chave.empty()) l.erro("", "chave vazia", linha);
-    if (valor.empty()) l.erro(chave, "valor ausente");
+    if (valor.empty()) l.erro(chave, kValorAusente);
     l.valor(chave, valor);
     l.chave_propria_atual = {};
   }

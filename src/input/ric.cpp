@@ -8,6 +8,7 @@
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
+#include "text/lexico.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ struct LeitorRic {
     try {
       return no.as<double>();
     } catch (const YAML::Exception&) {
-      erro(no, c, "numero ilegivel", no.Scalar());
+      erro(no, c, kRealIlegivel, no.Scalar());
     }
   }
 
@@ -105,7 +106,7 @@ struct LeitorRic {
       try {
         partes[i] = v[i].as<int>();
       } catch (const YAML::Exception&) {
-        erro(v[i], "version", "inteiro ilegivel", v[i].IsScalar() ? v[i].Scalar() : "");
+        erro(v[i], "version", kInteiroIlegivel, v[i].IsScalar() ? v[i].Scalar() : "");
       }
     }
     m.versao_ric = std::to_string(partes[0]) + "." + std::to_string(partes[1]) + "." +
@@ -130,7 +131,7 @@ struct LeitorRic {
     try {
       return no.as<std::int32_t>();
     } catch (const YAML::Exception&) {
-      erro(no, caminho + "." + chave, "inteiro ilegivel", no.IsScalar() ? no.Scalar() : "");
+      erro(no, caminho + "." + chave, kInteiroIlegivel, no.IsScalar() ? no.Scalar() : "");
     }
   }
 
@@ -148,12 +149,8 @@ struct LeitorRic {
   void poligonos(const YAML::Node& p, const std::string& cp, PortaSegmento& porta) const {
     const std::string unidade = texto(p, "dxfUnit", cp);
     double fator = 0;
-    if (unidade == "m") fator = 1;
-    else if (unidade == "cm") fator = 0.01;
-    else if (unidade == "mm") fator = 0.001;
-    else if (unidade == "in") fator = 0.0254;
-    else if (unidade == "ft") fator = 0.3048;
-    else erro(p["dxfUnit"], cp + ".dxfUnit", "unidade desconhecida (m, cm, mm, in, ft)", unidade);
+    if (!fator_da_unidade(Grandeza::comprimento, unidade, fator))
+      erro(p["dxfUnit"], cp + ".dxfUnit", falha_unidade(Grandeza::comprimento), unidade);
     const YAML::Node lista = filho(p, "points", cp);
     if (!lista.IsSequence()) erro(lista, cp + ".points", "esperava uma lista de poligonos");
     for (std::size_t k = 0; k < lista.size(); ++k) {
@@ -169,7 +166,7 @@ struct LeitorRic {
           poligono.x.push_back(ponto[0].as<double>() * fator);
           poligono.y.push_back(ponto[1].as<double>() * fator);
         } catch (const YAML::Exception&) {
-          erro(ponto, cq, "numero ilegivel");
+          erro(ponto, cq, kRealIlegivel);
         }
       }
       porta.poligonos.push_back(std::move(poligono));

@@ -155,7 +155,9 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
                        " esta incompleto; aumente max_passos");
   }
 
-  if (parametros.motor != nullptr) avisos_do_motor(*parametros.motor, totais, avisos);
+  conforme_motor(
+      parametros, [] {},
+      [&](const DescricaoMotor& motor) { avisos_do_motor(motor, totais, avisos); });
 
   const FigurasResultados f = figuras_resultados(parametros, totais);
   // The gas that left cannot outweigh the propellant loaded; when it does,
@@ -188,8 +190,7 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
       {"Velocidade de ejecao efetiva media, massa embarcada (m/s)", f.velocidade_ejecao_real},
   };
   // The masses are printed only for grain types 1 to 6.
-  const bool com_massas =
-      (parametros.grao >= 1 && parametros.grao <= 6) || parametros.motor != nullptr;
+  const bool com_massas = com_massa_embarcada(parametros);
   std::string lista;
   for (const Figura& figura : figuras) {
     if (!com_massas && (&figura == &figuras[0] || &figura == &figuras[1])) continue;

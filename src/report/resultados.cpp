@@ -178,18 +178,19 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
   const std::string titulo = titulo_aparado(p);
   Saida saida = Saida::criar(pasta_output(pasta) + titulo + "_resultados.txt");
 
-  if (p.motor != nullptr) {
-    escrever_eco_motor(saida, *p.motor, p);
-  } else {
-    escrever_registro(saida, kCabecalhoEntrada, {});
-    const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
-    escrever_registro(saida, kTexto, {linha_titulo});
+  conforme_motor(
+      p,
+      [&] {
+        escrever_registro(saida, kCabecalhoEntrada, {});
+        const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
+        escrever_registro(saida, kTexto, {linha_titulo});
 
-    for (const LinhaParametro& linha : kParametros) {
-      std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
-                 linha.campo);
-    }
-  }
+        for (const LinhaParametro& linha : kParametros) {
+          std::visit([&](auto campo) { escrever_parametro(saida, p.*campo, linha.rotulo); },
+                     linha.campo);
+        }
+      },
+      [&](const DescricaoMotor& motor) { escrever_eco_motor(saida, motor, p); });
 
   // The model of the run, echoed only when it is not the usual one, so that
   // the usual report keeps its lines.
@@ -199,7 +200,7 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
   escrever_registro(saida, kCabecalhoResultados, {});
 
   const FigurasResultados f = figuras_resultados(p, totais);
-  if ((p.grao >= 1 && p.grao <= 6) || p.motor != nullptr) {
+  if (com_massa_embarcada(p)) {
     escrever_registro(saida, kMassas,
                       {f.massa_ejetada, " = Massa de g\xe1s ejetada ", f.massa_embarcada,
                        " = Massa total embarcada de propelente no motor "});

@@ -71,8 +71,11 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
 
   escrever_resultados(parametros, simulacao.totais, pasta);
   escrever_graficos(titulo, console, plotar, pasta);
-  if (parametros.motor != nullptr)
-    escrever_figuras_porta(*parametros.motor, titulo, console, plotar, pasta);
+  conforme_motor(
+      parametros, [] {},
+      [&](const DescricaoMotor& motor) {
+        escrever_figuras_porta(motor, titulo, console, plotar, pasta);
+      });
   if (parametros.grao == 4) {
     if (parametros.freq > 0)
       escrever_animacao(titulo, parametros.comprimento, simulacao.grao, console, plotar, pasta);

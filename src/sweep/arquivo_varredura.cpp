@@ -4,13 +4,11 @@
 
 #include "platform/arquivo_texto.h"
 #include "text/erro.h"
-#include "text/numeros.h"
+#include "text/lexico.h"
 #include "text/unidades.h"
 
 namespace {
 
-bool branco(char c) { return c == ' ' || c == '\t'; }
-bool fim_de_item(char c) { return branco(c) || c == ',' || c == '/'; }
 bool letra_de_nome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -32,17 +30,13 @@ class Leitura {
 
   double real(std::string_view campo, std::string_view item) const {
     double v = 0;
-    bool fora = false;
-    if (!analisar_real(item, v, fora))
-      falhar(campo, fora ? "real fora do alcance de 64 bits" : "valor real ilegivel", item);
+    if (const char* falha = falha_real(item, v)) falhar(campo, falha, item);
     return v;
   }
 
   std::int32_t inteiro(std::string_view campo, std::string_view item) const {
     std::int32_t v = 0;
-    bool fora = false;
-    if (!analisar_inteiro(item, v, fora))
-      falhar(campo, fora ? "inteiro fora do alcance de 32 bits" : "valor inteiro ilegivel", item);
+    if (const char* falha = falha_inteiro(item, v)) falhar(campo, falha, item);
     return v;
   }
 
@@ -53,30 +47,12 @@ class Leitura {
   int linha_;
 };
 
-std::string_view sem_brancos(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && branco(s[i])) ++i;
-  return s.substr(i);
-}
-
 std::string_view nome(std::string_view& s) {
   std::size_t i = 0;
   while (i < s.size() && letra_de_nome(s[i])) ++i;
   std::string_view n = s.substr(0, i);
-  s = sem_brancos(s.substr(i));
+  s = sem_brancos_iniciais(s.substr(i));
   return n;
-}
-
-bool digito(char c) { return c >= '0' && c <= '9'; }
-
-/// A plain run of digits, with an optional sign: what comes before the comma
-/// of a decimal comma ("0,010", "20,5").
-bool so_digitos(std::string_view item) {
-  if (!item.empty() && (item[0] == '+' || item[0] == '-')) item.remove_prefix(1);
-  if (item.empty()) return false;
-  for (char c : item)
-    if (!digito(c)) return false;
-  return true;
 }
 
 /// The values after '=', up to a slash, the end of the line or the first
@@ -94,27 +70,20 @@ std::vector<std::string_view> itens(const Leitura& l, std::string_view campo,
   for (;;) {
     while (i < s.size() && (branco(s[i]) || s[i] == ',')) ++i;
     if (i >= s.size() || s[i] == '/') return r;
-    if (!escolha && !comeca_valor(s[i])) {
-      std::size_t fim = i;
-      while (fim < s.size() && !fim_de_item(s[fim])) ++fim;
+    const std::size_t inicio = i;
+    const std::string_view item = item_em(s, i);
+    if (!escolha && !comeca_valor(item[0])) {
       // A unit of the one table, in any case: the values of a sweep file
       // are in Pa and m, and a unit read as the comment would leave a
       // pressure in bar taken as Pa.
-      if (!r.empty() && unidade_de_comprimento_ou_pressao(s.substr(i, fim - i)))
-        l.falhar(campo, "unidade depois do valor: os valores sao em Pa e m, sem unidade",
-                 s.substr(i, fim - i));
+      if (!r.empty() && unidade_de_comprimento_ou_pressao(item))
+        l.falhar(campo, "unidade depois do valor: os valores sao em Pa e m, sem unidade", item);
       return r;
     }
-    const std::size_t inicio = i;
-    while (i < s.size() && !fim_de_item(s[i])) ++i;
-    const std::string_view item = s.substr(inicio, i - inicio);
-    if (real && i + 1 < s.size() && s[i] == ',' && digito(s[i + 1]) && so_digitos(item)) {
-      std::size_t fim = i + 1;
-      while (fim < s.size() && !fim_de_item(s[fim])) ++fim;
-      l.falhar(campo,
-               "virgula decimal: use ponto (uma lista se separa por brancos ou por ', ')",
-               s.substr(inicio, fim - inicio));
-    }
+    const std::string_view virgula = real ? virgula_decimal(s, inicio, i) : std::string_view();
+    if (!virgula.empty())
+      l.falhar(campo, "virgula decimal: use ponto (uma lista se separa por brancos ou por ', ')",
+               virgula);
     // A word that is not a name starts the comment, but a value that starts
     // like a number is a wrong value, not a comment.
     if (escolha && valor_do_nome(*escolha, item) < 0 && !comeca_valor(item[0])) return r;
@@ -192,7 +161,7 @@ void valores_do_item(const Leitura& l, const CampoVarredura& campo, std::string_
 /// The one value of an `alvo` or `limite` line.
 double valor_unico(const Leitura& l, std::string_view campo,
                    const std::vector<std::string_view>& v, std::size_t maximo) {
-  if (v.empty()) l.falhar(campo, "falta o valor");
+  if (v.empty()) l.falhar(campo, kValorAusente);
   if (v.size() > maximo) l.falhar(campo, "valor a mais", v[maximo]);
   return l.real(campo, v[0]);
 }
@@ -247,7 +216,7 @@ void ler_eixo(const Leitura& l, Varredura& var, std::string_view nome_campo,
   if (var.alvo && campo->nome == "d_garganta")
     l.falhar(nome_campo,
              "d_garganta nao varia: o alvo da linha " + std::to_string(linha_alvo) + " o resolve");
-  if (v.empty()) l.falhar(nome_campo, "lista de valores vazia");
+  if (v.empty()) l.falhar(nome_campo, kValorAusente);
 
   EixoVarredura eixo;
   eixo.campo = campo;
@@ -282,7 +251,7 @@ Varredura ler_varredura(const std::string& nome_arquivo, std::string_view conteu
   LinhasTexto linhas(nome_arquivo, conteudo);
   std::string_view linha;
   while (linhas.proxima(linha)) {
-    std::string_view s = sem_brancos(linha);
+    std::string_view s = sem_brancos_iniciais(linha);
     if (s.empty() || s[0] == '#') continue;
 
     const Leitura l(nome_arquivo, linhas.numero());

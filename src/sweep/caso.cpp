@@ -7,6 +7,20 @@
 #include "text/avisos.h"
 #include "text/erro.h"
 
+
+namespace {
+
+/// The warnings about the values themselves that a single run prints on
+/// reading entrada.txt; a described motor's check refuses those values
+/// instead, before the case runs.
+void avisos_dos_valores(const Parametros& parametros, Avisos& avisos) {
+  conforme_motor(
+      parametros, [&] { verificar_parametros(parametros, avisos); },
+      [](const DescricaoMotor&) {});
+}
+
+}  // namespace
+
 namespace {
 /// The target is met within 0.1 % of its value.
 constexpr double kToleranciaAlvo = 0.001;
@@ -147,7 +161,7 @@ FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
   // The warnings a single run of these parameters would print, beyond those
   // of reading entrada.txt (the sweep prints them once).
   Avisos avisos;
-  if (parametros.motor == nullptr) verificar_parametros(parametros, avisos);
+  avisos_dos_valores(parametros, avisos);
   avisos_da_simulacao(parametros, s.totais, s.fim, avisos);
   f.avisos = static_cast<std::int32_t>(avisos.linhas.size());
   return f;
@@ -173,15 +187,14 @@ Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura
   return p;
 }
 
-MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso) {
+namespace {
+
+MotorCaso motor_descrito_do_caso(const DescricaoMotor& motor, const Parametros& base,
+                                 const Varredura& varredura, std::int64_t caso) {
   MotorCaso m;
-  if (base.motor == nullptr) {
-    m.parametros = parametros_do_caso(base, varredura, caso);
-    return m;
-  }
   // Every axis the motor has edits its copy; the parameters are then drawn
   // from it, so that the run and its checks read the same values.
-  m.descricao = std::make_unique<DescricaoMotor>(*base.motor);
+  m.descricao = std::make_unique<DescricaoMotor>(motor);
   for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
     const CampoVarredura& campo = *varredura.eixos[e].campo;
     if (campo.no_motor) atribuir_no_motor(campo, *m.descricao, valor_no_eixo(varredura, caso, e));
@@ -193,6 +206,21 @@ MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std:
     if (!campo.no_motor) atribuir(campo, m.parametros, valor_no_eixo(varredura, caso, e));
   }
   return m;
+}
+
+}  // namespace
+
+MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso) {
+  return conforme_motor(
+      base,
+      [&] {
+        MotorCaso m;
+        m.parametros = parametros_do_caso(base, varredura, caso);
+        return m;
+      },
+      [&](const DescricaoMotor& motor) {
+        return motor_descrito_do_caso(motor, base, varredura, caso);
+      });
 }
 
 MotorCaso com_garganta(const MotorCaso& motor, double d_garganta) {
@@ -232,7 +260,7 @@ ResultadoCaso caso_sem_memoria(const Parametros& parametros) {
   r.sem_memoria = true;
   r.figuras.d_garganta = parametros.d_garganta;
   Avisos avisos;
-  if (parametros.motor == nullptr) verificar_parametros(parametros, avisos);
+  avisos_dos_valores(parametros, avisos);
   r.figuras.avisos = static_cast<std::int32_t>(avisos.linhas.size());
   anexar_flag(r.alertas, "sem_memoria");
   return r;
@@ -271,11 +299,11 @@ ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
   const LimitesVarredura& l = varredura.limites;
   // A limit that cannot be judged (a figure that is not a number) is broken.
   if (l.p_max && !(f.totais.pressao_maxima <= *l.p_max)) anexar_flag(r.alertas, "p_max");
-  if (parametros.motor != nullptr) {
+  const auto descrito = [&](const DescricaoMotor& d) {
     // The narrowest core of the BATES segments at ignition, and the mass flux
     // the time loop followed through every core.
     double alma = 0;
-    for (const Segmento& s : parametros.motor->segmentos)
+    for (const Segmento& s : d.segmentos)
       if (s.tipo == TipoSegmento::bates && (alma == 0 || s.d_alma < alma)) alma = s.d_alma;
     if (alma > 0) {
       const double porta_garganta = (alma * alma) / (f.d_garganta * f.d_garganta);
@@ -284,14 +312,17 @@ ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
       if (l.fluxo_massa && !(f.totais.fluxo_massa_maximo <= *l.fluxo_massa))
         anexar_flag(r.alertas, "fluxo_massa");
     }
-  } else if (grao_com_alma(parametros.grao)) {
+  };
+  const auto especificado = [&] {
+    if (!grao_com_alma(parametros.grao)) return;
     const double porta_garganta =
         (parametros.d_alma * parametros.d_alma) / (f.d_garganta * f.d_garganta);
     if (l.porta_garganta && !(porta_garganta >= *l.porta_garganta))
       anexar_flag(r.alertas, "porta_garganta");
     if (l.fluxo_massa && !(f.fluxo_massa_max <= *l.fluxo_massa))
       anexar_flag(r.alertas, "fluxo_massa");
-  }
+  };
+  conforme_motor(parametros, especificado, descrito);
   return r;
 }
 

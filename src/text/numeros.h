@@ -18,6 +18,14 @@ bool analisar_inteiro(std::string_view texto, std::int32_t& valor, bool& fora_do
 /// for it becomes 0 or subnormal.
 bool analisar_real(std::string_view texto, double& valor, bool& fora_do_alcance);
 
+/// The one wording of each failure to read a number, for every reader
+/// (through text/lexico; the .ric and a static test's curve, whose numbers
+/// their own parsers read, name them so too).
+inline constexpr const char* kRealIlegivel = "valor real ilegivel";
+inline constexpr const char* kRealForaDoAlcance = "real fora do alcance de 64 bits";
+inline constexpr const char* kInteiroIlegivel = "valor inteiro ilegivel";
+inline constexpr const char* kInteiroForaDoAlcance = "inteiro fora do alcance de 32 bits";
+
 /// The shortest decimal that reads back to the same double, as a message
 /// shows a value ("0.01", "1e-05", "inf", and "-nan" for a NaN whose sign
 /// bit is set).

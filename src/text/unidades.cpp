@@ -20,6 +20,12 @@ const Unidade* unidade_de(Grandeza grandeza, std::string_view nome) {
   return nullptr;
 }
 
+const Unidade* unidade_sem_caixa(Grandeza grandeza, std::string_view nome) {
+  for (const Unidade& u : kUnidades)
+    if (u.grandeza == grandeza && igual_sem_caixa(u.nome, nome)) return &u;
+  return nullptr;
+}
+
 bool unidade_de_comprimento_ou_pressao(std::string_view palavra) {
   for (const Unidade& u : kUnidades)
     if ((u.grandeza == Grandeza::comprimento || u.grandeza == Grandeza::pressao) &&

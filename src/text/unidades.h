@@ -1,8 +1,10 @@
 // The one table of units of the files a user writes: what each measures and
-// its factor to SI. The motor file reads its values' units from it; the
-// sweep file, whose values are in Pa and m without a unit, refuses a length
-// or pressure unit written after a value by the same table, so that a unit
-// is spelled the same way in every file (inches as "pol" or "in").
+// its factor to SI. The motor file reads its values' units from it, a .ric
+// its drawn port's dxfUnit and a static test's curve its columns' units (in
+// any case); the sweep file, whose values are in Pa and m without a unit,
+// refuses a length or pressure unit written after a value by the same
+// table, so that a unit is spelled the same way in every file (inches as
+// "pol" or "in").
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@
 /// What a value measures, and so which units it takes; the first unit of
 /// each in the table is the one a bare number is in.
 enum class Grandeza { nenhuma, comprimento, pressao, densidade, massa_molar, temperatura,
-                      angulo, tempo, volume, eficiencia };
+                      angulo, tempo, volume, eficiencia, forca };
 
 struct Unidade {
   Grandeza grandeza;
@@ -21,13 +23,19 @@ struct Unidade {
 
 namespace fatores {
 // The units of the builders' own drawings and of the peer's screens (in,
-// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m and a pound
-// 0.45359237 kg exactly, so a cubic inch is 0.0254^3 m3.
+// lb/in^3, deg) beside the metric ones; an inch is 0.0254 m, a foot
+// 0.3048 m and a pound 0.45359237 kg exactly, so a cubic inch is 0.0254^3
+// m3. The foot is written as defined: 12 times the double of an inch is one
+// unit in the last place short of it.
 inline constexpr double kPol = 0.0254;
 inline constexpr double kPolCubica = kPol * kPol * kPol;
 inline constexpr double kLibra = 0.45359237;
-inline constexpr double kPe = 12 * kPol;
+inline constexpr double kPe = 0.3048;
 inline constexpr double kPi = 3.14159265358979323846;
+/// A pound-force and a kilogram-force by their definitions: 0.45359237 kg
+/// and 1 kg under standard gravity, 9.80665 m/s2.
+inline constexpr double kGravidadePadrao = 9.80665;
+inline constexpr double kLibraForca = 4.4482216152605;
 }  // namespace fatores
 
 inline constexpr Unidade kUnidades[] = {
@@ -36,7 +44,7 @@ inline constexpr Unidade kUnidades[] = {
     {Grandeza::comprimento, "in", fatores::kPol}, {Grandeza::comprimento, "ft", fatores::kPe},
     {Grandeza::pressao, "Pa", 1},           {Grandeza::pressao, "kPa", 1e3},
     {Grandeza::pressao, "MPa", 1e6},        {Grandeza::pressao, "bar", 1e5},
-    {Grandeza::pressao, "psi", 6894.757293168361},
+    {Grandeza::pressao, "psi", 6894.757293168361}, {Grandeza::pressao, "atm", 101325},
     {Grandeza::densidade, "kg/m3", 1},      {Grandeza::densidade, "kg/m^3", 1},
     {Grandeza::densidade, "g/cm3", 1000},   {Grandeza::densidade, "g/cm^3", 1000},
     {Grandeza::densidade, "lb/in3", fatores::kLibra / fatores::kPolCubica},
@@ -51,12 +59,20 @@ inline constexpr Unidade kUnidades[] = {
     {Grandeza::volume, "cm3", 1e-6},        {Grandeza::volume, "cm^3", 1e-6},
     {Grandeza::volume, "L", 1e-3},          {Grandeza::volume, "in3", fatores::kPolCubica},
     {Grandeza::volume, "in^3", fatores::kPolCubica},
+    // A static test's thrust.
+    {Grandeza::forca, "N", 1},              {Grandeza::forca, "kN", 1e3},
+    {Grandeza::forca, "lbf", fatores::kLibraForca}, {Grandeza::forca, "lb", fatores::kLibraForca},
+    {Grandeza::forca, "kgf", fatores::kGravidadePadrao},
     // A fraction, bare (0.95) or in percent (95 %).
     {Grandeza::eficiencia, "", 1},          {Grandeza::eficiencia, "%", 0.01},
 };
 
 /// The unit of that name (as written) that measures `grandeza`, or null.
 const Unidade* unidade_de(Grandeza grandeza, std::string_view nome);
+/// The same in any case ("MPA", "mpa"), as a column's unit in a static
+/// test's header is written; no two units of one quantity differ only in
+/// case.
+const Unidade* unidade_sem_caixa(Grandeza grandeza, std::string_view nome);
 
 /// Whether `palavra` names, in any case, a unit of length or pressure.
 bool unidade_de_comprimento_ou_pressao(std::string_view palavra);
