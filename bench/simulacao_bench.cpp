@@ -204,6 +204,28 @@ void BM_MotorErosivo(benchmark::State& state) {
 }
 BENCHMARK(BM_MotorErosivo)->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
+/// The dual-thrust example as shipped (argument 1: two propellants, the
+/// mixture's policy) and with every segment on the motor's KNSB (0: the
+/// policy of one propellant's bands): the cost of a mixed motor's step.
+void BM_MotorMisto(benchmark::State& state) {
+  DescricaoMotor motor = ler_descricao_motor(std::string(MOTOR_SIM_FONTE "/") +
+                                             "examples/motores/duplo_empuxo/motor.txt");
+  if (state.range(0) == 0)
+    for (Segmento& g : motor.segmentos) g.propelente = -1;
+  Simulacao s;
+  std::int64_t passos = 0;
+  for (auto _ : state) {
+    Parametros parametros = parametros_do_motor(motor);
+    s = Simulacao{};
+    simular_em_memoria(parametros, nullptr, s, {});
+    passos += s.camara.i;
+    benchmark::ClobberMemory();
+  }
+  state.counters["s_por_passo"] = benchmark::Counter(
+      static_cast<double>(passos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MotorMisto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A spread of chamber pressures, as the trials of a run meet them.
 constexpr double kPressoes[] = {1.2e5, 4e5, 1e6, 2.5e6, 4e6, 5.5e6, 7e6, 9e6};
 

@@ -236,6 +236,58 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
       .def_readwrite("relax", &DescricaoMotor::relax)
       .def_readwrite("ho", &DescricaoMotor::ho, "Pa")
       .def_readwrite("p_atm", &DescricaoMotor::p_atm, "Pa")
+      .def(
+          "propelente_do_segmento",
+          [](const DescricaoMotor& d, std::size_t indice) {
+            if (indice >= d.segmentos.size()) throw py::index_error("segmento fora do motor");
+            return propelente_do_segmento(d, d.segmentos[indice]);
+          },
+          py::arg("indice"), "O propelente que o segmento (de 0, da cabeca) queima: o seu ou o do motor.")
+      .def(
+          "dar_propelente_ao_segmento",
+          [](DescricaoMotor& d, std::size_t indice, py::handle propelente) {
+            if (indice >= d.segmentos.size()) throw py::index_error("segmento fora do motor");
+            Segmento& s = d.segmentos[indice];
+            if (propelente.is_none()) {
+              s.propelente = -1;
+              return;
+            }
+            PropelenteMotor p;
+            if (py::isinstance<py::str>(propelente)) {
+              const std::string nome = propelente.cast<std::string>();
+              // A name the motor already has: that propellant.
+              if (nome == d.propelente.nome) {
+                s.propelente = -1;
+                return;
+              }
+              for (std::size_t j = 0; j < d.propelentes.size(); ++j)
+                if (d.propelentes[j].nome == nome) {
+                  s.propelente = static_cast<std::int32_t>(j);
+                  return;
+                }
+              p = do_catalogo(nome);
+            } else {
+              p = propelente.cast<PropelenteMotor>();
+            }
+            // The motor file names a segment's own propellant.
+            if (p.nome.empty())
+              throw py::value_error("o propelente de um segmento precisa de um nome");
+            for (std::size_t j = 0; j < d.propelentes.size(); ++j)
+              if (d.propelentes[j].nome == p.nome) {
+                d.propelentes[j] = std::move(p);
+                s.propelente = static_cast<std::int32_t>(j);
+                return;
+              }
+            if (p.nome == d.propelente.nome)
+              throw py::value_error("o propelente do motor tem o nome \"" + p.nome +
+                                    "\": de outro nome ao do segmento");
+            s.propelente = static_cast<std::int32_t>(d.propelentes.size());
+            d.propelentes.push_back(std::move(p));
+          },
+          py::arg("indice"), py::arg("propelente"),
+          "O segmento (de 0, da cabeca) passa a queimar o propelente: um Propelente com nome, "
+          "o nome de um da tabela ou de um do motor, ou None (o do motor). Um Propelente de nome "
+          "que o motor ja tem o substitui para todos os segmentos que o nomeiam.")
       .def("verificar", [](const DescricaoMotor& d) { verificar_motor(d); },
            "As verificacoes do programa; um valor que nenhum motor tem e um ErroEntrada.")
       .def(

@@ -21,6 +21,9 @@ py::dict argumentos_rocketpy(const CorridaPython& c, const py::array_t<double>& 
             "rocketpy: o segmento " + std::to_string(i + 1) +
             " difere do primeiro, e os graos de um SolidMotor do RocketPy sao uma geometria so");
     }
+    if (motor_misto(m))
+      throw py::value_error("rocketpy: os segmentos queimam propelentes diferentes, e os graos "
+                            "de um SolidMotor do RocketPy sao de uma massa especifica so");
     d_externo = s0.d_externo;
     d_alma = s0.tipo == TipoSegmento::bates ? s0.d_alma : 0;
     comprimento = s0.comprimento;

@@ -252,11 +252,17 @@ TEST(CalibracaoExecutavel, ArquivosEErros) {
   const DescricaoMotor lido = ler_motor_arquivo((d / "output" / "tabular_ajustado.txt").string());
   EXPECT_LT(relativo(lido.propelente.faixas[2].a, verdade.propelente.faixas[2].a), 0.01);
 
+  // A motor whose segments burn two propellants: its rates are not the
+  // fit's to move.
+  std::filesystem::copy_file(
+      apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt", d / "misto.txt");
   struct Caso {
     std::vector<std::string> args;
     const char* trecho;
   };
   const Caso ruins[] = {
+      {{"--motor", "misto.txt", "--calibrar", "ensaio.csv"},
+       "--calibrar ajusta o propelente do motor, e um segmento deste nomeia o seu proprio"},
       {{"--calibrar", "ensaio.csv"}, "--calibrar so vale com --motor"},
       {{"--motor", "tabular.ric", "--calibrar", "ensaio.csv", "--eng"}, "nao se combina"},
       {{"--motor", "tabular.ric", "--calibrar", "ensaio.csv", "--ajustar", "a,a"}, "cada um uma vez"},

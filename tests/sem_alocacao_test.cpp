@@ -10,6 +10,8 @@
 #include "ballistics/historico.h"
 #include "ballistics/simulacao.h"
 #include "grain/grao.h"
+#include "input/motor.h"
+#include "input/motor_arquivo.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 
@@ -89,6 +91,26 @@ TEST(SemAlocacao, FrenteDeAtivacaoSoAlocaAoEscreverQuadros) {
   // Each frame file is one Saida (its name and its buffer); the steps
   // between frames allocate nothing.
   EXPECT_LE(c.queima, 66 * 4);
+}
+
+// A motor whose segments burn two propellants: the groups and the mixture
+// are sized in the set-up, the steps only fill them.
+TEST(SemAlocacao, MotorDePropelentesDiferentes) {
+  const DescricaoMotor m = ler_motor_arquivo(
+      (apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt").string());
+  ASSERT_TRUE(motor_misto(m));
+  Parametros p = parametros_do_motor(m);
+  Saida console = Saida::nula();
+  Simulacao s;
+  preparar_simulacao(p, nullptr, s, console);
+  alocacoes = 0;
+  contando = true;
+  simular_queima(p, nullptr, s, {}, console);
+  ASSERT_TRUE(havera_despressurizacao(p, s));
+  simular_despressurizacao(p, nullptr, s, {});
+  contando = false;
+  EXPECT_GT(s.camara.i, 1000);
+  EXPECT_EQ(alocacoes, 0);
 }
 
 }  // namespace

@@ -121,7 +121,15 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
     s.garganta = garganta_inicial(motor.bocal, parametros.d_garganta);
     s.memoria_saida = MemoriaSaida{};
-    if (motor.propelente.embutido < 0) {
+    s.mistura = EstadoMistura{};
+    if (motor_misto(motor)) {
+      preparar_mistura(motor, s.grao, s.mistura);
+      // The history's a and n: the first segment's propellant's.
+      FaixasMistura faixas;
+      consultar_mistura(s.mistura, parametros.p_atm, false, faixas);
+      parametros.a = s.mistura.grupos.front().a;
+      parametros.n = s.mistura.grupos.front().n;
+    } else if (motor.propelente.embutido < 0) {
       bool fora = false;
       const FaixaPropelente& f = faixa_na_pressao(motor.propelente, parametros.p_atm, fora);
       parametros.a = f.a;
@@ -132,7 +140,10 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
 }
 
 bool passo_adaptativo(const Parametros& parametros) {
-  return parametros.tol_passo > 0 && parametros.grao != 4;
+  // A mixed motor's groups burn back each by its own distance, which a
+  // rejected step would have to put back: it keeps the fixed step.
+  return parametros.tol_passo > 0 && parametros.grao != 4 &&
+         !(parametros.motor != nullptr && motor_misto(*parametros.motor));
 }
 
 namespace {
@@ -149,17 +160,29 @@ namespace {
 struct MotorEspecificado {
   static constexpr bool descrito = false;
   static constexpr bool gas_fixo = false;
+  static constexpr bool misto = false;
 };
 /// A described motor burning a built-in propellant: its gas from the fits.
 struct DescritoEmbutido {
   static constexpr bool descrito = true;
   static constexpr bool gas_fixo = false;
+  static constexpr bool misto = false;
 };
 /// A described motor burning the user's propellant: its gas and burn rate
 /// from the band of each step's pressure.
 struct DescritoPorFaixas {
   static constexpr bool descrito = true;
   static constexpr bool gas_fixo = true;
+  static constexpr bool misto = false;
+};
+/// A described motor whose segments burn different propellants: each group
+/// of segments at its own propellant's rate, the gas of each step the
+/// mixture of what the groups produce (ballistics/mistura_camara), fixed
+/// over the step; the tail-off keeps the last burning step's.
+struct DescritoMisto {
+  static constexpr bool descrito = true;
+  static constexpr bool gas_fixo = true;
+  static constexpr bool misto = true;
 };
 
 /// Calls `fase` with the policy of this motor, chosen once for the phase.
@@ -168,7 +191,9 @@ void com_politica(const Parametros& parametros, Fase&& fase) {
   conforme_motor(
       parametros, [&] { fase(MotorEspecificado{}); },
       [&](const DescricaoMotor& motor) {
-        if (motor.propelente.embutido < 0) {
+        if (motor_misto(motor)) {
+          fase(DescritoMisto{});
+        } else if (motor.propelente.embutido < 0) {
           fase(DescritoPorFaixas{});
         } else {
           fase(DescritoEmbutido{});
@@ -194,24 +219,44 @@ AvaliacaoQueima queima_em(MemoriaBocal& bocal, double p, double n, RegraMach reg
   }
 }
 
+/// Counts a step whose pressure p lies outside the bands (`fora`), below
+/// all of them (`abaixo`), as the totals keep them.
+void contar_faixas(TotaisSimulacao& totais, double p, bool fora, bool abaixo,
+                   bool despressurizando) {
+  if (!fora) {
+    totais.entrou_em_faixa = true;
+  } else if (abaixo && !totais.entrou_em_faixa) {
+    if (totais.passos_abaixo_antes_das_faixas == 0) totais.pressao_primeira_abaixo = p;
+    ++totais.passos_abaixo_antes_das_faixas;
+  } else if (!(despressurizando && abaixo)) {
+    if (totais.passos_fora_faixas == 0) totais.pressao_primeira_fora = p;
+    ++totais.passos_fora_faixas;
+  }
+}
+
 /// The step's a and n (and, for the user's propellant, its gas) at the
-/// pressure the step starts from: the table's, or the band's.
+/// pressure the step starts from: the table's, or the band's; for a mixed
+/// motor each group's, the gas their mixture, a and n the first segment's.
 template <class M>
-void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, MemoriaBocal& bocal,
-                     TotaisSimulacao& totais, double p, bool despressurizando) {
-  if constexpr (M::gas_fixo) {
+void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s, double p,
+                     bool despressurizando) {
+  MemoriaBocal& bocal = s.camara.bocal;
+  TotaisSimulacao& totais = s.totais;
+  if constexpr (M::misto) {
+    // The tail-off produces nothing to mix: the gas stays the last step's.
+    if (despressurizando) return;
+    FaixasMistura faixas;
+    CondicoesBocal c = bocal.condicoes;
+    c.gas = consultar_mistura(s.mistura, p, parametros.modelo == ModeloCamara::mistura, faixas);
+    contar_faixas(totais, p, faixas.fora, faixas.abaixo, despressurizando);
+    parametros.a = s.mistura.grupos.front().a;
+    parametros.n = s.mistura.grupos.front().n;
+    preparar_memoria(bocal, c);
+  } else if constexpr (M::gas_fixo) {
     bool fora = false;
     const PropelenteMotor& propelente = parametros.motor->propelente;
     const FaixaPropelente& f = faixa_na_pressao(propelente, p, fora);
-    if (!fora) {
-      totais.entrou_em_faixa = true;
-    } else if (abaixo_das_faixas(propelente, p) && !totais.entrou_em_faixa) {
-      if (totais.passos_abaixo_antes_das_faixas == 0) totais.pressao_primeira_abaixo = p;
-      ++totais.passos_abaixo_antes_das_faixas;
-    } else if (!(despressurizando && abaixo_das_faixas(propelente, p))) {
-      if (totais.passos_fora_faixas == 0) totais.pressao_primeira_fora = p;
-      ++totais.passos_fora_faixas;
-    }
+    contar_faixas(totais, p, fora, fora && abaixo_das_faixas(propelente, p), despressurizando);
     parametros.a = f.a;
     parametros.n = f.n;
     CondicoesBocal c = bocal.condicoes;
@@ -379,7 +424,7 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
     for (;;) {
       if constexpr (Passo::adaptativo) h = regulador.h;
       camara.p = camara.p_anterior;
-      consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior, false);
+      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, false);
       // The start pressure's P^n is the burn rate's as well as the start
       // residual's; the grain does not enter the nozzle or the powers, so they
       // are all taken before it burns back.
@@ -395,7 +440,10 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       totais.tempo_final = camara.tempo;
       totais.tempo_fim_queima = camara.tempo;
 
-      if constexpr (M::descrito) {
+      if constexpr (M::misto) {
+        const double fluxo = avancar_mistura(s.mistura, grao, *parametros.motor, h);
+        if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
+      } else if constexpr (M::descrito) {
         if (parametros.motor->erosao.modelo == ModeloErosao::nenhum) {
           avancar_segmentos(grao, *parametros.motor, camara.r * h);
         } else {
@@ -430,13 +478,22 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                                    .mistura = parametros.modelo == ModeloCamara::mistura};
 
       const auto residuo = [&](double P) {
-        const AvaliacaoQueima t = queima_em<M>(bocal, P, passo.n, RegraMach::tentativa);
-        return residuo_queima(t.bocal, t.potencias, passo);
+        if constexpr (M::misto) {
+          return residuo_queima_misto(bocal_em<M>(bocal, P, RegraMach::tentativa), s.mistura, passo);
+        } else {
+          const AvaliacaoQueima t = queima_em<M>(bocal, P, passo.n, RegraMach::tentativa);
+          return residuo_queima(t.bocal, t.potencias, passo);
+        }
       };
-      const ResultadoIteracao it = iterar_passo(
-          camara, controle, inicio.bocal.M,
-          [&] { return residuo_queima_inicial(inicio.bocal, inicio.potencias, passo); },
-          residuo);
+      const auto residuo_inicial = [&] {
+        if constexpr (M::misto) {
+          return residuo_queima_misto_inicial(inicio.bocal, s.mistura, passo);
+        } else {
+          return residuo_queima_inicial(inicio.bocal, inicio.potencias, passo);
+        }
+      };
+      const ResultadoIteracao it =
+          iterar_passo(camara, controle, inicio.bocal.M, residuo_inicial, residuo);
       // An unconverged step is taken at p_atm (a NaN trial's p already is).
       // With max_iter < 1 the start pressure would be the same: it is p_atm at
       // every step, since no step ever leaves it.
@@ -566,7 +623,7 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
     DesempenhoBocal d;
     for (;;) {
       if constexpr (Passo::adaptativo) h = regulador.h;
-      consultar_passo<M>(parametros, tabela, bocal, totais, camara.p_anterior, true);
+      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, true);
       if constexpr (Passo::adaptativo) {
         camara.tempo = inicio_passo.camara.tempo + h;
       } else {

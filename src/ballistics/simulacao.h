@@ -16,6 +16,7 @@
 #include "ballistics/bocal.h"
 #include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
+#include "ballistics/mistura_camara.h"
 #include "ballistics/passo.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
@@ -145,6 +146,9 @@ struct Simulacao {
   MemoriaSaida memoria_saida;
   /// Described motors: the throat as slag and erosion change it.
   GargantaVariavel garganta;
+  /// Described motors whose segments burn different propellants: the
+  /// groups; empty otherwise.
+  EstadoMistura mistura;
   /// The error-controlled step (tol 0 under the fixed step) and what a
   /// rejected step restores of the slices.
   ControlePasso passo;

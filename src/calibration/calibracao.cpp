@@ -1,5 +1,6 @@
 #include "calibration/calibracao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -117,6 +118,19 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
     if (q == ParametroAjuste::erosao && motor.erosao.modelo == ModeloErosao::nenhum)
       throw ErroES(ErroES::Tipo::entrada, motor.arquivo, 0, "erosao",
                    "--ajustar erosao precisa de um modelo de queima erosiva ([erosao] ou --erosao)",
+                   "");
+  // The fit moves the motor's propellant alone: one firing does not tell
+  // apart the rates of two propellants, and a segment's copy of the motor's
+  // would stop burning as the fitted one does.
+  const bool propelente_proprio = std::any_of(
+      motor.segmentos.begin(), motor.segmentos.end(),
+      [](const Segmento& s) { return s.propelente >= 0; });
+  for (ParametroAjuste q : quais)
+    if (propelente_proprio && (q == ParametroAjuste::a || q == ParametroAjuste::n ||
+                               q == ParametroAjuste::cstar))
+      throw ErroES(ErroES::Tipo::entrada, motor.arquivo, 0, "propelente",
+                   "--calibrar ajusta o propelente do motor, e um segmento deste nomeia o seu "
+                   "proprio: ajuste so o bocal (--ajustar bocal) ou so compare (--ajustar nenhum)",
                    "");
   CurvaPrevista antes;
   prever_curva(motor, modelo, antes);

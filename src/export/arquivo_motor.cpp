@@ -80,27 +80,8 @@ void porta(std::string& t, const Segmento& s) {
   }
 }
 
-}  // namespace
-
-std::string texto_arquivo_motor(const DescricaoMotor& m) {
-  std::string titulo = m.titulo;
-  for (char& c : titulo)
-    if (c == '\r' || c == '\n') c = ' ';
-  std::string t = "# " + titulo + ", escrito pelo motor_sim\n";
-  for (const Segmento& s : m.segmentos) {
-    t += "\n[grao]\n";
-    linha(t, "tipo", tipo_no_arquivo(s.tipo));
-    linha(t, "d_externo", s.d_externo, "m");
-    const TipoSegmento g = s.tipo;
-    if (g == TipoSegmento::bates || g == TipoSegmento::finocyl || g == TipoSegmento::lua ||
-        g == TipoSegmento::haste_tubo)
-      linha(t, "d_alma", s.d_alma, "m");
-    linha(t, "comprimento", s.comprimento, "m");
-    if (g != TipoSegmento::queima_topo) linha(t, "inibidas", nome_faces_inibidas(s.inibidas));
-    porta(t, s);
-  }
-
-  const PropelenteMotor& p = m.propelente;
+/// A [propelente] section and its bands.
+void propelente(std::string& t, const PropelenteMotor& p) {
   t += "\n[propelente]\n";
   if (p.nome.find_first_of("#\r\n") != std::string::npos)
     throw std::invalid_argument("o nome do propelente tem '#' ou um fim de linha, que um arquivo "
@@ -123,6 +104,38 @@ std::string texto_arquivo_motor(const DescricaoMotor& m) {
     linha(t, "M", f.M, "kg/kmol");
     linha(t, "T", f.T, "K");
   }
+}
+
+}  // namespace
+
+std::string texto_arquivo_motor(const DescricaoMotor& m) {
+  std::string titulo = m.titulo;
+  for (char& c : titulo)
+    if (c == '\r' || c == '\n') c = ' ';
+  std::string t = "# " + titulo + ", escrito pelo motor_sim\n";
+  for (const Segmento& s : m.segmentos) {
+    t += "\n[grao]\n";
+    linha(t, "tipo", tipo_no_arquivo(s.tipo));
+    linha(t, "d_externo", s.d_externo, "m");
+    const TipoSegmento g = s.tipo;
+    if (g == TipoSegmento::bates || g == TipoSegmento::finocyl || g == TipoSegmento::lua ||
+        g == TipoSegmento::haste_tubo)
+      linha(t, "d_alma", s.d_alma, "m");
+    linha(t, "comprimento", s.comprimento, "m");
+    if (g != TipoSegmento::queima_topo) linha(t, "inibidas", nome_faces_inibidas(s.inibidas));
+    porta(t, s);
+    if (s.propelente >= 0) {
+      const std::string& nome = propelente_do_segmento(m, s).nome;
+      if (nome.empty())
+        throw std::invalid_argument("o propelente proprio de um segmento nao tem nome, que o "
+                                    "arquivo de motor pede para o segmento o nomear");
+      linha(t, "propelente", nome);
+    }
+  }
+
+  // The motor's first: the segments that name none burn it.
+  propelente(t, m.propelente);
+  for (const PropelenteMotor& p : m.propelentes) propelente(t, p);
 
   const BocalMotor& b = m.bocal;
   t += "\n[bocal]\n";

@@ -134,6 +134,10 @@ MotorRic motor_ric(const DescricaoMotor& m) {
                " tem o gas de ajustes, nao de faixas de k, M e T, e o openMotor so le faixas";
     return r;
   }
+  if (motor_misto(m)) {
+    r.motivo = "os segmentos queimam propelentes diferentes, e o .ric tem um propelente por motor";
+    return r;
+  }
   if (!(m.bocal.d_saida > 0)) {
     r.motivo = "o bocal nao tem saida, e o openMotor nao tem a expansao ideal ate p_atm: de a "
                "saida do bocal";

@@ -143,6 +143,10 @@ double massa_do_grao(const Parametros& p) {
 double massa_embarcada(const Parametros& p) {
   return conforme_motor(
       p, [&] { return massa_do_grao(p); },
-      [&](const DescricaoMotor& motor) { return volume_segmentos(motor) * p.rho_p; });
+      [&](const DescricaoMotor& motor) {
+        // Segments of several propellants at their own densities.
+        if (motor_misto(motor)) return massa_segmentos(motor);
+        return volume_segmentos(motor) * p.rho_p;
+      });
 }
 

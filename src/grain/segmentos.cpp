@@ -275,7 +275,22 @@ void avancar_segmentos(EstadoGrao& grao, const DescricaoMotor& m, double ds) {
 }
 
 double massa_segmentos(const DescricaoMotor& m) {
-  return volume_inicial_graos(m) * m.propelente.rho;
+  if (!motor_misto(m)) return volume_inicial_graos(m) * m.propelente.rho;
+  // Each segment at its own propellant's density: the volumes of one
+  // density summed first, in the stack's order.
+  double massa = 0;
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const double rho = propelente_do_segmento(m, m.segmentos[i]).rho;
+    bool vista = false;
+    for (std::size_t j = 0; j < i && !vista; ++j)
+      vista = propelente_do_segmento(m, m.segmentos[j]).rho == rho;
+    if (vista) continue;
+    double volume = 0;
+    for (std::size_t j = i; j < m.segmentos.size(); ++j)
+      if (propelente_do_segmento(m, m.segmentos[j]).rho == rho) volume += volume_inicial(m.segmentos[j]);
+    massa += volume * rho;
+  }
+  return massa;
 }
 
 double volume_segmentos(const DescricaoMotor& m) { return volume_inicial_graos(m); }

@@ -41,7 +41,7 @@ void preparar_portas(const DescricaoMotor& motor, EstadoGrao& grao);
 /// A segment's port area at ignition, m2 (0 for an end burner).
 double area_porta_inicial(const Segmento& s);
 
-/// The propellant loaded, kg, at the description's density.
+/// The propellant loaded, kg, each segment at its propellant's density.
 double massa_segmentos(const DescricaoMotor& motor);
 /// The propellant volume loaded, m3.
 double volume_segmentos(const DescricaoMotor& motor);

@@ -1,6 +1,8 @@
 #include "input/motor.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "text/erro.h"
 #include "text/numeros.h"
@@ -89,6 +91,40 @@ void verificar_porta(const Verificacao& v, const Segmento& s, const std::string&
   }
 }
 
+
+/// The fields of a propellant, `pre` naming a segment's own ("propelente 2: ").
+void verificar_propelente(const Verificacao& v, const PropelenteMotor& p, const std::string& pre) {
+  v.positivo(0, pre + "massa_especifica", p.rho);
+  if (p.embutido >= 0) {
+    v.positivo(0, pre + "a", p.a);
+    if (!std::isfinite(p.n)) v.erro(0, pre + "n", "precisa ser um numero finito", p.n);
+    v.positivo(0, pre + "Et", p.Et);
+  } else {
+    if (p.faixas.empty())
+      throw ErroES(ErroES::Tipo::entrada, v.m.arquivo, 0, pre + "faixa",
+                   "o propelente nao tem nenhuma faixa de pressao");
+    for (std::size_t i = 0; i < p.faixas.size(); ++i) {
+      const FaixaPropelente& f = p.faixas[i];
+      const std::string c = pre + "faixa " + std::to_string(i + 1) + ": ";
+      if (!(f.p_min >= 0) || !std::isfinite(f.p_min))
+        v.erro(0, c + "p_min", "precisa ser 0 ou mais", f.p_min);
+      if (!(f.p_max > f.p_min) || !std::isfinite(f.p_max))
+        v.erro(0, c + "p_max", "precisa ser maior que p_min", f.p_max);
+      v.positivo(0, c + "a", f.a);
+      if (!std::isfinite(f.n)) v.erro(0, c + "n", "precisa ser um numero finito", f.n);
+      if (!(f.k > 1) || !std::isfinite(f.k)) v.erro(0, c + "k", "precisa ser maior que 1", f.k);
+      v.positivo(0, c + "M", f.M);
+      v.positivo(0, c + "T", f.T);
+      for (std::size_t j = 0; j < i; ++j) {
+        const FaixaPropelente& o = p.faixas[j];
+        if (f.p_min < o.p_max && o.p_min < f.p_max)
+          v.erro(0, c + "p_min", "a faixa se sobrepoe a faixa " + std::to_string(j + 1),
+                 f.p_min);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -97,6 +133,13 @@ namespace {
 /// on its face; a shaped port burns by its map, which has no slices.
 void conferir_erosao(const DescricaoMotor& m) {
   if (m.erosao.modelo == ModeloErosao::nenhum) return;
+  // The slices take one burn rate, the motor's propellant's, along the
+  // whole stack.
+  if (motor_misto(m))
+    throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "erosao",
+                 "a queima erosiva vale so para um motor de um propelente: os segmentos deste "
+                 "queimam propelentes diferentes",
+                 nome_erosao(m.erosao.modelo));
   for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
     const Segmento& s = m.segmentos[i];
     if (s.tipo == TipoSegmento::bates || s.tipo == TipoSegmento::queima_topo) continue;
@@ -138,35 +181,14 @@ void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
     }
     verificar_porta(v, s, g);
   }
-  const PropelenteMotor& p = m.propelente;
-  v.positivo(0, "massa_especifica", p.rho);
-  if (p.embutido >= 0) {
-    v.positivo(0, "a", p.a);
-    if (!std::isfinite(p.n)) v.erro(0, "n", "precisa ser um numero finito", p.n);
-    v.positivo(0, "Et", p.Et);
-  } else {
-    if (p.faixas.empty())
-      throw ErroES(ErroES::Tipo::entrada, m.arquivo, 0, "faixa",
-                   "o propelente nao tem nenhuma faixa de pressao");
-    for (std::size_t i = 0; i < p.faixas.size(); ++i) {
-      const FaixaPropelente& f = p.faixas[i];
-      const std::string c = "faixa " + std::to_string(i + 1) + ": ";
-      if (!(f.p_min >= 0) || !std::isfinite(f.p_min))
-        v.erro(0, c + "p_min", "precisa ser 0 ou mais", f.p_min);
-      if (!(f.p_max > f.p_min) || !std::isfinite(f.p_max))
-        v.erro(0, c + "p_max", "precisa ser maior que p_min", f.p_max);
-      v.positivo(0, c + "a", f.a);
-      if (!std::isfinite(f.n)) v.erro(0, c + "n", "precisa ser um numero finito", f.n);
-      if (!(f.k > 1) || !std::isfinite(f.k)) v.erro(0, c + "k", "precisa ser maior que 1", f.k);
-      v.positivo(0, c + "M", f.M);
-      v.positivo(0, c + "T", f.T);
-      for (std::size_t j = 0; j < i; ++j) {
-        const FaixaPropelente& o = p.faixas[j];
-        if (f.p_min < o.p_max && o.p_min < f.p_max)
-          v.erro(0, c + "p_min", "a faixa se sobrepoe a faixa " + std::to_string(j + 1),
-                 f.p_min);
-      }
-    }
+  verificar_propelente(v, m.propelente, "");
+  for (std::size_t j = 0; j < m.propelentes.size(); ++j)
+    verificar_propelente(v, m.propelentes[j], prefixo_propelente(j));
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const std::int32_t j = m.segmentos[i].propelente;
+    if (j < -1 || j >= static_cast<std::int32_t>(m.propelentes.size()))
+      v.erro(m.segmentos[i].linha, "grao " + std::to_string(i + 1) + ": propelente",
+             "o segmento nomeia um propelente que o motor nao tem", j);
   }
   if (!(m.limiar_teia >= 0) || !std::isfinite(m.limiar_teia))
     v.erro(0, "limiar_teia", "precisa ser 0 ou mais", m.limiar_teia);
@@ -244,6 +266,46 @@ std::string titulo_do_arquivo(const std::string& caminho) {
   const std::size_t ponto = nome.find_last_of('.');
   if (ponto != std::string::npos && ponto > 0) nome = nome.substr(0, ponto);
   return nome;
+}
+
+std::string prefixo_propelente(std::size_t indice) {
+  return "propelente " + std::to_string(indice + 2) + ": ";
+}
+
+const PropelenteMotor& propelente_do_segmento(const DescricaoMotor& m, const Segmento& s) {
+  return s.propelente < 0 ? m.propelente : m.propelentes[static_cast<std::size_t>(s.propelente)];
+}
+
+namespace {
+
+bool mesmos_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+}  // namespace
+
+bool mesmo_propelente(const PropelenteMotor& a, const PropelenteMotor& b) {
+  if (a.embutido != b.embutido || !mesmos_bits(a.rho, b.rho) || a.faixas.size() != b.faixas.size())
+    return false;
+  if (a.embutido >= 0 &&
+      !(mesmos_bits(a.a, b.a) && mesmos_bits(a.n, b.n) && mesmos_bits(a.Et, b.Et)))
+    return false;
+  for (std::size_t i = 0; i < a.faixas.size(); ++i) {
+    const FaixaPropelente& f = a.faixas[i];
+    const FaixaPropelente& g = b.faixas[i];
+    if (!(mesmos_bits(f.p_min, g.p_min) && mesmos_bits(f.p_max, g.p_max) &&
+          mesmos_bits(f.a, g.a) && mesmos_bits(f.n, g.n) && mesmos_bits(f.k, g.k) &&
+          mesmos_bits(f.M, g.M) && mesmos_bits(f.T, g.T)))
+      return false;
+  }
+  return true;
+}
+
+bool motor_misto(const DescricaoMotor& m) {
+  for (const Segmento& s : m.segmentos)
+    if (s.propelente >= 0 && !mesmo_propelente(propelente_do_segmento(m, s), m.propelente))
+      return true;
+  return false;
 }
 
 const char* nome_tipo_segmento(TipoSegmento tipo) {

@@ -45,6 +45,9 @@ struct Segmento {
   FacesInibidas inibidas = FacesInibidas::nenhuma;
   int linha = 0;  ///< where the segment was described, for the messages
   PortaSegmento porta;  ///< the shapes other than BATES and the end burner
+  /// The segment's own propellant, an index into DescricaoMotor::propelentes;
+  /// -1: the motor's.
+  std::int32_t propelente = -1;
 };
 
 /// One pressure band of a propellant of the user's.
@@ -136,7 +139,10 @@ struct DescricaoMotor {
   bool de_ric = false;  ///< read from a .ric
   std::string versao_ric;  ///< the .ric's version, when de_ric
   std::vector<Segmento> segmentos;  ///< head end first
-  PropelenteMotor propelente;
+  PropelenteMotor propelente;  ///< the motor's: of every segment that names none
+  /// The propellants that segments name as their own (Segmento::propelente),
+  /// each with its name; empty when every segment burns the motor's.
+  std::vector<PropelenteMotor> propelentes;
   BocalMotor bocal;
   /// The chamber's empty volume at ignition: the stated one, or the case
   /// (of the widest grain's diameter) beyond the grains, plus their cores.
@@ -237,6 +243,23 @@ std::string titulo_do_arquivo(const std::string& caminho);
 /// segments being the motor's grain. `motor` points at the description,
 /// which must outlive the run.
 Parametros parametros_do_motor(const DescricaoMotor& motor);
+
+/// The propellant a segment burns: its own or the motor's.
+const PropelenteMotor& propelente_do_segmento(const DescricaoMotor& motor, const Segmento& s);
+
+/// The prefix by which the checks and the reader's lines name the fields of
+/// DescricaoMotor::propelentes[indice]: "propelente 2: " for the first, the
+/// file's second [propelente].
+std::string prefixo_propelente(std::size_t indice);
+
+/// Whether two propellants burn alike: every field but the name (and the
+/// recipe, whose bands carry what it gave) equal to the bit.
+bool mesmo_propelente(const PropelenteMotor& a, const PropelenteMotor& b);
+
+/// Whether the segments burn more than the motor's one propellant: some
+/// segment's own propellant does not burn as the motor's does. A motor whose
+/// segments name copies of its propellant is not mixed, and runs as one.
+bool motor_misto(const DescricaoMotor& motor);
 
 const char* nome_tipo_segmento(TipoSegmento tipo);
 const char* nome_faces_inibidas(FacesInibidas faces);

@@ -164,6 +164,14 @@ std::vector<const char*> chaves_da_porta(TipoSegmento tipo) {
   return {};
 }
 
+/// Whether a segment's `propelente = nome` names this propellant: by its
+/// name as written, or both being the same preset of the table.
+bool nomeia(std::string_view nome, const PropelenteMotor& p) {
+  if (p.nome == nome) return true;
+  const PropelenteNomeado* a = propelente_nomeado(nome);
+  return a != nullptr && a == propelente_nomeado(p.nome);
+}
+
 struct Leitor {
   Leitor(const std::string& n, Avisos* a) : nome(n), avisos(a) {}
   const std::string& nome;
@@ -175,13 +183,35 @@ struct Leitor {
   std::set<std::string, std::less<>> chaves;  ///< of the current section
   DescricaoMotor motor;
   std::int32_t quantidade = 1;  ///< copies of the current grain
-  /// k, M and T of [propelente], for every band of a named propellant; the
-  /// line of the first of them, 0 when none was given.
-  double k_geral = 0, M_geral = 0, T_geral = 0;
-  bool com_k = false, com_M = false, com_T = false;
-  int linha_gerais = 0;
-  std::string_view chave_geral;
-  int linha_massa_especifica = 0;
+  /// What the reader keeps of each [propelente] until the file ends: the
+  /// motor's first, then the segments' own, as in motor.propelentes.
+  struct PropelenteLido {
+    /// k, M and T of [propelente], for every band of a named propellant;
+    /// the line of the first of them, 0 when none was given.
+    double k_geral = 0, M_geral = 0, T_geral = 0;
+    bool com_k = false, com_M = false, com_T = false;
+    int linha_gerais = 0;
+    std::string_view chave_geral;
+    int linha_massa_especifica = 0;
+    int linha_receita = 0;  ///< where [propelente] gave its recipe
+    int linha_secao = 0;
+  };
+  std::vector<PropelenteLido> lidos;
+  /// The [propelente] being read: 0 the motor's, i the segments' i - 1.
+  std::size_t propelente_atual = 0;
+  PropelenteMotor& atual() {
+    return propelente_atual == 0 ? motor.propelente : motor.propelentes[propelente_atual - 1];
+  }
+  /// The checks' name of a field of the current propellant.
+  std::string do_atual(std::string nome_chave) const {
+    return propelente_atual == 0 ? nome_chave : prefixo_propelente(propelente_atual - 1) + nome_chave;
+  }
+  /// The propellant each segment names by `propelente`, and its line (0: none).
+  struct NomeDoSegmento {
+    std::string nome;
+    int linha = 0;
+  };
+  std::vector<NomeDoSegmento> nomes_segmentos;
 
   /// The key being read, as this file names it and as the file wrote it:
   /// a message about it names the file's word.
@@ -190,7 +220,6 @@ struct Leitor {
   /// holds a key by its name: a key missing from it is named by the peer's
   /// name too.
   bool secao_do_par = false;
-  int linha_receita = 0;        ///< where [propelente] gave its recipe
 
   [[noreturn]] void erro(std::string_view chave, const std::string& motivo,
                          std::string_view valor = {}) const {
@@ -238,6 +267,7 @@ struct Leitor {
       const std::string de = "grao " + std::to_string(motor.segmentos.size()) + ": ";
       for (std::int32_t i = 1; i < quantidade; ++i) {
         motor.segmentos.push_back(s);
+        nomes_segmentos.push_back(nomes_segmentos.back());
         const std::string para = "grao " + std::to_string(motor.segmentos.size()) + ": ";
         for (const std::string& c : chaves) linhas[para + c] = linhas[de + c];
       }
@@ -246,12 +276,15 @@ struct Leitor {
         if (!chaves.count(c)) falta(c);
       // With a recipe the equilibrium gives k, M and T; without, the band.
       for (const char* c : {"k", "M", "T"}) {
-        if (motor.propelente.receita.empty() && !chaves.count(c)) falta(c);
-        if (!motor.propelente.receita.empty() && chaves.count(c)) {
+        if (atual().receita.empty() && !chaves.count(c)) falta(c);
+        if (!atual().receita.empty() && chaves.count(c)) {
           linha = linha_secao;
           erro(c, "com a receita do propelente, k, M e T vem do equilibrio");
         }
       }
+    } else if (secao == Secao::propelente) {
+      // A segment names its own propellant by this name.
+      if (propelente_atual > 0 && !chaves.count("nome")) falta("nome");
     } else if (secao == Secao::bocal) {
       if (!chaves.count("garganta")) falta("garganta");
     } else if (secao == Secao::erosao) {
@@ -286,14 +319,24 @@ struct Leitor {
       secao = Secao::grao;
       motor.segmentos.emplace_back();
       motor.segmentos.back().linha = linha;
+      nomes_segmentos.emplace_back();
     } else if (nome_secao == "propelente") {
-      if (vistas.count(Secao::propelente)) erro("", "secao repetida", "[propelente]");
+      // The first is the motor's; each further one a segment's own, by its name.
       secao = Secao::propelente;
+      if (vistas.count(Secao::propelente)) {
+        if (motor.propelentes.size() + 1 >= static_cast<std::size_t>(kMaximoSegmentos))
+          erro("", "o motor tem no maximo " + std::to_string(kMaximoSegmentos) + " propelentes",
+               "[propelente]");
+        motor.propelentes.emplace_back();
+      }
+      propelente_atual = motor.propelentes.size();
+      lidos.emplace_back();
+      lidos.back().linha_secao = linha;
     } else if (nome_secao == "faixa") {
       if (!vistas.count(Secao::propelente))
         erro("", "uma [faixa] vem depois da secao [propelente]", "[faixa]");
       secao = Secao::faixa;
-      motor.propelente.faixas.emplace_back();
+      atual().faixas.emplace_back();
     } else if (nome_secao == "bocal") {
       secao = Secao::bocal;
     } else if (nome_secao == "camara") {
@@ -331,7 +374,9 @@ struct Leitor {
     if (secao == Secao::grao)
       nome_chave = "grao " + std::to_string(motor.segmentos.size()) + ": " + nome_chave;
     else if (secao == Secao::faixa)
-      nome_chave = "faixa " + std::to_string(motor.propelente.faixas.size()) + ": " + nome_chave;
+      nome_chave = do_atual("faixa " + std::to_string(atual().faixas.size()) + ": " + nome_chave);
+    else if (secao == Secao::propelente)
+      nome_chave = do_atual(nome_chave);
     linhas[nome_chave] = linha;
     v = valor_proprio(secao, chave, v);
     switch (secao) {
@@ -376,6 +421,8 @@ struct Leitor {
       else if (v == "ambas") s.inibidas = FacesInibidas::ambas;
       else erro(c, "faces inibidas: nenhuma, cabeca, bocal ou ambas (ou Neither, Top, Bottom, "
                    "Both)", v);
+    } else if (c == "propelente") {
+      nomes_segmentos.back() = {std::string(v), linha};
     } else if (c == "quantidade") {
       // Bounded here, before a copy is made: the count alone could ask for
       // more segments than memory holds.
@@ -387,7 +434,7 @@ struct Leitor {
                     std::to_string(kMaximoSegmentos) + " graos)",
              v);
     } else if (!da_porta(c, v, s.porta)) {
-      desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, quantidade, "
+      desconhecida(c, v, "tipo, d_externo, d_alma, comprimento, inibidas, propelente, quantidade, "
                          "aletas, largura_aleta, comprimento_aleta, aletas_invertidas, pontas, "
                          "comprimento_ponta, largura_ponta, deslocamento_alma, largura_fenda, "
                          "deslocamento_fenda, comprimento_fenda, d_haste, d_suporte, poligono");
@@ -454,8 +501,15 @@ struct Leitor {
   }
 
   void do_propelente(std::string_view c, std::string_view v) {
-    PropelenteMotor& p = motor.propelente;
+    PropelenteMotor& p = atual();
+    PropelenteLido& lido = lidos.back();
     if (c == "nome") {
+      if (propelente_atual > 0) {
+        if (nomeia(v, motor.propelente)) erro(c, "outro propelente deste motor tem este nome", v);
+        for (std::size_t j = 0; j + 1 < propelente_atual; ++j)
+          if (nomeia(v, motor.propelentes[j]))
+            erro(c, "outro propelente deste motor tem este nome", v);
+      }
       p.nome = std::string(v);
     } else if (c == "embutido") {
       p.embutido = inteiro(c, v);
@@ -464,15 +518,15 @@ struct Leitor {
                 "2 KNSu 60/40, 3 KNSu 70/30)", v);
     } else if (c == "massa_especifica") {
       p.rho = real(c, v, Grandeza::densidade);
-      linha_massa_especifica = linha;
+      lido.linha_massa_especifica = linha;
     } else if (c == "k" || c == "M" || c == "T") {
-      if (linha_gerais == 0) {
-        linha_gerais = linha;
-        chave_geral = c;
+      if (lido.linha_gerais == 0) {
+        lido.linha_gerais = linha;
+        lido.chave_geral = c;
       }
-      if (c == "k") k_geral = real(c, v, Grandeza::nenhuma), com_k = true;
-      else if (c == "M") M_geral = real(c, v, Grandeza::massa_molar), com_M = true;
-      else T_geral = real(c, v, Grandeza::temperatura), com_T = true;
+      if (c == "k") lido.k_geral = real(c, v, Grandeza::nenhuma), lido.com_k = true;
+      else if (c == "M") lido.M_geral = real(c, v, Grandeza::massa_molar), lido.com_M = true;
+      else lido.T_geral = real(c, v, Grandeza::temperatura), lido.com_T = true;
     } else if (c == "a") {
       p.a = real(c, v, Grandeza::nenhuma);
     } else if (c == "n") {
@@ -482,14 +536,14 @@ struct Leitor {
     } else if (c == "receita") {
       ler_receita(v, nome, linha);  // an unknown ingredient stops here, at its line
       p.receita = std::string(v);
-      linha_receita = linha;
+      lido.linha_receita = linha;
     } else {
       desconhecida(c, v, "nome, embutido, massa_especifica, a, n, Et, k, M, T, receita");
     }
   }
 
   void da_faixa(std::string_view c, std::string_view v) {
-    FaixaPropelente& f = motor.propelente.faixas.back();
+    FaixaPropelente& f = atual().faixas.back();
     if (c == "p_min") f.p_min = real(c, v, Grandeza::pressao);
     else if (c == "p_max") f.p_max = real(c, v, Grandeza::pressao);
     else if (c == "a") f.a = real(c, v, Grandeza::nenhuma);
@@ -590,27 +644,104 @@ struct Leitor {
 /// A propellant named in the table takes its density and bands from it, but
 /// for what the file states: massa_especifica, k, M and T of [propelente]
 /// (on every band), or bands of its own, which replace the table's.
-void aplicar_propelente_nomeado(Leitor& l) {
-  PropelenteMotor& p = l.motor.propelente;
+void aplicar_propelente_nomeado(Leitor& l, PropelenteMotor& p, const Leitor::PropelenteLido& lido) {
   const PropelenteNomeado* nomeado = p.embutido < 0 ? propelente_nomeado(p.nome) : nullptr;
-  if (l.linha_gerais != 0) {
-    l.linha = l.linha_gerais;
+  if (lido.linha_gerais != 0) {
+    l.linha = lido.linha_gerais;
     if (nomeado == nullptr)
-      l.erro(l.chave_geral, "k, M e T no [propelente] valem so para um propelente da tabela "
-                            "(motor_sim --propelentes); de-os em cada [faixa]");
+      l.erro(lido.chave_geral, "k, M e T no [propelente] valem so para um propelente da tabela "
+                               "(motor_sim --propelentes); de-os em cada [faixa]");
     if (!p.faixas.empty())
-      l.erro(l.chave_geral, "as secoes [faixa] do arquivo substituem as do propelente da tabela: "
-                            "de k, M e T em cada uma");
+      l.erro(lido.chave_geral, "as secoes [faixa] do arquivo substituem as do propelente da "
+                               "tabela: de k, M e T em cada uma");
     l.linha = 0;
   }
   if (nomeado == nullptr) return;
-  if (l.linha_massa_especifica == 0) p.rho = nomeado->rho;
+  if (lido.linha_massa_especifica == 0) p.rho = nomeado->rho;
   if (!p.faixas.empty()) return;
   p.faixas = nomeado->faixas;
   for (FaixaPropelente& f : p.faixas) {
-    if (l.com_k) f.k = l.k_geral;
-    if (l.com_M) f.M = l.M_geral;
-    if (l.com_T) f.T = l.T_geral;
+    if (lido.com_k) f.k = lido.k_geral;
+    if (lido.com_M) f.M = lido.M_geral;
+    if (lido.com_T) f.T = lido.T_geral;
+  }
+}
+
+/// What a propellant of the file must be once all of it is read. The
+/// motor's errors name no line, as they always have; a segment's own name
+/// its section's.
+void completar_propelente(Leitor& l, std::size_t indice) {
+  l.propelente_atual = indice;
+  PropelenteMotor& p = l.atual();
+  const Leitor::PropelenteLido& lido = l.lidos[indice];
+  const int linha = indice == 0 ? 0 : lido.linha_secao;
+  l.linha = linha;
+  if (!p.receita.empty() && lido.linha_gerais != 0) {
+    l.linha = lido.linha_gerais;
+    l.erro(lido.chave_geral, "com a receita do propelente, k, M e T vem do equilibrio");
+  }
+  aplicar_propelente_nomeado(l, p, lido);
+  l.linha = linha;
+  if (p.embutido >= 0 && !p.faixas.empty())
+    l.erro(l.do_atual("faixa"), "um propelente embutido tem a e n proprios, sem faixas");
+  if (p.embutido < 0 && p.faixas.empty())
+    l.erro(l.do_atual("faixa"),
+           "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
+           "ou o nome de um propelente da tabela: motor_sim --propelentes)");
+  if (!p.receita.empty()) {
+    l.linha = lido.linha_receita;
+    if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);
+    gas_das_faixas(p, l.nome, l.linha);
+  }
+  l.linha = 0;
+}
+
+/// Each segment's `propelente = nome`: the motor's own, a further
+/// [propelente] of the file, or else a preset of the table, which then
+/// joins the motor's propellants once.
+void resolver_propelentes_segmentos(Leitor& l) {
+  DescricaoMotor& m = l.motor;
+  for (std::size_t i = 0; i < m.segmentos.size(); ++i) {
+    const Leitor::NomeDoSegmento& n = l.nomes_segmentos[i];
+    if (n.linha == 0) continue;
+    Segmento& s = m.segmentos[i];
+    if (nomeia(n.nome, m.propelente)) {
+      s.propelente = -1;
+      continue;
+    }
+    s.propelente = -2;
+    for (std::size_t j = 0; j < m.propelentes.size(); ++j)
+      if (nomeia(n.nome, m.propelentes[j])) {
+        s.propelente = static_cast<std::int32_t>(j);
+        break;
+      }
+    if (s.propelente >= 0) continue;
+    const PropelenteNomeado* nomeado = propelente_nomeado(n.nome);
+    if (nomeado == nullptr) {
+      l.linha = n.linha;
+      l.erro("propelente",
+             "propelente desconhecido: nem o nome de um [propelente] deste arquivo nem um da "
+             "tabela (motor_sim --propelentes)",
+             n.nome);
+    }
+    PropelenteMotor p;
+    p.nome = nomeado->nome;
+    p.rho = nomeado->rho;
+    p.faixas = nomeado->faixas;
+    s.propelente = static_cast<std::int32_t>(m.propelentes.size());
+    m.propelentes.push_back(std::move(p));
+  }
+  // A further section that no segment names burns nowhere: most likely a
+  // segment that was meant to name it.
+  if (l.avisos == nullptr) return;
+  for (std::size_t j = 0; j + 1 < l.lidos.size(); ++j) {
+    bool nomeado = false;
+    for (const Segmento& s : m.segmentos) nomeado = nomeado || s.propelente == static_cast<std::int32_t>(j);
+    if (!nomeado)
+      avisar(*l.avisos, controles_escapados(l.nome) + ", linha " +
+                            std::to_string(l.lidos[j + 1].linha_secao) + " ([propelente]): \"" +
+                            texto_legivel(m.propelentes[j].nome) +
+                            "\" nao e o propelente de nenhum [grao] (propelente = NOME)");
   }
 }
 
@@ -652,23 +783,8 @@ DescricaoMotor ler_motor_texto(const std::string& nome, const std::string& conte
   if (m.segmentos.empty()) l.erro("grao", "o motor nao tem nenhuma secao [grao]");
   if (!l.vistas.count(Secao::propelente)) l.erro("propelente", "falta a secao [propelente]");
   if (!l.vistas.count(Secao::bocal)) l.erro("bocal", "falta a secao [bocal]");
-  PropelenteMotor& p = m.propelente;
-  if (!p.receita.empty() && l.linha_gerais != 0) {
-    l.linha = l.linha_gerais;
-    l.erro(l.chave_geral, "com a receita do propelente, k, M e T vem do equilibrio");
-  }
-  aplicar_propelente_nomeado(l);
-  if (p.embutido >= 0 && !p.faixas.empty())
-    l.erro("faixa", "um propelente embutido tem a e n proprios, sem faixas");
-  if (p.embutido < 0 && p.faixas.empty())
-    l.erro("faixa", "um propelente do usuario precisa de ao menos uma [faixa] (ou embutido = N, "
-                    "ou o nome de um propelente da tabela: motor_sim --propelentes)");
-  if (!p.receita.empty()) {
-    l.linha = l.linha_receita;
-    if (p.embutido >= 0) l.erro("receita", "um propelente embutido nao tem receita", p.receita);
-    gas_das_faixas(p, nome, l.linha);
-    l.linha = 0;
-  }
+  for (std::size_t i = 0; i < l.lidos.size(); ++i) completar_propelente(l, i);
+  resolver_propelentes_segmentos(l);
   verificar_motor(m, &l.linhas);
   m.linhas = std::make_shared<const LinhasMotor>(std::move(l.linhas));
   return m;

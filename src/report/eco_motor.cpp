@@ -25,6 +25,29 @@ void linha(Saida& s, const std::string& texto_linha) {
   escrever_registro(s, kTexto, {std::string_view(texto_linha)});
 }
 
+/// A propellant's line and its bands', after `rotulo`; a built-in one
+/// `com_nome` named too, as a segment's own is.
+void eco_propelente(Saida& s, const PropelenteMotor& pr, const std::string& rotulo,
+                    bool com_nome) {
+  if (pr.embutido >= 0) {
+    linha(s, rotulo + (com_nome ? pr.nome + ", " : std::string()) + "embutido " + std::to_string(pr.embutido) + " (" +
+                 nome_propelente(pr.embutido) + "), massa especifica " + g(pr.rho) +
+                 " kg/m3, a = " + g(pr.a) + " m/(s Pa^n), n = " + g(pr.n) + ", Et = " + g(pr.Et));
+  } else {
+    linha(s, rotulo + pr.nome + ", massa especifica " + g(pr.rho) + " kg/m3, " +
+                 std::to_string(pr.faixas.size()) + " faixa(s) de pressao");
+    if (!pr.receita.empty())
+      linha(s, "  receita: " + pr.receita +
+                   " (k, M e T de cada faixa: o equilibrio no meio da faixa)");
+    for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
+      const FaixaPropelente& f = pr.faixas[i];
+      linha(s, "  " + std::to_string(i + 1) + ": " + g(f.p_min / 1e6) + " a " +
+                   g(f.p_max / 1e6) + " MPa, a = " + g(f.a) + " m/(s Pa^n), n = " + g(f.n) +
+                   ", k = " + g(f.k) + ", M = " + g(f.M) + " kg/kmol, T = " + g(f.T) + " K");
+    }
+  }
+}
+
 }  // namespace
 
 void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) {
@@ -41,26 +64,12 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
     t += ", comprimento " + mm(g_.comprimento);
     if (g_.tipo != TipoSegmento::queima_topo)
       t += std::string(", faces inibidas: ") + nome_faces_inibidas(g_.inibidas);
+    if (g_.propelente >= 0) t += ", propelente " + propelente_do_segmento(m, g_).nome;
     linha(s, t);
   }
-  const PropelenteMotor& pr = m.propelente;
-  if (pr.embutido >= 0) {
-    linha(s, "Propelente: embutido " + std::to_string(pr.embutido) + " (" +
-                 nome_propelente(pr.embutido) + "), massa especifica " + g(pr.rho) +
-                 " kg/m3, a = " + g(pr.a) + " m/(s Pa^n), n = " + g(pr.n) + ", Et = " + g(pr.Et));
-  } else {
-    linha(s, "Propelente: " + pr.nome + ", massa especifica " + g(pr.rho) + " kg/m3, " +
-                 std::to_string(pr.faixas.size()) + " faixa(s) de pressao");
-    if (!pr.receita.empty())
-      linha(s, "  receita: " + pr.receita +
-                   " (k, M e T de cada faixa: o equilibrio no meio da faixa)");
-    for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
-      const FaixaPropelente& f = pr.faixas[i];
-      linha(s, "  " + std::to_string(i + 1) + ": " + g(f.p_min / 1e6) + " a " +
-                   g(f.p_max / 1e6) + " MPa, a = " + g(f.a) + " m/(s Pa^n), n = " + g(f.n) +
-                   ", k = " + g(f.k) + ", M = " + g(f.M) + " kg/kmol, T = " + g(f.T) + " K");
-    }
-  }
+  eco_propelente(s, m.propelente, "Propelente: ", false);
+  for (const PropelenteMotor& pr : m.propelentes)
+    eco_propelente(s, pr, "Propelente de segmento: ", true);
   const BocalMotor& b = m.bocal;
   linha(s, "Bocal: garganta " + mm(b.d_garganta) + ", saida " +
                (b.d_saida > 0 ? mm(b.d_saida) : std::string("nenhuma (expansao ideal a p_atm)")) +

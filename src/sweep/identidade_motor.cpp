@@ -39,6 +39,25 @@ std::string_view sem_arquivo(std::string_view t) {
   return fim == std::string_view::npos ? t.substr(0, i) : t.substr(fim);
 }
 
+void propelente(Texto& t, const PropelenteMotor& pr, const std::string& pre) {
+  t.inteiro(pre + "embutido", pr.embutido);
+  t.real(pre + "massa_especifica", pr.rho);
+  t.real(pre + "a", pr.a);
+  t.real(pre + "n", pr.n);
+  t.real(pre + "Et", pr.Et);
+  for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
+    const FaixaPropelente& f = pr.faixas[i];
+    const std::string p = pre + "faixa " + std::to_string(i + 1) + ": ";
+    t.real(p + "p_min", f.p_min);
+    t.real(p + "p_max", f.p_max);
+    t.real(p + "a", f.a);
+    t.real(p + "n", f.n);
+    t.real(p + "k", f.k);
+    t.real(p + "M", f.M);
+    t.real(p + "T", f.T);
+  }
+}
+
 }  // namespace
 
 std::string caminho_identidade(const std::string& caminho_csv) {
@@ -63,24 +82,13 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
     t.real(p + "d_alma", g.d_alma);
     t.real(p + "comprimento", g.comprimento);
     t.texto(p + "inibidas", nome_faces_inibidas(g.inibidas));
+    if (g.propelente >= 0) t.inteiro(p + "propelente", g.propelente);
   }
-  const PropelenteMotor& pr = m.propelente;
-  t.inteiro("embutido", pr.embutido);
-  t.real("massa_especifica", pr.rho);
-  t.real("a", pr.a);
-  t.real("n", pr.n);
-  t.real("Et", pr.Et);
-  for (std::size_t i = 0; i < pr.faixas.size(); ++i) {
-    const FaixaPropelente& f = pr.faixas[i];
-    const std::string p = "faixa " + std::to_string(i + 1) + ": ";
-    t.real(p + "p_min", f.p_min);
-    t.real(p + "p_max", f.p_max);
-    t.real(p + "a", f.a);
-    t.real(p + "n", f.n);
-    t.real(p + "k", f.k);
-    t.real(p + "M", f.M);
-    t.real(p + "T", f.T);
-  }
+  propelente(t, m.propelente, "");
+  // A segment's own propellant leaves its lines only where it is named, so
+  // that a motor of one propellant keeps the identity it always had.
+  for (std::size_t j = 0; j < m.propelentes.size(); ++j)
+    propelente(t, m.propelentes[j], prefixo_propelente(j));
   const BocalMotor& b = m.bocal;
   t.real("garganta", b.d_garganta);
   t.real("saida", b.d_saida);

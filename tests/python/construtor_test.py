@@ -96,6 +96,7 @@ class RocketPyTest(unittest.TestCase):
 MOTORES = [FONTE / "tests" / "dados" / "motores" / f for f in
            ("simples.ric", "tabular.ric", "queima_topo.ric", "simples.txt", "tabular_par.txt")]
 MOTORES.append(FONTE / "examples" / "motores" / "knsb_tres_segmentos" / "motor.txt")
+MOTORES.append(FONTE / "examples" / "motores" / "duplo_empuxo" / "motor.txt")
 
 
 def mesmos_bits(teste, a, b):
@@ -160,6 +161,50 @@ class MotorTest(unittest.TestCase):
             mesmos_bits(self, n.simular(), motor_sim.simular(motor=arquivo))
             mesmos_bits(self, n.simular(modelo="mistura"),
                         motor_sim.simular(motor=arquivo, modelo="mistura"))
+
+    def test_propelente_de_um_segmento(self):
+        # The dual-thrust example built from keyword arguments: its head
+        # segments given KNSU of the table, the others left on the motor's.
+        exemplo = FONTE / "examples" / "motores" / "duplo_empuxo" / "motor.txt"
+        lido = motor_sim.Motor(str(exemplo))
+        self.assertEqual(lido.propelente_do_segmento(0).nome, "KNSU Nakka")
+        self.assertEqual(lido.propelente_do_segmento(3).nome, "KNSB Nakka")
+        cabeca = motor_sim.Segmento(d_externo=0.054, d_alma=0.018, comprimento=0.08)
+        bocal = motor_sim.Segmento(d_externo=0.054, d_alma=0.024, comprimento=0.09)
+        m = motor_sim.Motor(segmentos=[cabeca, cabeca, bocal, bocal], propelente="KNSB Nakka",
+                            bocal=motor_sim.Bocal(garganta=0.012))
+        m.dar_propelente_ao_segmento(0, "KNSU Nakka")
+        m.dar_propelente_ao_segmento(1, m.propelente_do_segmento(0))
+        m.dar_propelente_ao_segmento(2, "KNSB Nakka")
+        self.assertEqual(m.propelente_do_segmento(1).massa_especifica, 1800)
+        with tempfile.TemporaryDirectory() as d:
+            arquivo = os.path.join(d, "motor.txt")
+            graos = ("[grao]\ntipo = BATES\nd_externo = 0.054\nd_alma = %s\ncomprimento = %s\n"
+                     "quantidade = 2\n%s")
+            with open(arquivo, "w") as f:
+                f.write(graos % ("0.018", "0.08", "propelente = KNSU Nakka\n") +
+                        graos % ("0.024", "0.09", "") +
+                        "[propelente]\nnome = KNSB Nakka\n[bocal]\ngarganta = 0.012\n"
+                        "saida = 0.03\nsemiangulo = 12\ncomprimento_garganta = 0.002\n"
+                        "eficiencia = 0.95\n")
+            m.bocal = motor_sim.Bocal(garganta=0.012, saida=0.03, semiangulo=12,
+                                      comprimento_garganta=0.002, eficiencia=0.95)
+            mesmos_bits(self, m.simular(), motor_sim.simular(motor=arquivo))
+        # None: back to the motor's; the whole stack then burns KNSB.
+        for i in (0, 1):
+            m.dar_propelente_ao_segmento(i, None)
+        self.assertEqual(m.propelente_do_segmento(0).nome, "KNSB Nakka")
+        self.assertLess(m.simular().figuras["impulso_total"],
+                        lido.simular().figuras["impulso_total"])
+        with self.assertRaisesRegex(ValueError, "fora da tabela"):
+            m.dar_propelente_ao_segmento(0, "Zeta")
+        with self.assertRaises(IndexError):
+            m.dar_propelente_ao_segmento(4, None)
+        iguais = motor_sim.Motor(segmentos=[cabeca, cabeca], propelente="KNSB Nakka",
+                                 bocal=motor_sim.Bocal(garganta=0.01, saida=0.03))
+        iguais.dar_propelente_ao_segmento(0, "KNSU Nakka")
+        with self.assertRaisesRegex(ValueError, "propelentes diferentes"):
+            iguais.simular().rocketpy()
 
     def test_varrido_como_o_arquivo(self):
         # The Motor swept gives the table of its file swept; an edit that a
