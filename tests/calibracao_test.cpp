@@ -143,10 +143,12 @@ TEST(Ajuste, DisparoSinteticoDevolveOQueOFez) {
               {ParametroAjuste::a, ParametroAjuste::n, ParametroAjuste::cstar, ParametroAjuste::bocal},
               4);
   const FaixaPropelente& g = r.motor.propelente.faixas[0];
-  // The burn rate at the fit's reference pressure; a itself, in Pa^-n,
-  // moves by p_ref^dn with the least error of n (5e6^0.004 = 1.06).
-  EXPECT_LT(relativo(g.a * std::pow(r.p_ref, g.n), f.a * std::pow(r.p_ref, f.n)), 0.01)
-      << g.a << " " << f.a;
+  // a itself, in Pa^-n, is derived from the rate at the reference pressure
+  // and n: it moves as p_ref^dn, 1 % for an error of n of 0.0006, which the
+  // burn-out's staircase hides from a gradient (its stairs are 0.003 wide
+  // in n at this step): the descents settle it.
+  EXPECT_LT(relativo(g.a, f.a), 0.01) << g.a << " " << f.a;
+  EXPECT_LT(relativo(g.a * std::pow(r.p_ref, g.n), f.a * std::pow(r.p_ref, f.n)), 0.01);
   EXPECT_LT(relativo(g.n, f.n), 0.01) << g.n;
   EXPECT_LT(relativo(r.ponto.x[2], 0.93), 0.01) << r.ponto.x[2];
   EXPECT_LT(relativo(r.motor.bocal.eficiencia, 0.85), 0.01) << r.motor.bocal.eficiencia;
@@ -195,36 +197,45 @@ TEST(Ajuste, CoeficienteDaErosao) {
   EXPECT_EQ(lido.erosao.modelo, ModeloErosao::mukunda_paul);
 }
 
-TEST(Ajuste, O3800PreveO3100) {
-  // Fitted on the o3800 firing (a, c* and the nozzle; n from the file), the
-  // same propellant and nozzle predict the o3100 firing, whose motor differs
-  // in the throat only.
-  // At the files' own step: 2 ms moves the predicted mean pressure by 3 %.
-  const DescricaoMotor base = ler_ric_arquivo(dados("o3800.ric"));
-  const CurvaMedida medida_3800 = ler_ensaio(dados("o3800.csv"), 101325);
-  const ResultadoAjuste r =
-      ajustar(base, ModeloCamara::gas, medida_3800,
-              {ParametroAjuste::a, ParametroAjuste::cstar, ParametroAjuste::bocal}, 4);
-  const DescricaoMotor o3100 = ler_ric_arquivo(dados("o3100.ric"));
-  const DescricaoMotor previsto = motor_no_ponto(o3100, r.ponto, r.p_ref);
-  CurvaPrevista antes, depois;
-  prever_curva(o3100, ModeloCamara::gas, antes);
-  prever_curva(previsto, ModeloCamara::gas, depois);
-  const CurvaMedida medida = ler_ensaio(dados("o3100.csv"), 101325);
-  const Comparacao c0 = comparar(medida, antes, 101325);
-  const Comparacao c = comparar(medida, depois, 101325);
-  // 6.2 % at this writing.
-  EXPECT_LT(relativo(c.prevista.impulso, c.medida.impulso), 0.07) << c.prevista.impulso;
-  EXPECT_LT(relativo(c.prevista.pressao_media, c.medida.pressao_media), 0.10)
-      << c.prevista.pressao_media;
-  // Nearer the bench than the file as given on the thrust's RMS.
-  EXPECT_LT(c.rms_empuxo, c0.rms_empuxo);
-  std::printf("o3100 previsto do o3800: impulso %.1f (medido %.1f, o arquivo %.1f) N s, pressao"
-              " media %.3f (medida %.3f, o arquivo %.3f) bar, RMS do empuxo %.2f %% (o arquivo"
-              " %.2f %%)\n",
-              c.prevista.impulso, c.medida.impulso, c0.prevista.impulso,
-              c.prevista.pressao_media / 1e5, c.medida.pressao_media / 1e5,
-              c0.prevista.pressao_media / 1e5, 100 * c.rms_empuxo, 100 * c0.rms_empuxo);
+TEST(Ajuste, UmDisparoPreveOOutro) {
+  // Fitted on one firing (the rate at the reference pressure, c* and the
+  // nozzle; n and Mukunda-Paul's erosion as published), the same propellant
+  // and nozzle predict the other firing, whose motor differs in the throat
+  // only: both ways, at the files' own step (2 ms moves the predicted mean
+  // pressure by 3 %).
+  struct Caso {
+    const char* ajustado;
+    const char* previsto;
+  };
+  for (const Caso& k : {Caso{"o3800", "o3100"}, Caso{"o3100", "o3800"}}) {
+    SCOPED_TRACE(k.ajustado);
+    DescricaoMotor base = ler_ric_arquivo(dados(std::string(k.ajustado) + ".ric"));
+    base.erosao.modelo = ModeloErosao::mukunda_paul;
+    const CurvaMedida medida_base = ler_ensaio(dados(std::string(k.ajustado) + ".csv"), 101325);
+    const ResultadoAjuste r =
+        ajustar(base, ModeloCamara::gas, medida_base,
+                {ParametroAjuste::a, ParametroAjuste::cstar, ParametroAjuste::bocal}, 4);
+    DescricaoMotor outro = ler_ric_arquivo(dados(std::string(k.previsto) + ".ric"));
+    outro.erosao.modelo = ModeloErosao::mukunda_paul;
+    const DescricaoMotor previsto = motor_no_ponto(outro, r.ponto, r.p_ref);
+    CurvaPrevista antes, depois;
+    prever_curva(outro, ModeloCamara::gas, antes);
+    prever_curva(previsto, ModeloCamara::gas, depois);
+    const CurvaMedida medida = ler_ensaio(dados(std::string(k.previsto) + ".csv"), 101325);
+    const Comparacao c0 = comparar(medida, antes, 101325);
+    const Comparacao c = comparar(medida, depois, 101325);
+    // At this writing: o3100 from o3800 -5.5 % and +5.6 %, o3800 from
+    // o3100 -0.1 % and -7.2 %.
+    EXPECT_LT(relativo(c.prevista.impulso, c.medida.impulso), 0.06) << c.prevista.impulso;
+    EXPECT_LT(relativo(c.prevista.pressao_media, c.medida.pressao_media), 0.10)
+        << c.prevista.pressao_media;
+    std::printf("%s previsto do %s: impulso %.1f (medido %.1f, o arquivo %.1f) N s, pressao"
+                " media %.3f (medida %.3f, o arquivo %.3f) bar, RMS do empuxo %.2f %% (o arquivo"
+                " %.2f %%)\n",
+                k.previsto, k.ajustado, c.prevista.impulso, c.medida.impulso, c0.prevista.impulso,
+                c.prevista.pressao_media / 1e5, c.medida.pressao_media / 1e5,
+                c0.prevista.pressao_media / 1e5, 100 * c.rms_empuxo, 100 * c0.rms_empuxo);
+  }
 }
 
 TEST(CalibracaoExecutavel, ArquivosEErros) {

@@ -86,9 +86,13 @@ TEST(Erosao, BalancoDeMassaEFigurasDosEnsaios) {
     const char* motor;
     double rms_sem;  ///< the thrust's RMS difference without the model, at most
     double rms_com;  ///< with Mukunda-Paul, at most
+    double pico;     ///< the peak thrust's difference from the bench's, at most
   };
-  // Measured at this writing: o3100 14.6 % -> 7.4 %, o3800 28.2 % -> 19.7 %.
-  const Caso casos[] = {{"o3100", 0.15, 0.075}, {"o3800", 0.29, 0.20}};
+  // Measured at this writing: o3100 14.6 % -> 5.9 %, its peak -2.9 %; o3800
+  // 28.2 % -> 19.9 %, its peak -11.7 % (the bench's peak, 3 s in, is part
+  // of a rise and fall the model does not make). With the end faces burning
+  // at their slices' enhanced rates, o3100's start would peak at +14.5 %.
+  const Caso casos[] = {{"o3100", 0.15, 0.07, 0.08}, {"o3800", 0.29, 0.20, 0.13}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.motor);
     DescricaoMotor m = ler_ric_arquivo(dados(std::string(c.motor) + ".ric"));
@@ -101,6 +105,8 @@ TEST(Erosao, BalancoDeMassaEFigurasDosEnsaios) {
     const Comparacao b = comparar(medida, com, m.p_atm);
     EXPECT_LT(a.rms_empuxo, c.rms_sem);
     EXPECT_LT(b.rms_empuxo, c.rms_com);
+    EXPECT_LT(relativo(b.prevista.empuxo_maximo, b.medida.empuxo_maximo), c.pico)
+        << b.prevista.empuxo_maximo;
     // The impulse hardly moves: the same propellant burns, sooner aft.
     EXPECT_LT(relativo(b.prevista.impulso, a.prevista.impulso), 0.005);
 

@@ -11,6 +11,14 @@
 
 namespace {
 
+/// Points of the first stage (SLSQP, each with its 2p neighbours), of each
+/// descent of the second (Subplex, one run each), and the descents at most.
+constexpr int kPontosSlsqp = 100;
+constexpr int kPontosDescida = 2000;
+constexpr int kDescidasMaximas = 8;
+/// The first step of the k-th descent is k times this, in every parameter.
+constexpr double kPrimeiroPassoDescida = 0.002;
+
 /// Each parameter's step of the central differences, its bounds and its start.
 struct Limites {
   double passo, de, ate;
@@ -199,21 +207,64 @@ ResultadoAjuste ajustar(const DescricaoMotor& base, ModeloCamara modelo,
   residuos_curva(medida, curva_base, base.p_atm, r0);
   r.soma_inicial = soma_quadrados(r0);
 
+  // First the basin: SLSQP on the central differences, whose steps span
+  // many stairs of the burn-out and so see the trend beneath them.
   nlopt_opt opt = nlopt_create(NLOPT_LD_SLSQP, n);
   nlopt_set_lower_bounds(opt, de.data());
   nlopt_set_upper_bounds(opt, ate.data());
   nlopt_set_min_objective(opt, objetivo, &pr);
   nlopt_set_xtol_abs1(opt, 1e-7);
   nlopt_set_ftol_rel(opt, 1e-12);
-  nlopt_set_maxeval(opt, 400);
+  nlopt_set_maxeval(opt, kPontosSlsqp);
   std::vector<double> passos(n);
   for (unsigned j = 0; j < n; ++j) passos[j] = 0.05;
   nlopt_set_initial_step(opt, passos.data());
   double f = 0;
-  r.codigo_nlopt = static_cast<int>(nlopt_optimize(opt, x.data(), &f));
+  r.codigo_slsqp = static_cast<int>(nlopt_optimize(opt, x.data(), &f));
   nlopt_destroy(opt);
-  r.ponto.x = x;
   r.avaliacoes = pr.avaliacoes;
+
+  // Then the stair itself: the sum of squares is flat between two steps of
+  // the burn-out and jumps at each, which no gradient follows. Subplex,
+  // which compares values alone, walks down the stairs to the lowest; one
+  // descent a thread, each from the basin with its own first step, the
+  // lowest end taken (the first on a tie, so the result does not depend on
+  // the threads' timing).
+  const std::size_t descidas = static_cast<std::size_t>(std::clamp(threads, 1, kDescidasMaximas));
+  std::vector<Problema> problemas(descidas, Problema{base, modelo, medida, quais, r.p_ref, 1, 0, 0, {}, {}});
+  std::vector<std::vector<double>> fins(descidas, x);
+  std::vector<double> valores(descidas, f);
+  std::vector<int> codigos(descidas, 0);
+  const auto descer = [&](std::size_t k) {
+    nlopt_opt o = nlopt_create(NLOPT_LN_SBPLX, n);
+    nlopt_set_lower_bounds(o, de.data());
+    nlopt_set_upper_bounds(o, ate.data());
+    nlopt_set_min_objective(o, objetivo, &problemas[k]);
+    nlopt_set_xtol_abs1(o, 1e-6);
+    nlopt_set_ftol_rel(o, 1e-9);
+    nlopt_set_maxeval(o, kPontosDescida);
+    std::vector<double> primeiro(n, kPrimeiroPassoDescida * static_cast<double>(k + 1));
+    nlopt_set_initial_step(o, primeiro.data());
+    codigos[k] = static_cast<int>(nlopt_optimize(o, fins[k].data(), &valores[k]));
+    nlopt_destroy(o);
+  };
+  {
+    std::vector<std::thread> ts;
+    for (std::size_t k = 1; k < descidas; ++k) ts.emplace_back(descer, k);
+    descer(0);
+    for (std::thread& t : ts) t.join();
+  }
+  std::size_t melhor = 0;
+  for (std::size_t k = 1; k < descidas; ++k)
+    if (valores[k] < valores[melhor]) melhor = k;
+  for (const Problema& q : problemas) {
+    r.avaliacoes += q.avaliacoes;
+    pr.simulacoes += q.simulacoes;
+  }
+  // A descent that ends above the basin (it cannot: it starts there) keeps the basin.
+  if (valores[melhor] <= f) x = fins[melhor];
+  r.codigo_nlopt = codigos[melhor];
+  r.ponto.x = x;
 
   // The Jacobian of the residuals at the optimum, by central differences,
   // and s^2 (J^T J)^-1 with s^2 the sum of squares over the degrees of freedom.

@@ -2,9 +2,11 @@
 // factor on the rate at a reference pressure, and the exponent n), a
 // combustion efficiency on c* and the nozzle efficiency, chosen by the user,
 // by least squares on the thrust and the pressure (when measured) through
-// NLopt's SLSQP, with the gradient by central differences whose runs of the
-// motor go side by side in threads. The uncertainty is the formal one of
-// least squares, s^2 (J^T J)^-1 at the optimum.
+// NLopt: SLSQP, with the gradient by central differences whose runs of the
+// motor go side by side in threads, finds the basin; descents by Subplex,
+// one a thread, settle on the lowest stair of the burn-out's staircase. The
+// uncertainty is the formal one of least squares, s^2 (J^T J)^-1 at the
+// optimum.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +55,8 @@ struct ResultadoAjuste {
   double soma_inicial = 0;     ///< at the start
   std::int32_t avaliacoes = 0; ///< points evaluated by the optimiser
   std::int32_t simulacoes = 0; ///< runs of the motor
-  int codigo_nlopt = 0;        ///< NLopt's result code
+  int codigo_slsqp = 0;        ///< NLopt's result code of the first stage
+  int codigo_nlopt = 0;        ///< and of the descent kept
   DescricaoMotor motor;        ///< the motor at the optimum
 };
 

@@ -148,7 +148,8 @@ void executar_calibracao(Saida& console, const OpcoesCalibracao& opcoes, ModeloC
     ajustado = r.motor;
     prever_curva(ajustado, modelo, depois);
     c_depois = comparar(medida, depois, motor.p_atm);
-    linha(console, "Ajuste (NLopt SLSQP, codigo " + std::to_string(r.codigo_nlopt) + "): " +
+    linha(console, "Ajuste (NLopt SLSQP, codigo " + std::to_string(r.codigo_slsqp) +
+                       ", e Subplex, codigo " + std::to_string(r.codigo_nlopt) + "): " +
                        std::to_string(r.avaliacoes) + " pontos, " +
                        std::to_string(r.simulacoes) + " simulacoes; pressao de referencia " +
                        formato("%.4g", r.p_ref / 1e5) + " bar");

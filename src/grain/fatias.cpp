@@ -97,13 +97,12 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       b += r0 * dt;
       continue;
     }
-    const double l = s.comprimento / static_cast<double>(N);
-    const double fh = grao.fator_fatias[base + fatia_em(h, l, N)];
-    const double fb = grao.fator_fatias[base + fatia_em(s.comprimento - b, l, N)];
     for (std::size_t k = 0; k < N; ++k)
       grao.x_fatias[base + k] += r0 * grao.fator_fatias[base + k] * dt;
-    if (cabeca_queima(s.inibidas)) h += r0 * fh * dt;
-    if (bocal_queima(s.inibidas)) b += r0 * fb * dt;
+    // The end faces stand across the core flow, not along it: they burn at
+    // the propellant's rate.
+    if (cabeca_queima(s.inibidas)) h += r0 * dt;
+    if (bocal_queima(s.inibidas)) b += r0 * dt;
     base += N;
   }
 
@@ -148,9 +147,9 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
     double Ah = 0, Ab_face = 0;
     if (inteiro && cabeca_queima(s.inibidas)) Ah = coroa(kh);
     if (inteiro && bocal_queima(s.inibidas)) Ab_face = coroa(kb);
-    // The head face's flow enters the port first, at its slice's rate.
-    fluxo += rho * Ah * r0 * grao.fator_fatias[base + kh];
-    Ab += Ah * grao.fator_fatias[base + kh];
+    // The head face's flow enters the port first.
+    fluxo += rho * Ah * r0;
+    Ab += Ah;
     for (std::size_t k = 0; k < N; ++k) {
       const double R = std::min(ri + grao.x_fatias[base + k], Re);
       const double de = std::max(static_cast<double>(k) * l, h);
@@ -169,8 +168,8 @@ double avancar_fatias(EstadoGrao& grao, const DescricaoMotor& m, double rho, dou
       Ab += lateral * f;
       if (lateral > 0 && r0 > 0) razao = std::max(razao, fluxo / (rho * r0 * porta));
     }
-    fluxo += rho * Ab_face * r0 * grao.fator_fatias[base + kb];
-    Ab += Ab_face * grao.fator_fatias[base + kb];
+    fluxo += rho * Ab_face * r0;
+    Ab += Ab_face;
     z0 += s.comprimento;
     base += N;
   }

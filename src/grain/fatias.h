@@ -2,7 +2,8 @@
 // into slices that burn back each by its own distance, at the propellant's
 // rate times the enhancement of the mass flux through its port (the flow of
 // everything that burns upstream of it, half its own included). The end
-// faces burn at the rate of the slice they stand in. The step's pressure
+// faces, across the core flow rather than along it, burn at the
+// propellant's rate. The step's pressure
 // iteration is left as it is: the burning area it is handed is the slices'
 // areas each weighed by its rate over the propellant's.
 #pragma once
@@ -27,7 +28,8 @@ double taxa_lenoir_robillard(double r0, double G, double L, double rho, double a
 void preparar_fatias(const DescricaoMotor& motor, EstadoGrao& grao);
 
 /// Start of a burning step at the propellant's rate r0 (m/s): every slice
-/// and face burns back by its rate of the last geometry times dt, then the
+/// burns back by its rate of the last geometry times dt, every face by r0
+/// dt, then the
 /// new geometry: the weighed area (grao.Ab), the free volume, the factors.
 /// Returns the largest factor less 1 of the new geometry (0 when no slice
 /// burns faster than the propellant).
