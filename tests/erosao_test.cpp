@@ -113,8 +113,8 @@ TEST(Erosao, BalancoDeMassaEFigurasDosEnsaios) {
     // Burnt = ejected + what the chamber holds at the end, at the fixed
     // step and at the error-controlled one, whose longer steps part the
     // rate a step produces at (its end pressure's) further from the rate
-    // it burns back at (its start's): 0.17 % and 0.24 % at the fixed step,
-    // 0.29 % and 0.38 % at the default tolerance.
+    // it burns back at (its start's): 0.16 % and 0.24 % at the fixed step,
+    // 0.23 % and 0.30 % at the default tolerance.
     for (const auto& [tol_passo, limite] : {std::pair{0.0, 0.003}, std::pair{kTolPassoMotor, 0.005}}) {
       SCOPED_TRACE(tol_passo);
       m.tol_passo = tol_passo;

@@ -117,7 +117,7 @@ TEST(Passo, FigurasContraOPassoFixoDeUmOitavo) {
   } casos[] = {
       {motor("simples.ric"), false},    {motor("tabular.ric"), false},
       {motor("queima_topo.ric"), false}, {motor("estrela.ric"), false},
-      // With its slices within 0.1 %: 0.084 %, 0.13 % if the estimate left
+      // With its slices within 0.1 %: 0.08 %, 0.13 % if the estimate left
       // out the change of their enhancement.
       {ensaio("o3800.ric"), false},      {ensaio("o3100.ric"), true, 0.001, 0.001},
       {motor("escoria.ric"), false, 0.0025}, {motor("erosao.ric"), false, 0.0025},
