@@ -320,6 +320,8 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
       .def_readwrite("propelente", &DescricaoMotor::propelente)
       .def_readwrite("bocal", &DescricaoMotor::bocal)
       .def_readwrite("dt", &DescricaoMotor::dt, "s")
+      .def_readwrite("tol_passo", &DescricaoMotor::tol_passo,
+                     "A tolerancia relativa do passo pelo erro local; 0: todo passo dt.")
       .def_readwrite("max_passos", &DescricaoMotor::max_passos)
       .def_readwrite("max_iter", &DescricaoMotor::max_iter)
       .def_readwrite("tol", &DescricaoMotor::tol, "Pa")

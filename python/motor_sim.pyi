@@ -173,6 +173,7 @@ class Motor:
     propelente: Propelente
     bocal: Bocal
     dt: float
+    tol_passo: float
     max_passos: int
     max_iter: int
     tol: float

@@ -111,9 +111,10 @@ TEST(Erosao, FatiasDePortasNoMapa) {
     const FaixaPropelente& f = m.propelente.faixas.front();
     const double RT = kConstanteUniversalGases / f.M * f.T;
     const double na_camara = r.simulacao.camara.p * r.simulacao.grao.Vc_ant / RT;
-    const double ejetada = r.parametros.dt * r.simulacao.totais.soma_fluxo_massa;
+    // At the error-controlled step, as for BATES: 0.30 % and 0.32 % here.
+    const double ejetada = r.simulacao.totais.massa_ejetada;
     EXPECT_LT(relativo(ejetada + na_camara, r.simulacao.grao.volume_carregado * m.propelente.rho),
-              0.003);
+              0.005);
   }
 }
 
@@ -146,16 +147,24 @@ TEST(Erosao, BalancoDeMassaEFigurasDosEnsaios) {
     // The impulse hardly moves: the same propellant burns, sooner aft.
     EXPECT_LT(relativo(b.prevista.impulso, a.prevista.impulso), 0.005);
 
-    // Burnt = ejected + what the chamber holds at the end.
-    const apoio::CorridaEmMemoria r = correr(m);
-    EXPECT_GT(r.simulacao.totais.passos_erosivos, 100);
-    EXPECT_GT(r.simulacao.totais.aumento_erosivo_maximo, 0.1);
-    const FaixaPropelente& f = m.propelente.faixas.front();
-    const double RT = kConstanteUniversalGases / f.M * f.T;
-    const double na_camara = r.simulacao.camara.p * r.simulacao.grao.Vc_ant / RT;
-    const double ejetada = r.parametros.dt * r.simulacao.totais.soma_fluxo_massa;
-    EXPECT_LT(relativo(ejetada + na_camara, massa_segmentos(m)), 0.003)
-        << ejetada << " + " << na_camara << " against " << massa_segmentos(m);
+    // Burnt = ejected + what the chamber holds at the end, at the fixed
+    // step and at the error-controlled one, whose longer steps part the
+    // rate a step produces at (its end pressure's) further from the rate
+    // it burns back at (its start's): 0.16 % and 0.24 % at the fixed step,
+    // 0.23 % and 0.30 % at the default tolerance.
+    for (const auto& [tol_passo, limite] : {std::pair{0.0, 0.003}, std::pair{kTolPassoMotor, 0.005}}) {
+      SCOPED_TRACE(tol_passo);
+      m.tol_passo = tol_passo;
+      const apoio::CorridaEmMemoria r = correr(m);
+      EXPECT_GT(r.simulacao.totais.passos_erosivos, 100);
+      EXPECT_GT(r.simulacao.totais.aumento_erosivo_maximo, 0.1);
+      const FaixaPropelente& f = m.propelente.faixas.front();
+      const double RT = kConstanteUniversalGases / f.M * f.T;
+      const double na_camara = r.simulacao.camara.p * r.simulacao.grao.Vc_ant / RT;
+      const double ejetada = r.simulacao.totais.massa_ejetada;
+      EXPECT_LT(relativo(ejetada + na_camara, massa_segmentos(m)), limite)
+          << ejetada << " + " << na_camara << " against " << massa_segmentos(m);
+    }
   }
 }
 

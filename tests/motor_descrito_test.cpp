@@ -101,7 +101,7 @@ TEST(MotorDescrito, BalancoDeMassa) {
     const FaixaPropelente& f = motor.propelente.faixas.front();
     const double RT = kConstanteUniversalGases / f.M * f.T;
     const double na_camara = c.simulacao.camara.p * c.simulacao.grao.Vc_ant / RT;
-    const double ejetada = c.parametros.dt * t.soma_fluxo_massa;
+    const double ejetada = t.massa_ejetada;
     const double carregada = massa_segmentos(motor);
     EXPECT_LT(relativo(ejetada + na_camara, carregada), 0.01)
         << ejetada << " + " << na_camara << " against " << carregada;
@@ -150,20 +150,35 @@ TEST(MotorDescrito, SemSaidaNemPerdasEAMesmaCorridaDoEntrada) {
       "n = 0.32\nEt = 0.95\n[bocal]\ngarganta = 0.010\nCd = 0.95\n"
       "[simulacao]\ndt = 1.0E-3\nmax_passos = 20000\nmax_iter = 200\ntol = 1.0\nrelax = 0.3\n"
       "ho = 1000.0\np_atm = 101325.0\n";
-  const DescricaoMotor motor = ler_motor_texto("tubular.txt", texto);
-  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(especificado);
-  const apoio::CorridaEmMemoria b = correr(motor);
-  EXPECT_LT(relativo(massa_segmentos(motor), massa_embarcada(especificado)), 1e-12);
-  // Both burn out on the step where x passes Re - Ri; type 2 takes for that
-  // step the area of a core wider than the grain, a spent segment none, so
-  // the last burning row and the tail-off differ. Every burning row before
-  // is the same.
-  ASSERT_GT(a.linhas_queima, 100u);
-  ASSERT_EQ(b.linhas_queima, a.linhas_queima);
-  const std::size_t n = b.linhas_queima - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    ASSERT_NEAR(b.linhas[i].Fd, a.linhas[i].Fd, 1e-9 * (1 + a.linhas[i].Fd)) << "row " << i;
-    ASSERT_NEAR(b.linhas[i].p, a.linhas[i].p, 1e-9 * a.linhas[i].p) << "row " << i;
+  // The fixed step, and the error-controlled one of --passo on entrada.txt
+  // against the motor file's: the same steps, the same burn-out.
+  for (const double tol_passo : {0.0, 1e-3}) {
+    SCOPED_TRACE(tol_passo);
+    DescricaoMotor motor = ler_motor_texto("tubular.txt", texto);
+    motor.tol_passo = tol_passo;
+    Parametros p = especificado;
+    p.tol_passo = tol_passo;
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(p);
+    const apoio::CorridaEmMemoria b = correr(motor);
+    EXPECT_LT(relativo(massa_segmentos(motor), massa_embarcada(especificado)), 1e-12);
+    // Both burn out on the step where x passes Re - Ri; type 2 takes for that
+    // step the area of a core wider than the grain, a spent segment none, so
+    // the last burning row and the tail-off differ (and under the
+    // error-controlled step, the segment's drop of pressure shortens the
+    // steps before it). Every burning row before is the same.
+    ASSERT_GT(a.linhas_queima, 100u);
+    if (tol_passo == 0) {
+      ASSERT_EQ(b.linhas_queima, a.linhas_queima);
+    }
+    std::size_t n = 0;
+    while (n < a.linhas_queima && a.linhas[n].x < 0.99 * 0.015) ++n;
+    ASSERT_GT(n, 100u);
+    ASSERT_GE(b.linhas.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_NEAR(b.linhas[i].tempo, a.linhas[i].tempo, 1e-9 * a.linhas[i].tempo) << "row " << i;
+      ASSERT_NEAR(b.linhas[i].Fd, a.linhas[i].Fd, 1e-9 * (1 + a.linhas[i].Fd)) << "row " << i;
+      ASSERT_NEAR(b.linhas[i].p, a.linhas[i].p, 1e-9 * a.linhas[i].p) << "row " << i;
+    }
   }
 }
 

@@ -128,8 +128,11 @@ TEST(MotorHostil, AvisosDeDescuidos) {
       {"garganta mais larga que a alma", "m.txt",
        motor("d_externo = 50 mm\nd_alma = 20 mm\n", "garganta = 21 mm\n"),
        "a garganta (0.021 m) nao e mais estreita que a alma do grao 1 (0.02 m)"},
+      // At the fixed 2 ms step: the error-controlled one starts at 31 us, and
+      // its first steps, below 1.5 bar, thrust a few newtons.
       {"bocal sem empuxo", "m.txt",
-       motor("d_externo = 50 mm\nd_alma = 20 mm\n", "garganta = 7 mm\nsaida = 100 mm\n"),
+       motor("d_externo = 50 mm\nd_alma = 20 mm\n", "garganta = 7 mm\nsaida = 100 mm\n") +
+           "tol_passo = 0\n",
        "o bocal nao deu empuxo: impulso total 0 N s"},
       {"tudo medido", "m.txt", motor(), ""},
       // The chamber fills from p_atm up to its one band, and falls below it

@@ -28,6 +28,16 @@ TEST(Opcoes, AcoesEValores) {
   EXPECT_EQ(o.acao, Opcoes::Acao::corrida);
   EXPECT_FALSE(o.exportacao.eng || o.exportacao.csv);
 
+  // --passo: the fixed step, the default tolerance or one of the user's,
+  // for entrada.txt as for a described motor.
+  for (const auto& [valor, tol] : {std::pair{"fixo", 0.0}, std::pair{"adaptativo", kTolPassoMotor},
+                                   std::pair{"0.004", 0.004}}) {
+    Opcoes p;
+    ASSERT_TRUE(ler({"--passo", valor}, p, erro)) << valor << ": " << erro;
+    EXPECT_TRUE(p.escolhas.com_passo) << valor;
+    EXPECT_EQ(p.escolhas.tol_passo, tol) << valor;
+  }
+
   for (const char* a : {"-h", "--ajuda", "--help"}) {
     ASSERT_TRUE(ler({a}, o, erro)) << a;
     EXPECT_EQ(o.acao, Opcoes::Acao::ajuda) << a;
@@ -111,6 +121,11 @@ TEST(Opcoes, ErrosNomeiamOArgumento) {
       {{"--varrer", "v.txt", "--retomar", "--retomar"}, "a opcao --retomar foi dada mais de uma vez"},
       {{"--retomar"}, "--retomar so vale com --varrer"},
       {{"--eng", "--comprimento-motor", "1e300"}, "--comprimento-motor: valor invalido \"1e300\""},
+      {{"--passo", "0"}, "--passo: valor invalido \"0\""},
+      {{"--passo", "1"}, "--passo: valor invalido \"1\""},
+      {{"--passo", "nan"}, "--passo: valor invalido \"nan\""},
+      {{"--passo", "adaptativa"}, "--passo: valor invalido \"adaptativa\""},
+      {{"--varrer", "v.txt", "--passo", "fixo"}, "--passo nao se combina com --varrer"},
   };
   for (const Caso& c : casos) {
     Opcoes o;

@@ -160,7 +160,9 @@ TEST(PropelenteSegmento, UmPropelentePelaMisturaDaAMesmaCorrida) {
       const std::size_t de = texto.find("[propelente]");
       texto = texto.substr(0, de) + c.propelente + texto.substr(texto.find("[bocal]"));
     }
-    const DescricaoMotor um = ler_motor_texto("um.txt", texto);
+    // At the fixed step, which a mixed motor keeps.
+    DescricaoMotor um = ler_motor_texto("um.txt", texto);
+    um.tol_passo = 0;
     DescricaoMotor misto = um;
     PropelenteMotor quase = um.propelente;
     quase.nome = "quase";

@@ -36,10 +36,11 @@ struct Contagem {
   std::int32_t passos = 0;
 };
 
-Contagem contar(const std::string& exemplo) {
+Contagem contar(const std::string& exemplo, double tol_passo = 0) {
   apoio::DiretorioDeTrabalho dir{"output", "temp"};
   apoio::copiar_exemplo(exemplo, dir.caminho());
   Parametros p = ler_parametros();
+  p.tol_passo = tol_passo;
   TabelaPQ tabela;
   if (p.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* t = p.tab_pq == 1 ? &tabela : nullptr;
@@ -74,6 +75,11 @@ TEST(SemAlocacao, PassosDeQueimaEDespressurizacao) {
                               "knsu7030_cilindro_externo"}) {
     Contagem c = contar(exemplo);
     EXPECT_GT(c.passos, 500) << exemplo;
+    EXPECT_EQ(c.queima, 0) << exemplo;
+    EXPECT_EQ(c.despressurizacao, 0) << exemplo;
+    // The error-controlled step, its rejected steps taken again included.
+    c = contar(exemplo, 1e-3);
+    EXPECT_GT(c.passos, 100) << exemplo;
     EXPECT_EQ(c.queima, 0) << exemplo;
     EXPECT_EQ(c.despressurizacao, 0) << exemplo;
   }

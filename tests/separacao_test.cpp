@@ -97,6 +97,8 @@ TEST(Separacao, CorridaDoO3100) {
   // Its nozzle (area ratio 8.7) leaves below 0.4 p_atm for most of the burn
   // below 28 bar: the separated steps thrust more, the others as before.
   DescricaoMotor m = ler_ric_arquivo(dados("o3100.ric"));
+  // Counted in steps of 0.5 ms.
+  m.tol_passo = 0;
   const apoio::CorridaEmMemoria sem = apoio::correr_em_memoria(parametros_do_motor(m));
   m.bocal.separacao = SeparacaoBocal::summerfield;
   const apoio::CorridaEmMemoria com = apoio::correr_em_memoria(parametros_do_motor(m));

@@ -1,7 +1,10 @@
 #include "ballistics/simulacao.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "grain/esgotamento.h"
 #include "grain/grao.h"
 #include "grain/segmentos.h"
 #include "ballistics/colunas_motor.h"
@@ -64,10 +67,11 @@ DesempenhoBocal avaliar_final(EstadoCamara& camara, double Ab) {
 /// The step's row, to every destination, and the totals of every row. The
 /// burn phase adds the maxima and the pressure integral of its own rows.
 void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, double K,
-                     double x, const Parametros& parametros, TotaisSimulacao& totais,
+                     double x, const Parametros& parametros, double h, TotaisSimulacao& totais,
                      DestinosLinhas destinos, std::span<const double> motor) {
-  totais.impulso_total += parametros.dt * d.empuxo;
+  totais.impulso_total += h * d.empuxo;
   totais.soma_fluxo_massa += d.fluxo_massa;
+  totais.massa_ejetada += h * d.fluxo_massa;
   totais.empuxo_ultima_linha = d.empuxo;
   entregar_linha(destinos, {.i = camara.i,
                             .tempo = camara.tempo,
@@ -101,13 +105,21 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
   s.camara = estado_inicial(parametros);
   s.totais = TotaisSimulacao{};
   s.fim = FimQueima::sem_passos;
+  s.passo = controle_passo(parametros.dt, parametros.tol_passo);
   const auto especificado = [&] {
     preparar_grao(parametros, s.grao, console);
     consultar_queima(parametros, tabela, parametros.p_atm);
   };
   const auto descrito = [&](const DescricaoMotor& motor) {
     preparar_segmentos(motor, parametros.d_garganta, s.grao);
-    if (motor.erosao.modelo != ModeloErosao::nenhum) preparar_fatias(motor, s.grao);
+    if (motor.erosao.modelo != ModeloErosao::nenhum) {
+      preparar_fatias(motor, s.grao);
+      if (passo_adaptativo(parametros)) {
+        s.copia_fatias.x_fatias = s.grao.x_fatias;
+        s.copia_fatias.fator_fatias = s.grao.fator_fatias;
+        s.copia_fatias.x_faces = s.grao.x_faces;
+      }
+    }
     s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
     s.garganta = garganta_inicial(motor.bocal, parametros.d_garganta);
     s.colunas_motor.assign(colunas_do_motor(motor).size(), 0.0);
@@ -132,6 +144,13 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
     }
   };
   conforme_motor(parametros, especificado, descrito);
+}
+
+bool passo_adaptativo(const Parametros& parametros) {
+  // A mixed motor's groups burn back each by its own distance, which a
+  // rejected step would have to put back: it keeps the fixed step.
+  return parametros.tol_passo > 0 && parametros.grao != 4 &&
+         !(parametros.motor != nullptr && motor_misto(*parametros.motor));
 }
 
 namespace {
@@ -279,7 +298,115 @@ DesempenhoBocal final_do_passo(EstadoCamara& camara, double Ab, Simulacao& s, bo
   }
 }
 
+/// How a phase's steps are sized: the fixed step dt of the run, every step
+/// alike, or the error-controlled step (ballistics/passo), which tries a
+/// step, judges it and takes it again smaller from the same start when it
+/// is rejected. Each is its own instantiation, so that the fixed step keeps
+/// its instructions.
+struct PassoFixo {
+  static constexpr bool adaptativo = false;
+};
+struct PassoAdaptativo {
+  static constexpr bool adaptativo = true;
+};
+
+/// What a rejected step puts back: the chamber, the totals (the counts of a
+/// step's lookups and bisections) and the grain's state; the slices go to
+/// the simulation's copy, sized in the set-up, so that nothing is allocated.
+struct InicioPasso {
+  EstadoCamara camara;
+  TotaisSimulacao totais;
+  double x = 0, Ab = 0, Vc = 0, Vc_ant = 0, razao_fluxo = 0;
+};
+
+void guardar_inicio(Simulacao& s, InicioPasso& g) {
+  g.camara = s.camara;
+  g.totais = s.totais;
+  g.x = s.grao.x;
+  g.Ab = s.grao.Ab;
+  g.Vc = s.grao.Vc;
+  g.Vc_ant = s.grao.Vc_ant;
+  g.razao_fluxo = s.grao.razao_fluxo;
+  if (!s.grao.x_fatias.empty()) {
+    std::copy(s.grao.x_fatias.begin(), s.grao.x_fatias.end(), s.copia_fatias.x_fatias.begin());
+    std::copy(s.grao.fator_fatias.begin(), s.grao.fator_fatias.end(),
+              s.copia_fatias.fator_fatias.begin());
+    std::copy(s.grao.x_faces.begin(), s.grao.x_faces.end(), s.copia_fatias.x_faces.begin());
+  }
+}
+
+void restaurar_inicio(Simulacao& s, const InicioPasso& g) {
+  s.camara = g.camara;
+  s.totais = g.totais;
+  s.grao.x = g.x;
+  s.grao.Ab = g.Ab;
+  s.grao.Vc = g.Vc;
+  s.grao.Vc_ant = g.Vc_ant;
+  s.grao.razao_fluxo = g.razao_fluxo;
+  if (!s.grao.x_fatias.empty()) {
+    std::copy(s.copia_fatias.x_fatias.begin(), s.copia_fatias.x_fatias.end(),
+              s.grao.x_fatias.begin());
+    std::copy(s.copia_fatias.fator_fatias.begin(), s.copia_fatias.fator_fatias.end(),
+              s.grao.fator_fatias.begin());
+    std::copy(s.copia_fatias.x_faces.begin(), s.copia_fatias.x_faces.end(),
+              s.grao.x_faces.begin());
+  }
+}
+
+/// The error-controlled step cut so that the grain does not burn past its
+/// next burn-out by more than the rate of h_min / 2: the drop of the area
+/// falls at the end of the step, and the steps after it start small.
 template <class M>
+double passo_ate_queima(const Parametros& parametros, const Simulacao& s, double r, double h) {
+  if (!(r > 0)) return h;
+  double tempo = std::numeric_limits<double>::infinity();
+  if constexpr (M::descrito) {
+    const DescricaoMotor& motor = *parametros.motor;
+    if (motor.erosao.modelo == ModeloErosao::nenhum) {
+      tempo = (proxima_queima_total(s.grao, motor, s.grao.x) - s.grao.x) / r;
+    } else {
+      tempo = tempo_ate_queima_fatias(s.grao, motor, r);
+    }
+  } else {
+    const double fim = queima_total_grao(parametros, s.grao);
+    if (fim > s.grao.x) tempo = (fim - s.grao.x) / r;
+  }
+  if (!(tempo < h)) return h;
+  // Never longer than h, so that a rejected step's next try is shorter.
+  return std::min(h, std::max(tempo + 0.5 * s.passo.h_min, s.passo.h_min));
+}
+
+/// The bound of the burn law between the pressures p0 and p1 of a step, as
+/// the fraction of the step at which the pressure crosses it (linearly);
+/// -1 when the law at p1 is the law at p0: the same band of the user's
+/// propellant, the same row of the table.
+template <class M>
+double fracao_da_fronteira(const Parametros& parametros, const TabelaPQ* tabela, double p0,
+                           double p1) {
+  double fronteira = 0;
+  if constexpr (M::gas_fixo) {
+    const PropelenteMotor& propelente = parametros.motor->propelente;
+    bool fora0 = false, fora1 = false;
+    const FaixaPropelente& f0 = faixa_na_pressao(propelente, p0, fora0);
+    const FaixaPropelente& f1 = faixa_na_pressao(propelente, p1, fora1);
+    if (&f0 == &f1) return -1;
+    if (p1 > p0) {
+      fronteira = fora0 ? f1.p_min : f0.p_max;
+    } else {
+      fronteira = fora0 ? f1.p_max : f0.p_min;
+    }
+  } else {
+    if (tabela == nullptr) return -1;
+    const std::size_t j0 = linha_da_tabela(*tabela, p0);
+    const std::size_t j1 = linha_da_tabela(*tabela, p1);
+    if (j0 == j1) return -1;
+    fronteira = tabela->p_tab[p1 > p0 ? j0 : j1];
+  }
+  const double f = (fronteira - p0) / (p1 - p0);
+  return std::clamp(std::isnan(f) ? 0.5 : f, 0.0, 1.0);
+}
+
+template <class M, class Passo>
 FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                   DestinosLinhas destinos, Saida& console) {
   EstadoGrao& grao = s.grao;
@@ -291,115 +418,172 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
   MemoriaBocal& bocal = camara.bocal;
   preparar_memoria(bocal,
                    condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
+  ControlePasso& regulador = s.passo;
+  InicioPasso inicio_passo;
+  double erro = 0;
+  double variacao_taxa = 0;
+  double aumento_passo = 0;
   // 64 bits, so that the step after max_passos = 2^31 - 1 can be counted.
   for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
-    camara.p = camara.p_anterior;
-    consultar_passo<M>(parametros, tabela, s, camara.p_anterior, false);
-    // The start pressure's P^n is the burn rate's as well as the start
-    // residual's; the grain does not enter the nozzle or the powers, so they
-    // are all taken before it burns back.
-    const AvaliacaoQueima inicio =
-        queima_em<M>(bocal, camara.p_anterior, parametros.n, RegraMach::como_vem);
-    camara.r = parametros.a * inicio.potencias.Pn;
-    camara.tempo = static_cast<double>(i) * dt;
-    totais.tempo_final = camara.tempo;
-    totais.tempo_fim_queima = camara.tempo;
-
-    if constexpr (M::misto) {
-      const double fluxo = avancar_mistura(s.mistura, grao, *parametros.motor, dt);
-      if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
-    } else if constexpr (M::descrito) {
-      if (parametros.motor->erosao.modelo == ModeloErosao::nenhum) {
-        avancar_segmentos(grao, *parametros.motor, camara.r * dt);
+    double h = dt;
+    if constexpr (Passo::adaptativo) guardar_inicio(s, inicio_passo);
+    for (;;) {
+      if constexpr (Passo::adaptativo) h = regulador.h;
+      camara.p = camara.p_anterior;
+      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, false);
+      // The start pressure's P^n is the burn rate's as well as the start
+      // residual's; the grain does not enter the nozzle or the powers, so they
+      // are all taken before it burns back.
+      const AvaliacaoQueima inicio =
+          queima_em<M>(bocal, camara.p_anterior, parametros.n, RegraMach::como_vem);
+      camara.r = parametros.a * inicio.potencias.Pn;
+      if constexpr (Passo::adaptativo) {
+        h = passo_ate_queima<M>(parametros, s, camara.r, h);
+        camara.tempo = inicio_passo.camara.tempo + h;
       } else {
-        const double aumento = avancar_fatias(grao, *parametros.motor, parametros.rho_p, camara.r, dt);
-        if (aumento > 0) ++totais.passos_erosivos;
-        if (aumento > totais.aumento_erosivo_maximo) totais.aumento_erosivo_maximo = aumento;
-        acumular_maximos_segmentos(grao, parametros.rho_p * camara.r, totais.fluxo_maximo_segmentos,
-                                   totais.fator_maximo_segmentos);
+        camara.tempo = static_cast<double>(i) * dt;
       }
-      const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
-      if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
-    } else {
-      if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
-        return FimQueima::frente_esgotada;
-      }
-    }
+      totais.tempo_final = camara.tempo;
+      totais.tempo_fim_queima = camara.tempo;
 
-    const DadosPassoQueima passo{.dt = dt,
-                                 .rho_p = parametros.rho_p,
-                                 .a = parametros.a,
-                                 .n = parametros.n,
-                                 .Ab = grao.Ab,
-                                 .Vc = grao.Vc,
-                                 .Vc_ant = grao.Vc_ant,
-                                 .p_anterior = camara.p_anterior,
-                                 .Cd = parametros.Cd,
-                                 .At = grao.At,
-                                 .mistura = parametros.modelo == ModeloCamara::mistura};
-
-    const auto residuo = [&](double P) {
       if constexpr (M::misto) {
-        return residuo_queima_misto(bocal_em<M>(bocal, P, RegraMach::tentativa), s.mistura, passo);
+        const double fluxo = avancar_mistura(s.mistura, grao, *parametros.motor, h);
+        if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
+      } else if constexpr (M::descrito) {
+        if (parametros.motor->erosao.modelo == ModeloErosao::nenhum) {
+          avancar_segmentos(grao, *parametros.motor, camara.r * h);
+        } else {
+          const double aumento = avancar_fatias(grao, *parametros.motor, parametros.rho_p, camara.r, h);
+          if constexpr (Passo::adaptativo) {
+            variacao_taxa = std::abs(aumento - regulador.aumento_erosivo) / (1 + aumento);
+            aumento_passo = aumento;
+          }
+          if (aumento > 0) ++totais.passos_erosivos;
+          if (aumento > totais.aumento_erosivo_maximo) totais.aumento_erosivo_maximo = aumento;
+          acumular_maximos_segmentos(grao, parametros.rho_p * camara.r,
+                                     totais.fluxo_maximo_segmentos, totais.fator_maximo_segmentos);
+        }
+        const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
+        if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
+      } else if constexpr (Passo::adaptativo) {
+        avancar_grao_por(grao, parametros, camara.r * h);
       } else {
-        const AvaliacaoQueima t = queima_em<M>(bocal, P, passo.n, RegraMach::tentativa);
-        return residuo_queima(t.bocal, t.potencias, passo);
+        if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
+          return FimQueima::frente_esgotada;
+        }
       }
-    };
-    const auto residuo_inicial = [&] {
-      if constexpr (M::misto) {
-        return residuo_queima_misto_inicial(inicio.bocal, s.mistura, passo);
-      } else {
-        return residuo_queima_inicial(inicio.bocal, inicio.potencias, passo);
+
+      const DadosPassoQueima passo{.dt = h,
+                                   .rho_p = parametros.rho_p,
+                                   .a = parametros.a,
+                                   .n = parametros.n,
+                                   .Ab = grao.Ab,
+                                   .Vc = grao.Vc,
+                                   .Vc_ant = grao.Vc_ant,
+                                   .p_anterior = camara.p_anterior,
+                                   .Cd = parametros.Cd,
+                                   .At = grao.At,
+                                   .mistura = parametros.modelo == ModeloCamara::mistura};
+
+      const auto residuo = [&](double P) {
+        if constexpr (M::misto) {
+          return residuo_queima_misto(bocal_em<M>(bocal, P, RegraMach::tentativa), s.mistura, passo);
+        } else {
+          const AvaliacaoQueima t = queima_em<M>(bocal, P, passo.n, RegraMach::tentativa);
+          return residuo_queima(t.bocal, t.potencias, passo);
+        }
+      };
+      const auto residuo_inicial = [&] {
+        if constexpr (M::misto) {
+          return residuo_queima_misto_inicial(inicio.bocal, s.mistura, passo);
+        } else {
+          return residuo_queima_inicial(inicio.bocal, inicio.potencias, passo);
+        }
+      };
+      const ResultadoIteracao it =
+          iterar_passo(camara, controle, inicio.bocal.M, residuo_inicial, residuo);
+      // An unconverged step is taken at p_atm (a NaN trial's p already is).
+      // With max_iter < 1 the start pressure would be the same: it is p_atm at
+      // every step, since no step ever leaves it.
+      camara.p = it.desfecho == DesfechoIteracao::convergiu ? it.p : p_atm;
+      if constexpr (M::descrito) {
+        // A described motor's step takes instead the root of its residual by
+        // bisection, as a tail-off step does. An end burner starts with no
+        // free volume, where the secant trials from p_atm leave the range of
+        // the relations for hundreds of steps. At p_atm the surface produces
+        // while little flows out (residual > 0); the upper end of the bracket
+        // doubles until the outflow wins.
+        if (por_bissecao(PassoBissecado::queima_descrito, it.desfecho)) {
+          double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
+          while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
+          const ResultadoBissecao raiz =
+              bissecar_despressurizacao(p_atm, alto, controle.tol, residuo);
+          camara.p = raiz.p;
+          camara.dp = raiz.dp;
+          if (raiz.avaliou) camara.residuo = raiz.ultimo_residuo;
+          ++totais.passos_queima_bissecados;
+        }
+      } else if (it.desfecho != DesfechoIteracao::convergiu) {
+        if (totais.passos_em_patm == 0) {
+          totais.primeiro_passo_em_patm = camara.i;
+          totais.tempo_primeiro_em_patm = camara.tempo;
+        }
+        ++totais.passos_em_patm;
       }
-    };
-    const ResultadoIteracao it =
-        iterar_passo(camara, controle, inicio.bocal.M, residuo_inicial, residuo);
-    // An unconverged step is taken at p_atm (a NaN trial's p already is).
-    // With max_iter < 1 the start pressure would be the same: it is p_atm at
-    // every step, since no step ever leaves it.
-    camara.p = it.desfecho == DesfechoIteracao::convergiu ? it.p : p_atm;
-    if constexpr (M::descrito) {
-      // A described motor's step takes instead the root of its residual by
-      // bisection, as a tail-off step does. An end burner starts with no
-      // free volume, where the secant trials from p_atm leave the range of
-      // the relations for hundreds of steps. At p_atm the surface produces
-      // while little flows out (residual > 0); the upper end of the bracket
-      // doubles until the outflow wins.
-      if (por_bissecao(PassoBissecado::queima_descrito, it.desfecho)) {
-        double alto = 2 * (camara.p_anterior > p_atm ? camara.p_anterior : p_atm);
-        while (residuo(alto) > 0 && alto < kPressaoMaximaTentativa) alto *= 2;
-        const ResultadoBissecao raiz =
-            bissecar_despressurizacao(p_atm, alto, controle.tol, residuo);
-        camara.p = raiz.p;
-        camara.dp = raiz.dp;
-        if (raiz.avaliou) camara.residuo = raiz.ultimo_residuo;
-        ++totais.passos_queima_bissecados;
+
+      if constexpr (Passo::adaptativo) {
+        // Judged on its error, then on the bound of the burn law it
+        // crosses: a rejected step starts again from the same state.
+        const double p0 = camara.p_anterior;
+        double variacao = variacao_taxa;
+        if constexpr (M::descrito) {
+          // A throat that slag or erosion moves changes the pressure as its
+          // area does; the next step takes it from this one's pressure.
+          if (s.garganta.ativa) {
+            const double e = parametros.motor->bocal.coef_erosao * camara.p;
+            const double l = camara.p > 0 ? parametros.motor->bocal.coef_escoria / camara.p : 0;
+            variacao += 2 * std::abs(2 * e - 2 * l) * h / s.garganta.d;
+          }
+        }
+        erro = erro_do_passo(regulador, h, p0, camara.p, true, parametros.n, variacao);
+        double novo = 0;
+        if (!(erro <= 1) && h > regulador.h_min) {
+          novo = proximo_passo(regulador, h, erro);
+        } else {
+          const double f = fracao_da_fronteira<M>(parametros, tabela, p0, camara.p);
+          if (f >= 0) novo = passo_ate_fronteira(regulador, h, f);
+        }
+        if (novo > 0) {
+          restaurar_inicio(s, inicio_passo);
+          regulador.h = novo;
+          ++regulador.rejeitados;
+          continue;
+        }
       }
-    } else if (it.desfecho != DesfechoIteracao::convergiu) {
-      if (totais.passos_em_patm == 0) {
-        totais.primeiro_passo_em_patm = camara.i;
-        totais.tempo_primeiro_em_patm = camara.tempo;
-      }
-      ++totais.passos_em_patm;
+      break;
     }
 
     const DesempenhoBocal d = final_do_passo<M>(camara, grao.Ab, s, true);
     if (d.empuxo > totais.empuxo_maximo) totais.empuxo_maximo = d.empuxo;
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
-    if (camara.p > p_atm) totais.integral_pressao += dt * camara.p;
+    if (camara.p > p_atm) totais.integral_pressao += h * camara.p;
     if constexpr (M::descrito)
       preencher_colunas_motor(grao, *parametros.motor, parametros.rho_p * camara.r,
                               s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
                               s.colunas_motor);
-    registrar_linha(camara, d, d.Kn, grao.x, parametros, totais, destinos, s.colunas_motor);
+    registrar_linha(camara, d, d.Kn, grao.x, parametros, h, totais, destinos, s.colunas_motor);
+    if constexpr (Passo::adaptativo) {
+      aceitar_passo(regulador, h, camara.p_anterior, camara.p);
+      regulador.aumento_erosivo = aumento_passo;
+      regulador.h = proximo_passo(regulador, h, erro);
+    }
 
     if constexpr (M::descrito) {
       if (s.garganta.ativa) {
         // The next step's nozzle: its throat, the exit's area ratio and
         // the throat-length loss all follow the new diameter.
-        avancar_garganta(s.garganta, parametros.motor->bocal, camara.p, dt);
+        avancar_garganta(s.garganta, parametros.motor->bocal, camara.p, h);
         grao.At = (kPi / 4) * s.garganta.d * s.garganta.d;
         preparar_memoria(bocal,
                          condicoes_bocal(parametros, grao.At, bocal.condicoes, M::gas_fixo));
@@ -423,7 +607,7 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
   return parametros.max_passos < 1 ? FimQueima::sem_passos : FimQueima::limite_passos;
 }
 
-template <class M>
+template <class M, class Passo>
 void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos) {
   const EstadoGrao& grao = s.grao;
@@ -442,45 +626,83 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
   camara.p_anterior = camara.p;
   camara.dp = 0;
   camara.r = 0;
+  ControlePasso& regulador = s.passo;
+  InicioPasso inicio_passo;
+  double erro = 0;
   for (std::int64_t i = std::int64_t{camara.i} + 1; i <= parametros.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
-    consultar_passo<M>(parametros, tabela, s, camara.p_anterior, true);
-    camara.tempo = static_cast<double>(i) * dt;
-    totais.tempo_final = camara.tempo;
-    camara.p = camara.p_anterior;
-    const double p_anterior = camara.p_anterior;
+    double h = dt;
+    if constexpr (Passo::adaptativo) guardar_inicio(s, inicio_passo);
+    DesempenhoBocal d;
+    for (;;) {
+      if constexpr (Passo::adaptativo) h = regulador.h;
+      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, true);
+      if constexpr (Passo::adaptativo) {
+        camara.tempo = inicio_passo.camara.tempo + h;
+      } else {
+        camara.tempo = static_cast<double>(i) * dt;
+      }
+      totais.tempo_final = camara.tempo;
+      camara.p = camara.p_anterior;
+      const double p_anterior = camara.p_anterior;
 
-    const EstadoBocal inicio = bocal_em<M>(bocal, p_anterior, RegraMach::como_vem);
-    const auto residuo = [&](double P) {
-      const EstadoBocal t = bocal_em<M>(bocal, P, RegraMach::tentativa);
-      return residuo_despressurizacao(t, p_anterior, V_t, dt);
-    };
-    const ResultadoIteracao it = iterar_passo(
-        camara, controle, inicio.M,
-        [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, dt); }, residuo);
-    camara.p = it.p;
-    if (por_bissecao(PassoBissecado::despressurizacao, it.desfecho)) {
-      // Near p_atm the clamped trials of an unconverged iteration bounce
-      // between about one and two atmospheres, and the tail-off would then
-      // never fall below the thrust threshold. The step count stays the
-      // iteration's own.
-      const ResultadoBissecao b =
-          bissecar_despressurizacao(p_atm, p_anterior, controle.tol, residuo);
-      camara.p = b.p;
-      camara.dp = b.dp;
-      if (b.avaliou) camara.residuo = b.ultimo_residuo;
-      ++totais.passos_bissecados;
+      const EstadoBocal inicio = bocal_em<M>(bocal, p_anterior, RegraMach::como_vem);
+      const auto residuo = [&](double P) {
+        const EstadoBocal t = bocal_em<M>(bocal, P, RegraMach::tentativa);
+        return residuo_despressurizacao(t, p_anterior, V_t, h);
+      };
+      const ResultadoIteracao it = iterar_passo(
+          camara, controle, inicio.M,
+          [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, h); }, residuo);
+      camara.p = it.p;
+      if (por_bissecao(PassoBissecado::despressurizacao, it.desfecho)) {
+        // Near p_atm the clamped trials of an unconverged iteration bounce
+        // between about one and two atmospheres, and the tail-off would then
+        // never fall below the thrust threshold. The step count stays the
+        // iteration's own.
+        const ResultadoBissecao b =
+            bissecar_despressurizacao(p_atm, p_anterior, controle.tol, residuo);
+        camara.p = b.p;
+        camara.dp = b.dp;
+        if (b.avaliou) camara.residuo = b.ultimo_residuo;
+        ++totais.passos_bissecados;
+      }
+
+      // No burning area enters the tail-off.
+      d = final_do_passo<M>(camara, 0.0, s, false);
+      if constexpr (Passo::adaptativo) {
+        // The pressure's error alone (nothing burns); and the step that
+        // ends the tail-off ends within h_min of where the thrust falls to
+        // its threshold, so that the burn time is the end's, not a step's.
+        erro = erro_do_passo(regulador, h, p_anterior, camara.p, false, 0);
+        double novo = 0;
+        if (!(erro <= 1) && h > regulador.h_min) {
+          novo = proximo_passo(regulador, h, erro);
+        } else if (d.empuxo <= kEmpuxoFimDespressurizacao) {
+          const double F0 = inicio_passo.totais.empuxo_ultima_linha;
+          novo = passo_ate_fronteira(regulador, h,
+                                     (F0 - kEmpuxoFimDespressurizacao) / (F0 - d.empuxo));
+        }
+        if (novo > 0) {
+          restaurar_inicio(s, inicio_passo);
+          regulador.h = novo;
+          ++regulador.rejeitados;
+          continue;
+        }
+      }
+      break;
     }
-
-    // No burning area enters the tail-off.
-    const DesempenhoBocal d = final_do_passo<M>(camara, 0.0, s, false);
     // No burning area, so no Kn: 0 as written, not 0 / At.
     if constexpr (M::descrito)
       preencher_colunas_motor(grao, *parametros.motor, 0,
                               s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
                               s.colunas_motor);
-    registrar_linha(camara, d, 0, grao.x, parametros, totais, destinos, s.colunas_motor);
+    registrar_linha(camara, d, 0, grao.x, parametros, h, totais, destinos, s.colunas_motor);
     if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
+    if constexpr (Passo::adaptativo) {
+      aceitar_passo(regulador, h, camara.p_anterior, camara.p);
+      regulador.h = proximo_passo(regulador, h, erro);
+    }
     camara.p_anterior = camara.p;
   }
 }
@@ -490,7 +712,11 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
 void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos, Saida& console) {
   com_politica(parametros, [&](auto politica) {
-    s.fim = queimar<decltype(politica)>(parametros, tabela, s, destinos, console);
+    if (passo_adaptativo(parametros)) {
+      s.fim = queimar<decltype(politica), PassoAdaptativo>(parametros, tabela, s, destinos, console);
+    } else {
+      s.fim = queimar<decltype(politica), PassoFixo>(parametros, tabela, s, destinos, console);
+    }
   });
 }
 
@@ -502,7 +728,11 @@ bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
 void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos) {
   com_politica(parametros, [&](auto politica) {
-    despressurizar<decltype(politica)>(parametros, tabela, s, destinos);
+    if (passo_adaptativo(parametros)) {
+      despressurizar<decltype(politica), PassoAdaptativo>(parametros, tabela, s, destinos);
+    } else {
+      despressurizar<decltype(politica), PassoFixo>(parametros, tabela, s, destinos);
+    }
   });
 }
 

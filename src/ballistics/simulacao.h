@@ -17,6 +17,7 @@
 #include "ballistics/garganta.h"
 #include "ballistics/linhas.h"
 #include "ballistics/mistura_camara.h"
+#include "ballistics/passo.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
 #include "input/parametros.h"
@@ -59,6 +60,10 @@ struct TotaisSimulacao {
   /// ended without converging).
   std::int32_t passos_bissecados = 0;
   double empuxo_ultima_linha = 0;  ///< N, the thrust of the last row (0 with none)
+  /// kg, each row's mass flow times its step: the gas ejected, as the report
+  /// gives it under the error-controlled step (the fixed step's is dt times
+  /// soma_fluxo_massa, formed so).
+  double massa_ejetada = 0;
 
   // Described motors only.
   /// Burning steps whose iteration did not converge, solved by bisection.
@@ -122,6 +127,7 @@ inline constexpr CampoTotais kCamposTotais[] = {
     {"passos_fora_faixas", nullptr, &TotaisSimulacao::passos_fora_faixas},
     {"pressao_primeira_fora", &TotaisSimulacao::pressao_primeira_fora},
     {"fluxo_massa_maximo", &TotaisSimulacao::fluxo_massa_maximo},
+    {"massa_ejetada", &TotaisSimulacao::massa_ejetada},
 };
 
 enum class FimQueima {
@@ -151,7 +157,15 @@ struct Simulacao {
   /// Described motors whose segments burn different propellants: the
   /// groups; empty otherwise.
   EstadoMistura mistura;
+  /// The error-controlled step (tol 0 under the fixed step) and what a
+  /// rejected step restores of the slices.
+  ControlePasso passo;
+  CopiaFatias copia_fatias;
 };
+
+/// Whether the run's steps are error-controlled: a tolerance above 0, on
+/// any grain but the activation front, whose cells are dt long.
+bool passo_adaptativo(const Parametros& parametros);
 
 /// Chamber start state: P and P_prev at p_atm.
 EstadoCamara estado_inicial(const Parametros& parametros);

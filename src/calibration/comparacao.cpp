@@ -59,6 +59,11 @@ void prever_curva(const DescricaoMotor& motor, ModeloCamara modelo, CurvaPrevist
   curva.pressao.push_back(motor.p_atm);
   Parametros p = parametros_do_motor(motor);
   p.modelo = modelo;
+  // The fixed step: the fit compares this curve with the stand's at the
+  // stand's times, between rows, and an error-controlled step would move
+  // its rows with every trial of the parameters, a noise of the order of
+  // its tolerance that the fit would chase.
+  p.tol_passo = 0;
   Simulacao s;
   DestinoPrevista destino(curva);
   ListaDestinos destinos;

@@ -174,6 +174,7 @@ std::string texto_arquivo_motor(const DescricaoMotor& m) {
 
   t += "\n[simulacao]\n";
   linha(t, "dt", m.dt, "s");
+  linha(t, "tol_passo", m.tol_passo, "");
   linha(t, "max_passos", std::to_string(m.max_passos));
   linha(t, "max_iter", std::to_string(m.max_iter));
   linha(t, "tol", m.tol, "Pa");

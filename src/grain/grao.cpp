@@ -42,8 +42,16 @@ void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& consol
 
 AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
                         std::int32_t i, double r) {
+  return avancar_grao_em(grao, parametros, i, r * parametros.dt);
+}
+
+void avancar_grao_por(EstadoGrao& grao, const Parametros& parametros, double ds) {
+  avancar_grao_em(grao, parametros, 0, ds);
+}
+
+AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::int32_t i,
+                           double ds) {
   grao.Vc_ant = grao.Vc;
-  const double ds = r * parametros.dt;
   grao.x = grao.x + ds;
 
   const double x = grao.x;

@@ -98,6 +98,13 @@ enum class AvancoGrao {
 AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
                         std::int32_t i, double r);
 
+/// The same step by a burnt distance ds of its own (the error-controlled
+/// step's r h), for every type but 4.
+void avancar_grao_por(EstadoGrao& grao, const Parametros& parametros, double ds);
+/// The one update of both: step i by ds.
+AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::int32_t i,
+                           double ds);
+
 /// Mass of propellant loaded, kg, from the grain's dimensions and density;
 /// 0 for a grain type outside 1 to 6.
 double massa_embarcada(const Parametros& parametros);

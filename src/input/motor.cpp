@@ -225,6 +225,8 @@ void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
              m.comprimento_camara);
   }
   v.positivo(0, "dt", m.dt);
+  if (!(m.tol_passo >= 0 && m.tol_passo < 1))
+    v.erro(0, "tol_passo", "de 0 (o passo fixo dt) ate menos de 1", m.tol_passo);
   if (m.max_passos < 1) v.erro(0, "max_passos", "precisa ser 1 ou mais", m.max_passos);
   if (m.max_iter < 1) v.erro(0, "max_iter", "precisa ser 1 ou mais", m.max_iter);
   v.positivo(0, "tol", m.tol);
@@ -252,6 +254,7 @@ Parametros parametros_do_motor(const DescricaoMotor& m) {
   p.n = m.propelente.n;
   p.p_atm = m.p_atm;
   p.dt = m.dt;
+  p.tol_passo = m.tol_passo;
   p.max_passos = m.max_passos;
   p.max_iter = m.max_iter;
   p.tol = m.tol;
@@ -361,6 +364,7 @@ const char* nome_erosao(ModeloErosao modelo) {
 void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& e) {
   if (e.com_separacao) motor.bocal.separacao = e.separacao;
   if (e.com_erosao) motor.erosao.modelo = e.erosao;
+  if (e.com_passo) motor.tol_passo = e.tol_passo;
   conferir_erosao(motor);
   const ErosaoMotor& z = motor.erosao;
   if (z.modelo == ModeloErosao::lenoir_robillard && !(z.alfa > 0 && z.beta > 0))
@@ -371,6 +375,7 @@ void aplicar_escolhas(DescricaoMotor& motor, const EscolhasMotor& e) {
 
 void por_numericos_padrao(DescricaoMotor& motor) {
   motor.dt = kDtMotor;
+  motor.tol_passo = kTolPassoMotor;
   motor.max_passos = kMaxPassosMotor;
   motor.max_iter = kMaxIterMotor;
   motor.tol = kTolMotor;

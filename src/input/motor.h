@@ -169,6 +169,9 @@ struct DescricaoMotor {
   ErosaoMotor erosao;
   // Numerics and ambient.
   double dt = 0;
+  /// Relative tolerance of the error-controlled step, whose first step is
+  /// dt; 0: every step is dt.
+  double tol_passo = 0;
   std::int32_t max_passos = 0;
   std::int32_t max_iter = 0;
   double tol = 0;
@@ -188,6 +191,10 @@ struct EscolhasMotor {
   SeparacaoBocal separacao = SeparacaoBocal::nenhuma;
   bool com_erosao = false;
   ModeloErosao erosao = ModeloErosao::nenhum;
+  /// --passo: the tolerance of the error-controlled step, 0 for the fixed
+  /// step; for entrada.txt as well.
+  bool com_passo = false;
+  double tol_passo = 0;
 };
 
 /// `motor` with the choices; throws ErroES naming the motor's file when
@@ -204,6 +211,9 @@ inline constexpr std::int32_t kMaximoSegmentos = 1000;
 /// The defaults of the numerics and the ambient, for a file that leaves
 /// them out.
 inline constexpr double kDtMotor = 5e-4;
+/// A described motor's steps are error-controlled unless its file says
+/// `tol_passo = 0`; --passo adaptativo gives entrada.txt the same.
+inline constexpr double kTolPassoMotor = 1e-3;
 inline constexpr std::int32_t kMaxPassosMotor = 1000000;
 inline constexpr std::int32_t kMaxIterMotor = 200;
 inline constexpr double kTolMotor = 1.0;

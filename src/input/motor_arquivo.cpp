@@ -633,6 +633,7 @@ struct Leitor {
   void da_simulacao(std::string_view c, std::string_view v) {
     DescricaoMotor& m = motor;
     if (c == "dt") m.dt = real(c, v, Grandeza::tempo);
+    else if (c == "tol_passo") m.tol_passo = real(c, v, Grandeza::nenhuma);
     else if (c == "max_passos") m.max_passos = inteiro(c, v);
     else if (c == "max_iter") m.max_iter = inteiro(c, v);
     else if (c == "tol") m.tol = real(c, v, Grandeza::pressao);
@@ -643,7 +644,7 @@ struct Leitor {
     else if (c == "dimensao_mapa") {
       m.dimensao_mapa = inteiro(c, v);
       if (m.dimensao_mapa < 64 || m.dimensao_mapa > 4000) erro(c, "de 64 a 4000 celulas", v);
-    } else desconhecida(c, v, "dt, max_passos, max_iter, tol, relax, ho, p_atm, limiar_teia, dimensao_mapa");
+    } else desconhecida(c, v, "dt, tol_passo, max_passos, max_iter, tol, relax, ho, p_atm, limiar_teia, dimensao_mapa");
   }
 };
 

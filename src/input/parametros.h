@@ -64,7 +64,10 @@ struct Parametros {
   double a = 0;             ///< burn-rate coefficient, m/s/Pa^n
   double n = 0;             ///< burn-rate exponent
   double p_atm = 0;         ///< ambient pressure, Pa
-  double dt = 0;            ///< time step, s
+  double dt = 0;            ///< time step, s (the first one under tol_passo)
+  /// Relative tolerance of the error-controlled step; 0: every step is dt.
+  /// A described motor's own, or --passo's; never from entrada.txt.
+  double tol_passo = 0;
   std::int32_t max_passos = 0;  ///< step limit, burn and tail-off together
   std::int32_t max_iter = 0;    ///< trial pressures per step
   double tol = 0;           ///< iteration tolerance, Pa (type 5: area threshold, m2)

@@ -33,7 +33,7 @@ TabelaPQ ler_tabela_pq(LeitorValores& f) {
   return t;
 }
 
-ParametrosQueima consulta_tabela(const TabelaPQ& tabela, double p) {
+std::size_t linha_da_tabela(const TabelaPQ& tabela, double p) {
   // File order decides: the first row whose pressure reaches p serves it, so
   // unsorted tables keep their meaning. A NaN p matches no row.
   std::size_t j = tabela.p_tab.size() - 1;
@@ -43,5 +43,10 @@ ParametrosQueima consulta_tabela(const TabelaPQ& tabela, double p) {
       break;
     }
   }
+  return j;
+}
+
+ParametrosQueima consulta_tabela(const TabelaPQ& tabela, double p) {
+  const std::size_t j = linha_da_tabela(tabela, p);
   return {tabela.a_tab[j], tabela.n_tab[j]};
 }

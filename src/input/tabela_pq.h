@@ -34,3 +34,5 @@ struct ParametrosQueima {
 /// The first row in file order whose pressure is at least p, else the last
 /// row (also for a p that is not a number). The table has at least one row.
 ParametrosQueima consulta_tabela(const TabelaPQ& tabela, double p);
+/// The row consulta_tabela takes at p (the last when none reaches it).
+std::size_t linha_da_tabela(const TabelaPQ& tabela, double p);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ballistics/simulacao.h"
 #include "propellant/propriedades.h"
 #include "text/registro.h"
 
@@ -99,7 +100,12 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
   else
     camara += "do comprimento dos graos (volume livre inicial: as almas)";
   linha(s, camara);
-  linha(s, "Simulacao: dt = " + g(p.dt) + " s, max_passos = " + std::to_string(p.max_passos) +
+  // Under the error-controlled step dt is only the first step's size (a
+  // mixed motor keeps the fixed step whatever its tol_passo).
+  const std::string passo = passo_adaptativo(p) ? "Simulacao: passo pelo erro local, tol_passo = " +
+                                                  g(p.tol_passo) + ", primeiro passo dt = "
+                                            : "Simulacao: dt = ";
+  linha(s, passo + g(p.dt) + " s, max_passos = " + std::to_string(p.max_passos) +
                ", max_iter = " + std::to_string(p.max_iter) + ", tol = " + g(p.tol) +
                " Pa, relax = " + g(p.relax) + ", ho = " + g(p.ho) + " Pa, p_atm = " + g(p.p_atm) +
                " Pa");

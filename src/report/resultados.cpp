@@ -151,7 +151,9 @@ FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao&
   const double t_f = totais.tempo_final;
   const double embarcada = massa_embarcada(p);
   FigurasResultados f;
-  f.massa_ejetada = p.dt * S;
+  // Under the error-controlled step each row has its own step.
+  const bool ajustado = passo_adaptativo(p);
+  f.massa_ejetada = ajustado ? totais.massa_ejetada : p.dt * S;
   f.massa_embarcada = embarcada;
   f.tempo_queima = t_f;
   // The tail-off is what follows the last burning step.
@@ -164,8 +166,8 @@ FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao&
   f.pressao_media_pa = totais.integral_pressao / t_f;
   f.pressao_media = f.pressao_media_pa / kPascalPorBar;
   f.pressao_maxima = totais.pressao_maxima / kPascalPorBar;
-  f.impulso_especifico = I / S / p.dt / kGravidade;
-  f.velocidade_ejecao = I / S / p.dt;
+  f.impulso_especifico = ajustado ? I / f.massa_ejetada / kGravidade : I / S / p.dt / kGravidade;
+  f.velocidade_ejecao = ajustado ? I / f.massa_ejetada : I / S / p.dt;
   f.impulso_especifico_real = I / embarcada / kGravidade;
   f.velocidade_ejecao_real = I / embarcada;
   return f;

@@ -41,6 +41,7 @@ enum Codigo : int {
   kCalibrar,
   kAjustar,
   kErosao,
+  kPasso,
 };
 
 constexpr option kOpcoes[] = {
@@ -74,6 +75,7 @@ constexpr option kOpcoes[] = {
     {"calibrar", required_argument, nullptr, kCalibrar},
     {"ajustar", required_argument, nullptr, kAjustar},
     {"erosao", required_argument, nullptr, kErosao},
+    {"passo", required_argument, nullptr, kPasso},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -323,6 +325,22 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         else return erro = valor_invalido(nome, valor, "mukunda_paul, lenoir_robillard ou nenhum"), false;
         opcoes.escolhas.com_erosao = true;
         break;
+      case kPasso: {
+        double tol = 0;
+        if (valor == "fixo") {
+          tol = 0;
+        } else if (valor == "adaptativo") {
+          tol = kTolPassoMotor;
+        } else if (!real_finito(valor, tol) || !(tol > 0 && tol < 1)) {
+          return erro = valor_invalido(nome, valor,
+                                       "fixo, adaptativo ou a tolerancia relativa, acima de 0 e"
+                                       " abaixo de 1"),
+                 false;
+        }
+        opcoes.escolhas.com_passo = true;
+        opcoes.escolhas.tol_passo = tol;
+        break;
+      }
       case kCalibrar:
         if (valor.empty()) return erro = valor_invalido(nome, valor, "o arquivo do ensaio"), false;
         opcoes.calibracao.ensaio = std::string(valor);
@@ -430,6 +448,10 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     return erro = "--erosao nao se combina com --varrer (de a secao [erosao] do arquivo do"
                   " motor); veja motor_sim --ajuda",
            false;
+  if (opcoes.escolhas.com_passo && varrer)
+    return erro = "--passo nao se combina com --varrer (de a chave tol_passo na secao"
+                  " [simulacao] do arquivo do motor); veja motor_sim --ajuda",
+           false;
   if (opcoes.escolhas.com_separacao && varrer)
     return erro = "--separacao nao se combina com --varrer (de a chave separacao no [bocal] do"
                   " arquivo do motor); veja motor_sim --ajuda",
@@ -515,6 +537,14 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         fluxo de massa na sua porta: mukunda_paul, lenoir_robillard (alfa e beta da
                         secao [erosao] do motor) ou nenhum; vale sobre o
                         modelo do arquivo do motor
+
+  --passo PASSO         o tamanho dos passos de tempo: fixo (todos dt, o
+                        padrao de entrada.txt), adaptativo (cada passo pelo
+                        erro local da pressao e da distancia queimada, com
+                        a tolerancia relativa 0.001, o padrao dos motores
+                        descritos) ou a tolerancia, acima de 0 e abaixo de 1;
+                        vale sobre a chave tol_passo do arquivo do motor;
+                        o grao tipo 4 anda sempre no passo fixo
 
 Calibracao por um ensaio estatico (com --motor):
   --calibrar ENSAIO     ajusta o motor a curva medida de ENSAIO (colunas com

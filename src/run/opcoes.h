@@ -23,7 +23,7 @@ struct Opcoes {
   /// for the run of entrada.txt.
   std::string motor;  ///< --modelo, for the run and the sweep
   /// --separacao and --erosao: a described motor's models in place of its
-  /// file's choices.
+  /// file's choices; --passo, the size of the steps (entrada.txt's too).
   EscolhasMotor escolhas;
   /// --calibrar and --ajustar (the threads are --threads).
   OpcoesCalibracao calibracao;

@@ -22,6 +22,12 @@ CorridaPreparada preparar_corrida(const PedidoCorrida& pedido, Avisos& avisos) {
       for (std::string& a : lidos.linhas) avisos.linhas.push_back(std::move(a));
     }
     c.parametros.modelo = pedido.modelo;
+    if (pedido.escolhas.com_passo) {
+      c.parametros.tol_passo = pedido.escolhas.tol_passo;
+      if (c.parametros.tol_passo > 0 && c.parametros.grao == 4)
+        avisar(avisos, "--passo: o grao tipo 4 (frente de ativacao) anda no passo fixo dt,"
+                       " o das suas celulas");
+    }
     verificar_parametros(c.parametros, avisos);
   }
   const bool usa_tabela = c.parametros.tab_pq == 1;

@@ -115,6 +115,7 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
   t.real("limite fluxo_massa", m.limites.fluxo_massa_max);
   t.real("limite porta_garganta", m.limites.porta_garganta_min);
   t.real("dt", m.dt);
+  t.real("tol_passo", m.tol_passo);
   t.inteiro("max_passos", m.max_passos);
   t.inteiro("max_iter", m.max_iter);
   t.real("tol", m.tol);
