@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "apoio.h"
+#include "input/ric.h"
+#include "sweep/identidade_motor.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MOTOR_SIM_COM_ASAN 1
@@ -585,6 +587,46 @@ TEST(Terminal, ErroDepoisDaLinhaDeProgressoNumaLinhaSo) {
   ASSERT_NE(tela.find("casos/s"), std::string::npos) << tela;
   EXPECT_LT(tela.find("casos/s"), erro);
   EXPECT_EQ(tela[erro - 1], '\n') << tela;
+}
+
+}  // namespace
+
+namespace {
+
+// Every field of a motor that shapes a sweep's rows is in the identity that
+// --retomar compares: two finocyls or two throats that differ only in a fin,
+// a slag coefficient or a burn-out threshold are two motors. A BATES segment
+// keeps the lines it always had.
+TEST(IdentidadeMotor, CadaCampoQueMudaAsLinhasMudaOMotor) {
+  const fs::path motores = apoio::fonte() / "tests" / "dados" / "motores";
+  const DescricaoMotor finocyl = ler_ric_arquivo((motores / "finocyl_inibido.ric").string());
+  const DescricaoMotor simples = ler_ric_arquivo((motores / "simples.ric").string());
+  const std::string base = identidade_motor(finocyl, ModeloCamara::gas);
+  struct Caso {
+    const char* nome;
+    void (*mudar)(DescricaoMotor&);
+  } casos[] = {
+      {"aletas", [](DescricaoMotor& m) { m.segmentos[0].porta.aletas += 1; }},
+      {"comprimento_aleta", [](DescricaoMotor& m) { m.segmentos[0].porta.comprimento_aleta *= 1.01; }},
+      {"largura_aleta", [](DescricaoMotor& m) { m.segmentos[0].porta.largura_aleta *= 1.01; }},
+      {"aletas_invertidas", [](DescricaoMotor& m) { m.segmentos[0].porta.aletas_invertidas = true; }},
+      {"escoria", [](DescricaoMotor& m) { m.bocal.coef_escoria = 1500; }},
+      {"erosao_garganta", [](DescricaoMotor& m) { m.bocal.coef_erosao = 1e-10; }},
+      {"dimensao_mapa", [](DescricaoMotor& m) { m.dimensao_mapa = 500; }},
+      {"limiar_teia", [](DescricaoMotor& m) { m.limiar_teia = 1e-4; }},
+      {"limiar_empuxo", [](DescricaoMotor& m) { m.limiar_empuxo = 5; }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    DescricaoMotor m = finocyl;
+    c.mudar(m);
+    EXPECT_FALSE(mesmo_motor(base, identidade_motor(m, ModeloCamara::gas)));
+  }
+  const std::string bates = identidade_motor(simples, ModeloCamara::gas);
+  std::size_t linhas_do_grao = 0;
+  for (std::size_t i = bates.find("grao 1: "); i != std::string::npos; i = bates.find("grao 1: ", i + 1))
+    ++linhas_do_grao;
+  EXPECT_EQ(linhas_do_grao, 5u) << bates;  // tipo, d_externo, d_alma, comprimento, inibidas
 }
 
 }  // namespace

@@ -58,6 +58,37 @@ void propelente(Texto& t, const PropelenteMotor& pr, const std::string& pre) {
   }
 }
 
+/// A shaped port's dimensions, each only where it is not 0, so that a
+/// BATES segment and an end burner keep the identity they always had.
+void porta(Texto& t, const PortaSegmento& q, const std::string& pre) {
+  const auto real = [&](std::string_view nome, double v) {
+    if (v != 0) t.real(pre + std::string(nome), v);
+  };
+  if (q.aletas != 0) t.inteiro(pre + "aletas", q.aletas);
+  real("largura_aleta", q.largura_aleta);
+  real("comprimento_aleta", q.comprimento_aleta);
+  if (q.aletas_invertidas) t.inteiro(pre + "aletas_invertidas", 1);
+  if (q.pontas != 0) t.inteiro(pre + "pontas", q.pontas);
+  real("comprimento_ponta", q.comprimento_ponta);
+  real("largura_ponta", q.largura_ponta);
+  real("deslocamento_alma", q.deslocamento_alma);
+  real("largura_fenda", q.largura_fenda);
+  real("deslocamento_fenda", q.deslocamento_fenda);
+  real("comprimento_fenda", q.comprimento_fenda);
+  real("d_haste", q.d_haste);
+  real("d_suporte", q.d_suporte);
+  real("d_alma_cabeca", q.d_alma_cabeca);
+  real("d_alma_bocal", q.d_alma_bocal);
+  for (std::size_t i = 0; i < q.poligonos.size(); ++i) {
+    const std::string pp = pre + "poligono " + std::to_string(i + 1) + ": ";
+    const PoligonoSegmento& poligono = q.poligonos[i];
+    for (std::size_t j = 0; j < poligono.x.size(); ++j) {
+      t.real(pp + "x", poligono.x[j]);
+      t.real(pp + "y", poligono.y[j]);
+    }
+  }
+}
+
 }  // namespace
 
 std::string caminho_identidade(const std::string& caminho_csv) {
@@ -83,6 +114,7 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
     t.real(p + "comprimento", g.comprimento);
     t.texto(p + "inibidas", nome_faces_inibidas(g.inibidas));
     if (g.propelente >= 0) t.inteiro(p + "propelente", g.propelente);
+    porta(t, g.porta, p);
   }
   propelente(t, m.propelente, "");
   // A segment's own propellant leaves its lines only where it is named, so
@@ -99,6 +131,8 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
   t.inteiro("perdas", b.com_perdas ? 1 : 0);
   // The models that are off leave no line, so a motor without them keeps
   // the identity it always had.
+  if (b.coef_escoria != 0) t.real("escoria", b.coef_escoria);
+  if (b.coef_erosao != 0) t.real("erosao_garganta", b.coef_erosao);
   if (b.separacao != SeparacaoBocal::nenhuma) t.texto("separacao", nome_separacao(b.separacao));
   const ErosaoMotor& e = m.erosao;
   if (e.modelo != ModeloErosao::nenhum) {
@@ -111,6 +145,9 @@ std::string identidade_motor(const DescricaoMotor& m, ModeloCamara modelo) {
   }
   if (m.com_volume_livre) t.real("volume_livre", m.volume_livre);
   if (m.com_comprimento_camara) t.real("comprimento_camara", m.comprimento_camara);
+  if (m.dimensao_mapa != kDimensaoMapa) t.inteiro("dimensao_mapa", m.dimensao_mapa);
+  if (m.limiar_teia != 0) t.real("limiar_teia", m.limiar_teia);
+  if (m.limiar_empuxo != 0) t.real("limiar_empuxo", m.limiar_empuxo);
   t.real("limite p_max", m.limites.p_max);
   t.real("limite fluxo_massa", m.limites.fluxo_massa_max);
   t.real("limite porta_garganta", m.limites.porta_garganta_min);
