@@ -35,7 +35,9 @@ for ex in examples/*/ "${motores[@]}"; do
   if diff -r "$raiz/$nome-a" "$raiz/$nome-b" >/dev/null; then
     echo "$nome: identical ($(ls "$raiz/$nome-a/output" | wc -l) files)"
   else
-    echo "$nome: DIFFERENT"; diff -r "$raiz/$nome-a" "$raiz/$nome-b" | head -5; falhas=1
+    # head closes the pipe early: diff's SIGPIPE must not end the comparison
+    # of the examples after this one.
+    echo "$nome: DIFFERENT"; diff -r "$raiz/$nome-a" "$raiz/$nome-b" | head -5 || true; falhas=1
   fi
 done
 exit $falhas
