@@ -150,7 +150,9 @@ bool passo_adaptativo(const Parametros& parametros) {
   // A mixed motor's groups burn back each by its own distance, which a
   // rejected step would have to put back: it keeps the fixed step.
   return parametros.tol_passo > 0 && parametros.grao != 4 &&
-         !(parametros.motor != nullptr && motor_misto(*parametros.motor));
+         !conforme_motor(
+             parametros, [] { return false; },
+             [](const DescricaoMotor& motor) { return motor_misto(motor); });
 }
 
 namespace {

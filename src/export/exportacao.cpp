@@ -110,14 +110,12 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
 
 Exportacao::Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
                        const EstadoGrao& grao, const PastaCorrida& pasta,
-                       const DescricaoMotor* motor)
+                       std::vector<ColunaMotor> colunas_motor)
     : opcoes_(opcoes), titulo_(titulo_aparado), pasta_(pasta) {
   if (opcoes_.eng) destino_curva_.emplace(grao, curva_);
   if (opcoes_.csv) {
-    const std::vector<ColunaMotor> colunas =
-        motor != nullptr ? colunas_do_motor(*motor) : std::vector<ColunaMotor>{};
-    csv_.emplace(abrir_csv(titulo_, pasta_, colunas));
-    destino_csv_.emplace(*csv_, colunas);
+    csv_.emplace(abrir_csv(titulo_, pasta_, colunas_motor));
+    destino_csv_.emplace(*csv_, colunas_motor);
   }
 }
 

@@ -24,11 +24,11 @@ class Exportacao {
   /// Creates the CSV file when it is asked for (throws ErroES when it cannot
   /// be created). `grao` is read as each row comes, for the burnt volume.
   /// The files go into the output folder of `pasta`.
-  /// A described motor (`motor`, null for entrada.txt's run) gives the
-  /// CSV its own columns after the fifteen.
+  /// A described motor's own columns (colunas_do_motor; none for
+  /// entrada.txt's run) follow the fifteen in the CSV.
   Exportacao(const OpcoesExportacao& opcoes, const std::string& titulo_aparado,
              const EstadoGrao& grao, const PastaCorrida& pasta = {},
-             const DescricaoMotor* motor = nullptr);
+             std::vector<ColunaMotor> colunas_motor = {});
   Exportacao(const Exportacao&) = delete;
   Exportacao& operator=(const Exportacao&) = delete;
 

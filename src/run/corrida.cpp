@@ -35,7 +35,10 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
 
   Saida historico = abrir_historico(titulo, pasta);
   DestinoHistorico destino_historico(historico);
-  Exportacao exportar(exportacao, titulo, simulacao.grao, pasta, parametros.motor);
+  Exportacao exportar(exportacao, titulo, simulacao.grao, pasta,
+                      conforme_motor(
+                          parametros, [] { return std::vector<ColunaMotor>{}; },
+                          [](const DescricaoMotor& motor) { return colunas_do_motor(motor); }));
   // The history and the CSV, in that order, then the curve. The two files
   // read the row alone, so they are written from a thread of their own
   // where the loop writes nothing else as it runs; each phase ends with
