@@ -113,7 +113,7 @@ std::vector<std::string> escrever_em_pasta(const CorridaPython& c, const std::st
                  std::string("a pasta nao pode ser usada: ") + std::strerror(erro));
   const PastaCorrida onde{pasta};
   criar_pasta(pasta + "/output");
-  if (tipo_de_grao(c.motor) == 4) criar_pasta(pasta + "/temp");
+  if (com_frente_de_ativacao(c.motor)) criar_pasta(pasta + "/temp");
   Saida console = Saida::nula();
   escrever_corrida(c.motor, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos,
                    onde);

@@ -47,10 +47,10 @@ bool com_tabela(const Motor& motor) {
       [](const DescricaoMotor&) { return false; });
 }
 
-std::int32_t tipo_de_grao(const Motor& motor) {
+bool com_frente_de_ativacao(const Motor& motor) {
   return conforme_motor(
-      motor, [](const MotorEspecificado& m) { return m.grao; },
-      [](const DescricaoMotor&) { return std::int32_t{0}; });
+      motor, [](const MotorEspecificado& m) { return m.grao == 4; },
+      [](const DescricaoMotor&) { return false; });
 }
 
 double d_externo_do_motor(const Motor& motor) {

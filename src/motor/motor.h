@@ -313,9 +313,9 @@ double d_garganta(const Motor& motor);
 /// tab_pq 1.
 bool com_tabela(const Motor& motor);
 
-/// The grain type of entrada.txt (1 to 6, or what it holds); 0 for a
-/// described motor, whose grain is its segments.
-std::int32_t tipo_de_grao(const Motor& motor);
+/// Whether the grain is entrada.txt's type 4, the activation front: its
+/// frames, its temp folder, its burn with no tail-off.
+bool com_frente_de_ativacao(const Motor& motor);
 
 /// The grain's outer diameter, m: entrada.txt's, or a described motor's
 /// widest segment's; and its length, m: entrada.txt's, or the stack's.

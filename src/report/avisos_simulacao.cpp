@@ -145,7 +145,7 @@ void avisos_da_simulacao(const Motor& motor, const TotaisSimulacao& totais,
   // A burn-out is followed by the tail-off down to 0.3 N (none for grain
   // type 4): a last row above it means max_passos cut the tail-off, or left
   // it no step, and the thrust curve ends in a cliff.
-  if (fim == FimQueima::queimou && tipo_de_grao(motor) != 4 &&
+  if (fim == FimQueima::queimou && !com_frente_de_ativacao(motor) &&
       !(totais.empuxo_ultima_linha <= kEmpuxoFimDespressurizacao)) {
     avisar(avisos, "a despressurizacao parou em max_passos = " +
                        std::to_string(numericos(motor).max_passos) + " (t = " +
@@ -162,7 +162,12 @@ void avisos_da_simulacao(const Motor& motor, const TotaisSimulacao& totais,
   const FigurasResultados f = figuras_resultados(motor, totais);
   // The gas that left cannot outweigh the propellant loaded; when it does,
   // a dimension is most often in the wrong unit (a throat in mm, not m).
-  if (tipo_de_grao(motor) >= 1 && tipo_de_grao(motor) <= 6 && f.massa_embarcada > 0 &&
+  // A described motor's loaded mass is its segments', which its check
+  // holds to a grain.
+  const bool grao_conhecido = conforme_motor(
+      motor, [](const MotorEspecificado& m) { return m.grao >= 1 && m.grao <= 6; },
+      [](const DescricaoMotor&) { return false; });
+  if (grao_conhecido && f.massa_embarcada > 0 &&
       f.massa_ejetada > 1.01 * f.massa_embarcada) {
     avisar(avisos, "a massa de gas ejetada (" + numero(f.massa_ejetada) +
                        " kg) passa da massa de propelente embarcada (" +

@@ -18,7 +18,7 @@ void escrever_corrida(const Motor& motor, const TabelaPQ* tabela,
                       const OpcoesExportacao& exportacao, bool plotar, Saida& console,
                       Avisos& avisos, const PastaCorrida& pasta) {
   const TabelaPQ* tabela_em_uso = com_tabela(motor) ? tabela : nullptr;
-  const bool frente = tipo_de_grao(motor) == 4;
+  const bool frente = com_frente_de_ativacao(motor);
 
   // Held to the end of the run, plots and clean-up included. Grain type 4
   // also writes and removes files in the temp folder.

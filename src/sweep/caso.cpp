@@ -37,8 +37,15 @@ constexpr double kLarguraFinal = 1 + 1e-5;
 /// mass flux through the core.
 class DestinoFigurasCaso final : public DestinoLinhas {
  public:
-  DestinoFigurasCaso(const EstadoGrao& grao, std::int32_t tipo, FigurasCaso& figuras)
-      : grao_(grao), tipo_(tipo), com_alma_(grao_com_alma(tipo)), figuras_(figuras) {}
+  /// The core's flux is that of entrada.txt's tubular grains; a described
+  /// motor's is the loop's own (TotaisSimulacao::fluxo_massa_maximo).
+  DestinoFigurasCaso(const EstadoGrao& grao, const Motor& motor, FigurasCaso& figuras)
+      : grao_(grao),
+        frente_(com_frente_de_ativacao(motor)),
+        com_alma_(conforme_motor(
+            motor, [](const MotorEspecificado& m) { return grao_com_alma(m.grao); },
+            [](const DescricaoMotor&) { return false; })),
+        figuras_(figuras) {}
 
   void linha(const LinhaHistorico& l) override {
     if (figuras_.passos == 0) figuras_.kn_inicial = l.K;
@@ -48,7 +55,7 @@ class DestinoFigurasCaso final : public DestinoLinhas {
       // The core is narrowest at the nozzle end: for type 4 that is the last
       // cell, ignited last.
       double raio = grao_.Ri + l.x;
-      if (tipo_ == 4) {
+      if (frente_) {
         if (grao_.frente.empty()) return;
         raio = grao_.frente.back();
       }
@@ -59,7 +66,7 @@ class DestinoFigurasCaso final : public DestinoLinhas {
 
  private:
   const EstadoGrao& grao_;
-  std::int32_t tipo_;
+  bool frente_;
   bool com_alma_;
   FigurasCaso& figuras_;
 };
@@ -147,7 +154,7 @@ FigurasCaso simular_caso(const Motor& motor, const TabelaPQ* tabela, TrabalhoCas
   // The single run's phases in memory: no file, no console line.
   Simulacao s;
   esvaziar(trabalho.curva);
-  DestinoFigurasCaso destino_figuras(s.grao, tipo_de_grao(motor), f);
+  DestinoFigurasCaso destino_figuras(s.grao, motor, f);
   DestinoCurva destino_curva(s.grao, trabalho.curva);
   ListaDestinos destinos;
   destinos.adicionar(destino_figuras);
