@@ -202,11 +202,11 @@ Motor com_garganta(const Motor& motor, double garganta) {
   return m;
 }
 
-std::string recusa_do_caso(const Motor& motor, std::string& celula, Avisos* avisos) {
+std::string recusa_do_caso(const Motor& motor, std::string& celula) {
   celula.clear();
-  Avisos descartados;
+  Avisos contados_na_simulacao;
   try {
-    verificar_motor_da_corrida(motor, LinhasParametros{}, avisos ? *avisos : descartados);
+    verificar_motor_da_corrida(motor, LinhasParametros{}, contados_na_simulacao);
   } catch (const ErroES& e) {
     // The field, the reason and the value, with nothing that would split
     // the cell or the alertas.

@@ -78,11 +78,11 @@ Motor com_garganta(const Motor& motor, double d_garganta);
 /// Why the single run would refuse this motor, as it prints it (without
 /// "motor_sim: "); "" when it would run it. The case goes through the single
 /// run's check (verificar_motor_da_corrida): the motor of entrada.txt is
-/// never refused (its values are warned about, into `avisos` when given); a
-/// described motor is checked as its reader checks it. `celula` receives the
-/// refusal in a form for the alertas cell of its row: no ',', ';' or line
-/// end.
-std::string recusa_do_caso(const Motor& motor, std::string& celula, Avisos* avisos = nullptr);
+/// never refused (its values are warned about, and the simulation counts
+/// those warnings); a described motor is checked as its reader checks it.
+/// `celula` receives the refusal in a form for the alertas cell of its row:
+/// no ',', ';' or line end.
+std::string recusa_do_caso(const Motor& motor, std::string& celula);
 
 /// The whole case: the simulation, or the throat solve of the target, then
 /// the limits.
