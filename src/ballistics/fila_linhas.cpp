@@ -6,7 +6,8 @@
 #include "input/parametros.h"
 
 bool linhas_em_fila_servem(const Parametros& parametros) {
-  return parametros.grao != 4 && parametros.grao != 6;
+  return parametros.grao != 4 || parametros.freq <= 0 ||
+         parametros.freq >= static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco);
 }
 
 FilaLinhas::FilaLinhas(DestinosLinhas destinos, std::size_t colunas_motor)

@@ -9,8 +9,10 @@
 // the loop: no later row reaches any destination, and the failure is thrown
 // again in the loop's thread at the next block handed over or at esvaziar(),
 // whichever comes first. The loop may thus have computed some steps past
-// the failed row, which is harmless only while the loop itself writes nothing
-// as it goes: see linhas_em_fila_servem.
+// the failed row, which is harmless because it empties the queue before it
+// writes anything of its own (a frame file of grain type 4, the burn-out
+// line of type 6): what it wrote, and what the run says, are what they are
+// when it writes its rows itself.
 #pragma once
 
 #include <condition_variable>
@@ -24,9 +26,9 @@
 
 struct Parametros;
 
-/// Whether a run's loop writes nothing but its rows while it runs, so that
-/// its rows may be written on another thread: not the grains that print a
-/// line at burn-out (type 6) or write frame files (type 4).
+/// Whether a run's rows are worth a thread of their own: not those of grain
+/// type 4 with a frame every fewer steps than a block holds, whose loop
+/// would wait for the writer at nearly every frame.
 bool linhas_em_fila_servem(const Parametros& parametros);
 
 class FilaLinhas final : public DestinoLinhas {
@@ -53,7 +55,7 @@ class FilaLinhas final : public DestinoLinhas {
   /// Waits until every row handed so far has reached the destinations;
   /// throws again what a destination threw. Call it at the end of each
   /// phase, before anything else is written.
-  void esvaziar();
+  void esvaziar() override;
 
  private:
   struct Bloco {

@@ -11,6 +11,7 @@
 #include "grain/fatias.h"
 #include "input/motor.h"
 #include "propellant/propelente_motor.h"
+#include "text/registro.h"
 
 namespace {
 
@@ -471,6 +472,9 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       } else if constexpr (Passo::adaptativo) {
         avancar_grao_por(grao, parametros, camara.r * h);
       } else {
+        // A frame file is the loop's own output: it follows every row
+        // before it, as when the loop writes its rows itself.
+        if (quadro_no_passo(parametros, camara.i)) esvaziar_linhas(destinos);
         if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
           return FimQueima::frente_esgotada;
         }
@@ -599,10 +603,13 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       const double limiar = parametros.motor->limiar_empuxo;
       if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar * totais.empuxo_maximo)
         return FimQueima::queimou;
-    } else {
-      if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
-        return FimQueima::queimou;
+    } else if (const char* fim = fim_da_queima(grao, parametros.grao, parametros.tol)) {
+      // The burn-out line only once this row and those before it are written.
+      if (*fim != '\0') {
+        esvaziar_linhas(destinos);
+        escrever_livre(console, {fim});
       }
+      return FimQueima::queimou;
     }
     camara.p_anterior = camara.p;
   }

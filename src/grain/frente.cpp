@@ -166,7 +166,7 @@ AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
 
   if (grao.Ab <= kAreaEsgotada) return AvancoGrao::frente_esgotada;
 
-  if (parametros.freq > 0 && i % parametros.freq == 0) {
+  if (quadro_no_passo(parametros, i)) {
     grao.n_quadros = grao.n_quadros + 1;
     escrever_quadro(grao);
   }
