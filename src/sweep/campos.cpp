@@ -31,6 +31,7 @@ void max_iter(DescricaoMotor& m, double v) { m.max_iter = static_cast<std::int32
 void tol(DescricaoMotor& m, double v) { m.tol = v; }
 void relax(DescricaoMotor& m, double v) { m.relax = v; }
 void ho(DescricaoMotor& m, double v) { m.ho = v; }
+void tol_passo(DescricaoMotor& m, double v) { m.tol_passo = v; }
 void Cd(DescricaoMotor& m, double v) { m.bocal.Cd = v; }
 /// A shaped port's dimension, set on every segment at once (the types that
 /// have no such dimension leave it unread).
@@ -83,6 +84,9 @@ const CampoVarredura kCampos[] = {
     {"tab_pq", nullptr, &Parametros::tab_pq},
     {"prop", nullptr, &Parametros::prop},
     {"modelo", nullptr, nullptr, &Parametros::modelo, nullptr, false, false, true},
+    // The step's tolerance: a described motor's own, and for entrada.txt's
+    // motor the one --passo gives it.
+    {"tol_passo", &Parametros::tol_passo, nullptr, nullptr, tol_passo, false, false, true},
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},

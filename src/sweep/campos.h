@@ -4,7 +4,7 @@
 // described motor (--motor) varies its own fields: the number of segments,
 // each dimension of every segment at once, the exit, the density, and the
 // fields of entrada.txt that a described motor has (the throat, the
-// numerics, the ambient, Cd, the model).
+// numerics, the ambient, Cd, the model), and the step's tolerance of both.
 #pragma once
 
 #include <cstdint>

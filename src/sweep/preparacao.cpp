@@ -40,6 +40,11 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
         if (!(v > 0 && v < 1))
           throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
                        "fracao de massa acima de 0 e abaixo de 1", real_em_texto(v));
+    if (nome == "tol_passo")
+      for (double v : e.valores)
+        if (!(v >= 0 && v < 1))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "de 0 (o passo fixo dt) ate menos de 1", real_em_texto(v));
   }
 }
 
@@ -88,6 +93,8 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
       motor = std::make_unique<DescricaoMotor>(*pedido.descricao);
     }
     conferir_receita(v.varredura, *motor, pedido.arquivo);
+    // Into the motor, so that its identity beside the rows carries it.
+    if (pedido.tol_passo) motor->tol_passo = *pedido.tol_passo;
     v.base = parametros_do_motor(*motor);
     v.motor = std::move(motor);
   } else if (pedido.parametros) {
@@ -99,6 +106,7 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
     for (std::string& a : avisos.linhas) avisos_entrada.linhas.push_back(std::move(a));
   }
   v.base.modelo = pedido.modelo;
+  if (pedido.tol_passo) v.base.tol_passo = *pedido.tol_passo;
   conferir_alvo(v.varredura, v.base, pedido.arquivo);
   bool usa_tabela = v.base.tab_pq == 1;
   for (const EixoVarredura& e : v.varredura.eixos)
