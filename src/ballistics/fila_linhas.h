@@ -52,7 +52,8 @@ class FilaLinhas final : public DestinoLinhas {
 
   void linha(const LinhaHistorico& linha) override;
 
-  /// Waits until every row handed so far has reached the destinations;
+  /// Returns once every row handed so far has reached the destinations
+  /// (written in the caller's thread when the writer is between blocks);
   /// throws again what a destination threw. Call it at the end of each
   /// phase, before anything else is written.
   void esvaziar() override;
@@ -69,6 +70,7 @@ class FilaLinhas final : public DestinoLinhas {
   /// throws a failure again when `relancar`.
   void entregar_bloco(bool relancar);
   void escrever();
+  void escrever_linhas(const Bloco& bloco);
   /// Under the lock: throws the failure again, once.
   void relancar_falha(std::unique_lock<std::mutex>& trava);
 
@@ -86,6 +88,8 @@ class FilaLinhas final : public DestinoLinhas {
   std::size_t primeiro_ = 0;
   std::size_t entregues_ = 0;
   bool fim_ = false;
+  /// A block is being written, by the writer or by esvaziar.
+  bool escrevendo_ = false;
   bool falhou_ = false;
   std::exception_ptr falha_;
   bool falha_relancada_ = false;
