@@ -153,11 +153,13 @@ TEST(FilaLinhas, SoAFrenteComQuadrosAmiudadosFicaNoLaco) {
                {5, 0, true},  {6, 40, true},     {4, 0, true},
                {4, 1, false}, {4, bloco - 1, false}, {4, bloco, true}};
   for (const Caso& c : casos) {
-    Parametros p;
+    MotorEspecificado p;
     p.grao = c.grao;
     p.freq = c.freq;
-    EXPECT_EQ(linhas_em_fila_servem(p), c.fila) << "grao " << c.grao << ", freq " << c.freq;
+    EXPECT_EQ(linhas_em_fila_servem(Motor{.tipo = p}), c.fila)
+        << "grao " << c.grao << ", freq " << c.freq;
   }
+  EXPECT_TRUE(linhas_em_fila_servem(Motor{.tipo = DescricaoMotor{}}));
 }
 
 // What the loop writes of its own, a frame file of grain type 4 or the
@@ -176,11 +178,11 @@ TEST(FilaLinhas, OLacoSoEscreveOSeuDepoisDasLinhasDeAntes) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     const apoio::DiretorioDeTrabalho dir({"temp"});
-    Parametros p = apoio::parametros_knsu_tubular();
+    MotorEspecificado p = apoio::especificado_knsu_tubular();
     p.grao = c.grao;
     p.freq = c.freq;
     p.taxa_ativacao = 0.1;
-    ASSERT_TRUE(linhas_em_fila_servem(p));
+    ASSERT_TRUE(linhas_em_fila_servem(apoio::motor(p)));
     // The run as it goes with nothing failing: the step of the first frame,
     // or the burn-out's.
     Saida console = Saida::memoria();

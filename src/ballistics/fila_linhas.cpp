@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <system_error>
 
-#include "input/parametros.h"
+#include "motor/motor.h"
 
-bool linhas_em_fila_servem(const Parametros& parametros) {
-  return parametros.grao != 4 || parametros.freq <= 0 ||
-         parametros.freq >= static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco);
+bool linhas_em_fila_servem(const Motor& motor) {
+  return conforme_motor(
+      motor,
+      [](const MotorEspecificado& m) {
+        return m.grao != 4 || m.freq <= 0 ||
+               m.freq >= static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco);
+      },
+      [](const DescricaoMotor&) { return true; });
 }
 
 FilaLinhas::FilaLinhas(DestinosLinhas destinos, std::size_t colunas_motor)

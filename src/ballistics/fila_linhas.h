@@ -24,12 +24,12 @@
 
 #include "ballistics/linhas.h"
 
-struct Parametros;
+struct Motor;
 
 /// Whether a run's rows are worth a thread of their own: not those of grain
 /// type 4 with a frame every fewer steps than a block holds, whose loop
 /// would wait for the writer at nearly every frame.
-bool linhas_em_fila_servem(const Parametros& parametros);
+bool linhas_em_fila_servem(const Motor& motor);
 
 class FilaLinhas final : public DestinoLinhas {
  public:
