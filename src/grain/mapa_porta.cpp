@@ -7,39 +7,73 @@
 // port crosses a grid line at least once a cell, so the distance found
 // exceeds the true one by less than h^2 / (4 d) at a distance d, where a map
 // of cell centres errs by up to h / 2 everywhere.
+//
+// The work is split over the machine's cores: the lines' intervals by
+// blocks of lines, the envelopes by blocks of rows of cells. Each row's
+// envelope takes the same samples in the same order whichever thread runs
+// it, so the map has the same bits on one core or many.
 #include "grain/mapa_porta.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
+
+#include "platform/processador.h"
 
 namespace {
 
-using Intervalos = std::vector<std::pair<double, double>>;
+using Intervalo = std::pair<double, double>;
+using Intervalos = std::vector<Intervalo>;
 
 /// A large finite square distance for a line that holds none of the set:
 /// finite, so that the envelope's differences stay numbers.
 constexpr double kLonge = 1e30;
 
-/// The sorted union of `a`.
-Intervalos unidos(Intervalos a) {
-  std::sort(a.begin(), a.end());
-  Intervalos r;
-  for (const auto& v : a) {
-    if (!r.empty() && v.first <= r.back().second) {
-      r.back().second = std::max(r.back().second, v.second);
-    } else {
-      r.push_back(v);
-    }
-  }
-  return r;
+/// Runs tarefa(k, rascunho) for k = 0 .. tarefas - 1 over the available
+/// cores, each thread with a scratch of its own (`Rascunho` built once per
+/// thread); the tasks write disjoint parts of their output.
+template <class Rascunho, class F>
+void em_paralelo(std::int32_t tarefas, const F& tarefa) {
+  constexpr int kMaximoThreads = 16;
+  const int threads = std::min({nucleos_disponiveis(), kMaximoThreads, static_cast<int>(tarefas)});
+  std::atomic<std::int32_t> proxima{0};
+  const auto trabalhar = [&] {
+    Rascunho r;
+    for (std::int32_t k; (k = proxima.fetch_add(1, std::memory_order_relaxed)) < tarefas;)
+      tarefa(k, r);
+  };
+  std::vector<std::thread> outras;
+  outras.reserve(static_cast<std::size_t>(threads > 1 ? threads - 1 : 0));
+  for (int t = 1; t < threads; ++t) outras.emplace_back(trabalhar);
+  trabalhar();
+  for (std::thread& t : outras) t.join();
 }
 
-/// `a` less `b`, both sorted and disjoint.
-Intervalos menos(const Intervalos& a, const Intervalos& b) {
-  Intervalos r;
-  for (auto v : a) {
-    for (const auto& w : b) {
+/// Sorts `a` and unites its overlapping intervals, in place.
+void unir(Intervalos& a) {
+  std::sort(a.begin(), a.end());
+  std::size_t r = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (r > 0 && a[k].first <= a[r - 1].second) {
+      a[r - 1].second = std::max(a[r - 1].second, a[k].second);
+    } else {
+      a[r++] = a[k];
+    }
+  }
+  a.resize(r);
+}
+
+/// `a` less `b`, both sorted and disjoint, into `r` (not `a`).
+void menos(const Intervalo* a, std::size_t na, const Intervalo* b, std::size_t nb, Intervalos& r) {
+  r.clear();
+  for (std::size_t i = 0; i < na; ++i) {
+    Intervalo v = a[i];
+    for (std::size_t k = 0; k < nb; ++k) {
+      const Intervalo& w = b[k];
       if (w.second <= v.first || w.first >= v.second) continue;
       if (w.first > v.first) r.push_back({v.first, w.first});
       v.first = w.second;
@@ -47,13 +81,20 @@ Intervalos menos(const Intervalos& a, const Intervalos& b) {
     }
     if (v.first < v.second) r.push_back(v);
   }
-  return r;
 }
 
+/// The scratch of the port on a line, kept from line to line so that the
+/// lines of a map and of an area allocate nothing once it has grown.
+struct RascunhoLinha {
+  Intervalos peca, porta, resto;
+  std::vector<double> cortes;
+};
+
 /// The intervals of one piece on the line u = c, where (u, v) is (x, y) or,
-/// `transposta`, (y, x); in v.
-Intervalos na_linha(const PecaPorta& p, double c, bool transposta) {
-  Intervalos r;
+/// `transposta`, (y, x); in v, into `r`.
+void na_linha(const PecaPorta& p, double c, bool transposta, std::vector<double>& cortes,
+              Intervalos& r) {
+  r.clear();
   if (p.tipo == PecaPorta::Tipo::circulo) {
     const double cu = transposta ? p.cy : p.cx;
     const double cv = transposta ? p.cx : p.cy;
@@ -63,11 +104,11 @@ Intervalos na_linha(const PecaPorta& p, double c, bool transposta) {
       const double s = std::sqrt(s2);
       r.push_back({cv - s, cv + s});
     }
-    return r;
+    return;
   }
   const std::vector<double>& u = transposta ? p.y : p.x;
   const std::vector<double>& v = transposta ? p.x : p.y;
-  std::vector<double> cortes;
+  cortes.clear();
   const std::size_t m = u.size();
   for (std::size_t k = 0; k < m; ++k) {
     const std::size_t l = k + 1 == m ? 0 : k + 1;
@@ -76,49 +117,30 @@ Intervalos na_linha(const PecaPorta& p, double c, bool transposta) {
   }
   std::sort(cortes.begin(), cortes.end());
   for (std::size_t k = 0; k + 1 < cortes.size(); k += 2) r.push_back({cortes[k], cortes[k + 1]});
-  return r;
 }
 
-/// The port on a line, within the grain's outer circle.
-Intervalos porta_na_linha(const FormaPorta& f, double c, bool transposta) {
-  Intervalos porta;
-  for (const PecaPorta& p : f.pecas) {
-    Intervalos i = na_linha(p, c, transposta);
-    if (p.subtrai) {
-      porta = menos(porta, unidos(std::move(i)));
-    } else {
-      i.insert(i.end(), porta.begin(), porta.end());
-      porta = unidos(std::move(i));
-    }
-  }
+/// The port on a line, within the grain's outer circle, into `saida`.
+void porta_na_linha(const FormaPorta& f, double c, bool transposta, RascunhoLinha& r,
+                    Intervalos& saida) {
+  saida.clear();
   const double s2 = f.Re * f.Re - c * c;
-  if (!(s2 > 0)) return {};
-  const double s = std::sqrt(s2);
-  return menos(porta, {{-1e300, -s}, {s, 1e300}});
-}
-
-/// Square distances, in cells, of the centres t_j = v0 + (j + 1/2) h of a
-/// line from a set of intervals; kLonge when the set is empty.
-void distancias_na_linha(const Intervalos& conjunto, double v0, double h, std::int32_t n,
-                         double* saida, std::ptrdiff_t salto) {
-  std::size_t k = 0;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const double t = v0 + (j + 0.5) * h;
-    while (k < conjunto.size() && conjunto[k].second < t) ++k;
-    double d = kLonge;
-    if (k < conjunto.size() && conjunto[k].first <= t) {
-      d = 0;
+  if (!(s2 > 0)) return;
+  r.porta.clear();
+  for (const PecaPorta& p : f.pecas) {
+    na_linha(p, c, transposta, r.cortes, r.peca);
+    if (p.subtrai) {
+      unir(r.peca);
+      menos(r.porta.data(), r.porta.size(), r.peca.data(), r.peca.size(), r.resto);
+      std::swap(r.porta, r.resto);
     } else {
-      double m = -1;
-      if (k < conjunto.size()) m = (conjunto[k].first - t) / h;
-      if (k > 0) {
-        const double a = (t - conjunto[k - 1].second) / h;
-        if (m < 0 || a < m) m = a;
-      }
-      if (m >= 0) d = m * m;
+      r.peca.insert(r.peca.end(), r.porta.begin(), r.porta.end());
+      unir(r.peca);
+      std::swap(r.porta, r.peca);
     }
-    saida[j * salto] = d;
   }
+  const double s = std::sqrt(s2);
+  const Intervalo fora[2] = {{-1e300, -s}, {s, 1e300}};
+  menos(r.porta.data(), r.porta.size(), fora, 2, saida);
 }
 
 /// The lines of one family a map takes per cell: the port's edge crosses
@@ -126,132 +148,214 @@ void distancias_na_linha(const Intervalos& conjunto, double v0, double h, std::i
 /// distance found exceeds the true one by less than (h / kLinhas)^2 / (4 d).
 constexpr std::int32_t kLinhas = 6;
 
-/// Scratch of the lower envelope, allocated once per map.
-struct Envelope {
-  const double* f = nullptr;     ///< the samples' square distances
-  std::vector<std::int32_t> v;   ///< the parabolas of the envelope
-  std::vector<double> z;         ///< where each takes over
+/// The lines a block of work takes at a time: of a family's intervals, and
+/// of rows of cells (whose samples, a row's across every line, stay in the
+/// core's cache while its envelope is drawn).
+constexpr std::int32_t kLinhasPorBloco = 256;
+constexpr std::int32_t kFileirasPorBloco = 8;
+
+/// The port's intervals and the propellant's on every line of one family
+/// (line l at u = -Re + l h / kLinhas), by blocks of kLinhasPorBloco lines.
+struct LinhasFamilia {
+  struct Bloco {
+    Intervalos porta, propelente;
+    /// Line l0 + k's intervals: [inicio_porta[k], inicio_porta[k + 1]).
+    std::vector<std::uint32_t> inicio_porta, inicio_propelente;
+  };
+  std::vector<Bloco> blocos;
+
+  /// The intervals of line l of the port (`de_porta`) or of the propellant.
+  std::pair<const Intervalo*, std::size_t> linha(std::int32_t l, bool de_porta) const {
+    const Bloco& b = blocos[static_cast<std::size_t>(l / kLinhasPorBloco)];
+    const std::size_t k = static_cast<std::size_t>(l % kLinhasPorBloco);
+    const Intervalos& v = de_porta ? b.porta : b.propelente;
+    const std::vector<std::uint32_t>& i = de_porta ? b.inicio_porta : b.inicio_propelente;
+    return {v.data() + i[k], i[k + 1] - i[k]};
+  }
+};
+
+/// The intervals of the lines [l0, l0 + kLinhasPorBloco) (at most m) of a
+/// family: `transposta` false takes the vertical lines.
+void bloco_de_linhas(const FormaPorta& f, std::int32_t m, double h, bool transposta,
+                     std::int32_t l0, RascunhoLinha& r, LinhasFamilia::Bloco& b) {
+  const double v0 = -f.Re;
+  b.inicio_porta.assign(1, 0);
+  b.inicio_propelente.assign(1, 0);
+  Intervalos porta, propelente;
+  for (std::int32_t l = l0; l < std::min(m, l0 + kLinhasPorBloco); ++l) {
+    const double c = v0 + (static_cast<double>(l) / kLinhas) * h;
+    porta_na_linha(f, c, transposta, r, porta);
+    const double s2 = f.Re * f.Re - c * c;
+    const double s = s2 > 0 ? std::sqrt(s2) : 0;
+    propelente.clear();
+    if (s > 0) {
+      const Intervalo grao[1] = {{-s, s}};
+      menos(grao, 1, porta.data(), porta.size(), propelente);
+    }
+    b.porta.insert(b.porta.end(), porta.begin(), porta.end());
+    b.propelente.insert(b.propelente.end(), propelente.begin(), propelente.end());
+    b.inicio_porta.push_back(static_cast<std::uint32_t>(b.porta.size()));
+    b.inicio_propelente.push_back(static_cast<std::uint32_t>(b.propelente.size()));
+  }
+}
+
+/// Square distances, in cells, of the centres t_j = v0 + (j + 1/2) h of a
+/// line, j = j0 .. j0 + nj - 1, from a set of intervals; kLonge when the
+/// set is empty.
+void distancias_na_linha(const Intervalo* conjunto, std::size_t nc, double v0, double h,
+                         std::int32_t j0, std::int32_t nj, double* saida, std::ptrdiff_t salto) {
+  std::size_t k = 0;
+  for (std::int32_t b = 0; b < nj; ++b) {
+    const std::int32_t j = j0 + b;
+    const double t = v0 + (j + 0.5) * h;
+    while (k < nc && conjunto[k].second < t) ++k;
+    double d = kLonge;
+    if (k < nc && conjunto[k].first <= t) {
+      d = 0;
+    } else {
+      double m = -1;
+      if (k < nc) m = (conjunto[k].first - t) / h;
+      if (k > 0) {
+        const double a = (t - conjunto[k - 1].second) / h;
+        if (m < 0 || a < m) m = a;
+      }
+      if (m >= 0) d = m * m;
+    }
+    saida[b * salto] = d;
+  }
+}
+
+/// The scratch of a block of rows: the samples of its rows on every line,
+/// and the envelope's parabolas, allocated once per thread.
+struct RascunhoEnvelope {
+  std::vector<double> amostras;   ///< [fileira * m + l]
+  std::vector<std::int32_t> v;    ///< the parabolas of the envelope
+  std::vector<double> z;          ///< where each takes over
+  std::vector<double> base;       ///< each one's f + t^2
+  std::vector<double> t;          ///< the lines' abscissas in cells, t_p = p / kLinhas - 1/2
 };
 
 /// out[q] = min over p of (q - t_p)^2 + f[p] for the cells q = 0 .. n-1,
 /// the samples at t_p = p / kLinhas - 1/2 (in cells), m of them: every
-/// kLinhas-th line passes through the cells' centres.
-void envelope(Envelope& e, std::int32_t linhas, std::int32_t m, double* out, std::ptrdiff_t salto,
-              std::int32_t n) {
-  const auto t = [linhas](std::int32_t p) { return static_cast<double>(p) / linhas - 0.5; };
+/// kLinhas-th line passes through the cells' centres. `minimo` keeps the
+/// smaller of out[q] and the envelope's value.
+void envelope(RascunhoEnvelope& e, const double* f, std::int32_t m, double* out,
+              std::ptrdiff_t salto, std::int32_t n, bool minimo) {
+  const double* t = e.t.data();
+  std::int32_t* v = e.v.data();
+  double* z = e.z.data();
+  double* base = e.base.data();
   // A line that misses the set adds no parabola: the envelope starts at
   // the first sample that sees it.
   std::int32_t q0 = 0;
-  while (q0 < m && !(e.f[q0] < kLonge)) ++q0;
+  while (q0 < m && !(f[q0] < kLonge)) ++q0;
   if (q0 == m) {
-    for (std::int32_t q = 0; q < n; ++q) out[q * salto] = kLonge;
+    if (!minimo)
+      for (std::int32_t q = 0; q < n; ++q) out[q * salto] = kLonge;
     return;
   }
   std::int32_t k = 0;
-  e.v[0] = q0;
-  e.z[0] = -kLonge;
-  e.z[1] = kLonge;
+  v[0] = q0;
+  base[0] = f[q0] + t[q0] * t[q0];
+  z[0] = -kLonge;
+  z[1] = kLonge;
   for (std::int32_t q = q0 + 1; q < m; ++q) {
-    if (!(e.f[q] < kLonge)) continue;
-    const double tq = t(q);
+    if (!(f[q] < kLonge)) continue;
+    const double tq = t[q];
+    const double bq = f[q] + tq * tq;
     for (;;) {
-      const std::int32_t p = e.v[k];
-      const double tp = t(p);
-      const double s = ((e.f[q] + tq * tq) - (e.f[p] + tp * tp)) / (2 * tq - 2 * tp);
-      if (s <= e.z[k]) {
+      const double tp = t[v[k]];
+      const double s = (bq - base[k]) / (2 * tq - 2 * tp);
+      if (s <= z[k]) {
         if (k > 0) {
           --k;
           continue;
         }
         // The new parabola lies below the first everywhere.
-        e.v[0] = q;
-        e.z[1] = kLonge;
+        v[0] = q;
+        base[0] = bq;
+        z[1] = kLonge;
         break;
       }
       ++k;
-      e.v[k] = q;
-      e.z[k] = s;
-      e.z[k + 1] = kLonge;
+      v[k] = q;
+      base[k] = bq;
+      z[k] = s;
+      z[k + 1] = kLonge;
       break;
     }
   }
   k = 0;
   for (std::int32_t q = 0; q < n; ++q) {
-    while (e.z[k + 1] < q) ++k;
-    const double d = q - t(e.v[k]);
-    out[q * salto] = d * d + e.f[e.v[k]];
+    while (z[k + 1] < q) ++k;
+    const double d = q - t[v[k]];
+    const double r = d * d + f[v[k]];
+    double& o = out[q * salto];
+    o = minimo ? std::min(o, r) : r;
   }
-}
-
-/// Square distances (in cells) of every cell from the set that `de_porta`
-/// picks (the port, or the propellant inside the grain), through the lines
-/// of one family: `transposta` false takes the vertical lines.
-std::vector<double> quadrados(const FormaPorta& f, std::int32_t n, double h, bool de_porta,
-                              bool transposta) {
-  // The depth inside the port takes as many lines: it sets how much of an
-  // edge cell has burnt over the first cells of burnt distance.
-  const std::int32_t linhas = kLinhas;
-  const std::int32_t m = n * linhas + 1;
-  const double v0 = -f.Re;
-  // g[j m + l]: line l, cell centre j along it, the lines of one cell
-  // centre side by side for the envelope.
-  std::vector<double> g(static_cast<std::size_t>(m) * n);
-  // A block of lines at a time, written out a cell centre at a time, so
-  // that the writes are not one cache line each.
-  constexpr std::int32_t kBloco = 8;
-  std::vector<double> bloco(static_cast<std::size_t>(kBloco) * n);
-  for (std::int32_t l0 = 0; l0 < m; l0 += kBloco) {
-    const std::int32_t nl = std::min(kBloco, m - l0);
-    for (std::int32_t b = 0; b < nl; ++b) {
-      const double c = v0 + (static_cast<double>(l0 + b) / linhas) * h;
-      Intervalos conjunto = porta_na_linha(f, c, transposta);
-      if (!de_porta) {
-        const double s2 = f.Re * f.Re - c * c;
-        const double s = s2 > 0 ? std::sqrt(s2) : 0;
-        conjunto = s > 0 ? menos({{-s, s}}, conjunto) : Intervalos{};
-      }
-      distancias_na_linha(conjunto, v0, h, n, &bloco[static_cast<std::size_t>(b)], kBloco);
-    }
-    for (std::int32_t j = 0; j < n; ++j)
-      for (std::int32_t b = 0; b < nl; ++b)
-        g[static_cast<std::size_t>(j) * m + l0 + b] =
-            bloco[static_cast<std::size_t>(j) * kBloco + b];
-  }
-  std::vector<double> r(static_cast<std::size_t>(n) * n);
-  Envelope e{{}, std::vector<std::int32_t>(m), std::vector<double>(static_cast<std::size_t>(m) + 1)};
-  for (std::int32_t j = 0; j < n; ++j) {
-    e.f = &g[static_cast<std::size_t>(j) * m];
-    // Along the lines' normal: a row of cells for vertical lines, a column
-    // for horizontal ones; r[j n + i] is cell (i, j).
-    if (transposta) {
-      envelope(e, linhas, m, &r[static_cast<std::size_t>(j)], n, n);
-    } else {
-      envelope(e, linhas, m, &r[static_cast<std::size_t>(j) * n], 1, n);
-    }
-  }
-  return r;
 }
 
 }  // namespace
 
 MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
-  MapaPorta m;
-  m.n = n;
-  m.h = 2 * forma.Re / n;
-  std::vector<double> fora = quadrados(forma, n, m.h, true, false);
-  {
-    const std::vector<double> b = quadrados(forma, n, m.h, true, true);
-    for (std::size_t k = 0; k < fora.size(); ++k) fora[k] = std::min(fora[k], b[k]);
+  MapaPorta mapa;
+  mapa.n = n;
+  mapa.h = 2 * forma.Re / n;
+  const double h = mapa.h;
+  const std::int32_t m = n * kLinhas + 1;
+  const std::int32_t blocos_linhas = (m + kLinhasPorBloco - 1) / kLinhasPorBloco;
+  // Both families' intervals, the port's and the propellant's on each line.
+  LinhasFamilia familias[2];
+  for (LinhasFamilia& f : familias) f.blocos.resize(static_cast<std::size_t>(blocos_linhas));
+  em_paralelo<RascunhoLinha>(2 * blocos_linhas, [&](std::int32_t k, RascunhoLinha& r) {
+    const bool transposta = k >= blocos_linhas;
+    const std::int32_t b = transposta ? k - blocos_linhas : k;
+    bloco_de_linhas(forma, m, h, transposta, b * kLinhasPorBloco, r,
+                    familias[transposta ? 1 : 0].blocos[static_cast<std::size_t>(b)]);
+  });
+  // Square distances (in cells) of every cell from the port (`fora`) and
+  // from the propellant (`dentro`): the vertical lines first, then the
+  // horizontal ones, which keep the smaller. r[j n + i] is cell (i, j).
+  const std::size_t celulas = static_cast<std::size_t>(n) * n;
+  std::unique_ptr<double[]> fora(new double[celulas]);
+  std::unique_ptr<double[]> dentro(new double[celulas]);
+  const std::int32_t blocos_fileiras = (n + kFileirasPorBloco - 1) / kFileirasPorBloco;
+  for (const bool transposta : {false, true}) {
+    const LinhasFamilia& familia = familias[transposta ? 1 : 0];
+    em_paralelo<RascunhoEnvelope>(2 * blocos_fileiras, [&](std::int32_t k, RascunhoEnvelope& e) {
+      const bool de_porta = k < blocos_fileiras;
+      const std::int32_t j0 = (de_porta ? k : k - blocos_fileiras) * kFileirasPorBloco;
+      const std::int32_t nj = std::min(kFileirasPorBloco, n - j0);
+      if (e.t.empty()) {
+        e.amostras.resize(static_cast<std::size_t>(kFileirasPorBloco) * m);
+        e.v.resize(static_cast<std::size_t>(m));
+        e.z.resize(static_cast<std::size_t>(m) + 1);
+        e.base.resize(static_cast<std::size_t>(m));
+        e.t.resize(static_cast<std::size_t>(m));
+        for (std::int32_t p = 0; p < m; ++p) e.t[static_cast<std::size_t>(p)] = static_cast<double>(p) / kLinhas - 0.5;
+      }
+      for (std::int32_t l = 0; l < m; ++l) {
+        const auto [conjunto, nc] = familia.linha(l, de_porta);
+        distancias_na_linha(conjunto, nc, -forma.Re, h, j0, nj, &e.amostras[static_cast<std::size_t>(l)], m);
+      }
+      double* r = de_porta ? fora.get() : dentro.get();
+      for (std::int32_t b = 0; b < nj; ++b) {
+        const std::int32_t j = j0 + b;
+        const double* f = &e.amostras[static_cast<std::size_t>(b) * m];
+        // Along the lines' normal: a row of cells for vertical lines, a
+        // column for horizontal ones.
+        if (transposta) {
+          envelope(e, f, m, r + j, n, n, true);
+        } else {
+          envelope(e, f, m, r + static_cast<std::size_t>(j) * n, 1, n, false);
+        }
+      }
+    });
   }
-  std::vector<double> dentro = quadrados(forma, n, m.h, false, false);
-  {
-    const std::vector<double> b = quadrados(forma, n, m.h, false, true);
-    for (std::size_t k = 0; k < dentro.size(); ++k) dentro[k] = std::min(dentro[k], b[k]);
-  }
-  m.phi.resize(fora.size());
-  for (std::size_t k = 0; k < fora.size(); ++k)
-    m.phi[k] = fora[k] > 0 ? std::sqrt(fora[k]) : -std::sqrt(dentro[k]);
-  return m;
+  mapa.phi.resize(celulas);
+  for (std::size_t k = 0; k < celulas; ++k)
+    mapa.phi[k] = fora[k] > 0 ? std::sqrt(fora[k]) : -std::sqrt(dentro[k]);
+  return mapa;
 }
 
 namespace {
@@ -263,6 +367,15 @@ namespace {
 /// lattice noise is of a few per cent at the map sizes a builder uses.
 constexpr double kMeiaLargura = 3;
 
+/// The cells a block of the table's work takes at a time: the table's rows
+/// that a block of cells touches are looked up once for the block.
+constexpr std::size_t kCelulasPorGrupo = 64;
+/// The table's rows a task fills: each task adds the cells into its own
+/// rows, in the cells' order, so every row's sum is in the one order.
+constexpr std::ptrdiff_t kLinhasTabelaPorTarefa = 16;
+
+struct SemRascunho {};
+
 }  // namespace
 
 TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
@@ -273,23 +386,38 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   t.passo = 0.5 * h;
   t.inverso = 1 / t.passo;
   const double celula = h * h;
+  const std::size_t celulas = mapa.phi.size();
   // Each cell's share inside the grain's outer circle, by its signed
   // distance from it, as the port's share by the distance from the port.
-  std::vector<double> peso(mapa.phi.size());
+  std::vector<double> peso(celulas);
+  // The first and last row of the table each cell spreads over.
+  std::vector<std::int32_t> k_lo(celulas), k_hi(celulas);
+  const std::int32_t blocos = (n + kFileirasPorBloco - 1) / kFileirasPorBloco;
+  em_paralelo<SemRascunho>(blocos, [&](std::int32_t b, SemRascunho&) {
+    for (std::int32_t j = b * kFileirasPorBloco; j < std::min(n, (b + 1) * kFileirasPorBloco); ++j) {
+      const double y = -Re + (j + 0.5) * h;
+      for (std::int32_t i = 0; i < n; ++i) {
+        const double x = -Re + (i + 0.5) * h;
+        const double r = std::sqrt(x * x + y * y);
+        const double c = std::clamp(0.5 + (Re - r) / h, 0.0, 1.0);
+        const std::size_t k = static_cast<std::size_t>(j) * n + i;
+        peso[k] = c;
+        const double d = mapa.phi[k] * h;
+        const double lo = std::ceil((d - w) * t.inverso);
+        const double hi = std::floor((d + w) * t.inverso);
+        k_lo[k] = lo < 0 ? 0 : static_cast<std::int32_t>(lo);
+        // Deep inside the port (or under a port that fills the grain, at
+        // the far distance) a cell is burnt through from the first row.
+        k_hi[k] = hi < -1 ? -1 : static_cast<std::int32_t>(hi);
+      }
+    }
+  });
   double phi_max = 0;
   double area = 0;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const double y = -Re + (j + 0.5) * h;
-    for (std::int32_t i = 0; i < n; ++i) {
-      const double x = -Re + (i + 0.5) * h;
-      const double r = std::sqrt(x * x + y * y);
-      const double c = std::clamp(0.5 + (Re - r) / h, 0.0, 1.0);
-      const std::size_t k = static_cast<std::size_t>(j) * n + i;
-      peso[k] = c;
-      if (c > 0) {
-        area += c * celula;
-        phi_max = std::max(phi_max, mapa.phi[k]);
-      }
+  for (std::size_t k = 0; k < celulas; ++k) {
+    if (peso[k] > 0) {
+      area += peso[k] * celula;
+      phi_max = std::max(phi_max, mapa.phi[k]);
     }
   }
   t.area_grao = area;
@@ -298,24 +426,44 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   const std::size_t m = static_cast<std::size_t>(std::ceil(t.teia * t.inverso)) + 2;
   t.area.assign(m, 0);
   t.perimetro.assign(m, 0);
+  // The cells burnt through before a row count whole from it on; and each
+  // group of cells' rows, for the tasks to pass over the groups that miss
+  // their own.
   std::vector<double> cheio(m + 1, 0);
-  for (std::size_t k = 0; k < mapa.phi.size(); ++k) {
+  const std::size_t grupos = (celulas + kCelulasPorGrupo - 1) / kCelulasPorGrupo;
+  std::vector<std::int32_t> grupo_lo(grupos, std::numeric_limits<std::int32_t>::max());
+  std::vector<std::int32_t> grupo_hi(grupos, -1);
+  for (std::size_t k = 0; k < celulas; ++k) {
     if (!(peso[k] > 0)) continue;
-    const double base = peso[k] * celula;
-    const double d = mapa.phi[k] * h;
-    const double lo = std::ceil((d - w) * t.inverso);
-    const double hi = std::floor((d + w) * t.inverso);
-    const std::ptrdiff_t k_lo = lo < 0 ? 0 : static_cast<std::ptrdiff_t>(lo);
-    const std::ptrdiff_t k_hi = static_cast<std::ptrdiff_t>(hi);
-    for (std::ptrdiff_t q = k_lo; q <= k_hi && q < static_cast<std::ptrdiff_t>(m); ++q) {
-      const double u = (static_cast<double>(q) * t.passo - d) / w;
-      const double cdf = u < 0 ? 0.5 * (1 + u) * (1 + u) : 1 - 0.5 * (1 - u) * (1 - u);
-      t.area[static_cast<std::size_t>(q)] += base * cdf;
-      t.perimetro[static_cast<std::size_t>(q)] += base * (1 - std::fabs(u)) / w;
-    }
-    const std::ptrdiff_t desde = k_hi + 1 < 0 ? 0 : k_hi + 1;
-    if (desde < static_cast<std::ptrdiff_t>(m)) cheio[static_cast<std::size_t>(desde)] += base;
+    const std::size_t g = k / kCelulasPorGrupo;
+    grupo_lo[g] = std::min(grupo_lo[g], k_lo[k]);
+    grupo_hi[g] = std::max(grupo_hi[g], k_hi[k]);
+    const std::ptrdiff_t desde = k_hi[k] + 1 < 0 ? 0 : k_hi[k] + 1;
+    if (desde < static_cast<std::ptrdiff_t>(m)) cheio[static_cast<std::size_t>(desde)] += peso[k] * celula;
   }
+  const std::ptrdiff_t linhas = static_cast<std::ptrdiff_t>(m);
+  const auto tarefas =
+      static_cast<std::int32_t>((linhas + kLinhasTabelaPorTarefa - 1) / kLinhasTabelaPorTarefa);
+  em_paralelo<SemRascunho>(tarefas, [&](std::int32_t tarefa, SemRascunho&) {
+    const std::ptrdiff_t qa = tarefa * kLinhasTabelaPorTarefa;
+    const std::ptrdiff_t qb = std::min(linhas, qa + kLinhasTabelaPorTarefa);
+    for (std::size_t g = 0; g < grupos; ++g) {
+      if (grupo_hi[g] < qa || grupo_lo[g] >= qb) continue;
+      for (std::size_t k = g * kCelulasPorGrupo; k < std::min(celulas, (g + 1) * kCelulasPorGrupo); ++k) {
+        if (!(peso[k] > 0)) continue;
+        const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(k_lo[k], qa);
+        const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(k_hi[k], qb - 1);
+        const double base = peso[k] * celula;
+        const double d = mapa.phi[k] * h;
+        for (std::ptrdiff_t q = lo; q <= hi; ++q) {
+          const double u = (static_cast<double>(q) * t.passo - d) / w;
+          const double cdf = u < 0 ? 0.5 * (1 + u) * (1 + u) : 1 - 0.5 * (1 - u) * (1 - u);
+          t.area[static_cast<std::size_t>(q)] += base * cdf;
+          t.perimetro[static_cast<std::size_t>(q)] += base * (1 - std::fabs(u)) / w;
+        }
+      }
+    }
+  });
   double acumulado = 0;
   for (std::size_t q = 0; q < m; ++q) {
     acumulado += cheio[q];
@@ -343,6 +491,8 @@ double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
     }
   }
   std::sort(quebras.begin(), quebras.end());
+  RascunhoLinha rascunho;
+  Intervalos porta;
   double area = 0;
   for (std::size_t k = 0; k + 1 < quebras.size(); ++k) {
     const double a = std::max(quebras[k], -forma.Re);
@@ -352,7 +502,8 @@ double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
     const double h = (b - a) / n;
     for (double l = 0; l < n; ++l) {
       const double c = a + (l + 0.5) * h;
-      for (const auto& v : porta_na_linha(forma, c, false)) area += (v.second - v.first) * h;
+      porta_na_linha(forma, c, false, rascunho, porta);
+      for (const auto& v : porta) area += (v.second - v.first) * h;
     }
   }
   return area;
