@@ -14,6 +14,8 @@
 // it, so the map has the same bits on one core or many.
 #include "grain/mapa_porta.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -369,12 +371,47 @@ constexpr double kMeiaLargura = 3;
 
 /// The cells a block of the table's work takes at a time: the table's rows
 /// that a block of cells touches are looked up once for the block.
-constexpr std::size_t kCelulasPorGrupo = 64;
+constexpr std::size_t kCelulasPorGrupo = 8;
 /// The table's rows a task fills: each task adds the cells into its own
 /// rows, in the cells' order, so every row's sum is in the one order.
 constexpr std::ptrdiff_t kLinhasTabelaPorTarefa = 16;
 
 struct SemRascunho {};
+
+/// Adds a cell of area `base` at distance d into the rows lo .. hi of the
+/// port area (the hat's integral) and the perimeter (the hat), `area` and
+/// `perimetro` holding the rows from q0 on, two rows to
+/// an SSE2 instruction: each lane rounds as the one-row formula does, so
+/// the sums have its bits.
+void chapeu(double base, double d, double w, double passo, std::ptrdiff_t lo, std::ptrdiff_t hi,
+            std::ptrdiff_t q0, double* area, double* perimetro) {
+  const __m128d vbase = _mm_set1_pd(base), vd = _mm_set1_pd(d), vw = _mm_set1_pd(w);
+  const __m128d vpasso = _mm_set1_pd(passo), um = _mm_set1_pd(1), meio = _mm_set1_pd(0.5);
+  const __m128d sinal = _mm_set1_pd(-0.0);
+  std::ptrdiff_t q = lo;
+  for (; q + 1 <= hi; q += 2) {
+    const __m128d vq = _mm_set_pd(static_cast<double>(q + 1), static_cast<double>(q));
+    const __m128d u = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(vq, vpasso), vd), vw);
+    const __m128d a = _mm_add_pd(um, u);
+    const __m128d b = _mm_sub_pd(um, u);
+    const __m128d antes = _mm_mul_pd(_mm_mul_pd(meio, a), a);
+    const __m128d depois = _mm_sub_pd(um, _mm_mul_pd(_mm_mul_pd(meio, b), b));
+    const __m128d negativo = _mm_cmplt_pd(u, _mm_setzero_pd());
+    const __m128d cdf = _mm_or_pd(_mm_and_pd(negativo, antes), _mm_andnot_pd(negativo, depois));
+    double* a_q = area + (q - q0);
+    double* p_q = perimetro + (q - q0);
+    _mm_storeu_pd(a_q, _mm_add_pd(_mm_loadu_pd(a_q), _mm_mul_pd(vbase, cdf)));
+    const __m128d modulo = _mm_andnot_pd(sinal, u);
+    const __m128d p = _mm_div_pd(_mm_mul_pd(vbase, _mm_sub_pd(um, modulo)), vw);
+    _mm_storeu_pd(p_q, _mm_add_pd(_mm_loadu_pd(p_q), p));
+  }
+  for (; q <= hi; ++q) {
+    const double u = (static_cast<double>(q) * passo - d) / w;
+    const double cdf = u < 0 ? 0.5 * (1 + u) * (1 + u) : 1 - 0.5 * (1 - u) * (1 - u);
+    area[q - q0] += base * cdf;
+    perimetro[q - q0] += base * (1 - std::fabs(u)) / w;
+  }
+}
 
 }  // namespace
 
@@ -388,12 +425,19 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   const double celula = h * h;
   const std::size_t celulas = mapa.phi.size();
   // Each cell's share inside the grain's outer circle, by its signed
-  // distance from it, as the port's share by the distance from the port.
+  // distance from it, as the port's share by the distance from the port;
+  // the first and last row of the table it spreads over; each group of
+  // cells' rows, for the tasks to pass over the groups that miss their
+  // own; each block of rows' farthest propellant.
   std::vector<double> peso(celulas);
-  // The first and last row of the table each cell spreads over.
   std::vector<std::int32_t> k_lo(celulas), k_hi(celulas);
+  const std::size_t grupos = (celulas + kCelulasPorGrupo - 1) / kCelulasPorGrupo;
+  std::vector<std::int32_t> grupo_lo(grupos, std::numeric_limits<std::int32_t>::max());
+  std::vector<std::int32_t> grupo_hi(grupos, -1);
   const std::int32_t blocos = (n + kFileirasPorBloco - 1) / kFileirasPorBloco;
+  std::vector<double> phi_max_bloco(static_cast<std::size_t>(blocos), 0);
   em_paralelo<SemRascunho>(blocos, [&](std::int32_t b, SemRascunho&) {
+    double phi_max = 0;
     for (std::int32_t j = b * kFileirasPorBloco; j < std::min(n, (b + 1) * kFileirasPorBloco); ++j) {
       const double y = -Re + (j + 0.5) * h;
       for (std::int32_t i = 0; i < n; ++i) {
@@ -402,6 +446,8 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
         const double c = std::clamp(0.5 + (Re - r) / h, 0.0, 1.0);
         const std::size_t k = static_cast<std::size_t>(j) * n + i;
         peso[k] = c;
+        if (!(c > 0)) continue;
+        phi_max = std::max(phi_max, mapa.phi[k]);
         const double d = mapa.phi[k] * h;
         const double lo = std::ceil((d - w) * t.inverso);
         const double hi = std::floor((d + w) * t.inverso);
@@ -409,60 +455,54 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
         // Deep inside the port (or under a port that fills the grain, at
         // the far distance) a cell is burnt through from the first row.
         k_hi[k] = hi < -1 ? -1 : static_cast<std::int32_t>(hi);
+        const std::size_t g = k / kCelulasPorGrupo;  // a block's groups are its own
+        grupo_lo[g] = std::min(grupo_lo[g], k_lo[k]);
+        grupo_hi[g] = std::max(grupo_hi[g], k_hi[k]);
       }
     }
+    phi_max_bloco[static_cast<std::size_t>(b)] = phi_max;
   });
-  double phi_max = 0;
-  double area = 0;
-  for (std::size_t k = 0; k < celulas; ++k) {
-    if (peso[k] > 0) {
-      area += peso[k] * celula;
-      phi_max = std::max(phi_max, mapa.phi[k]);
-    }
-  }
-  t.area_grao = area;
+  const double phi_max = *std::max_element(phi_max_bloco.begin(), phi_max_bloco.end());
   t.alcance = phi_max * h;
   t.teia = phi_max * h + w;
   const std::size_t m = static_cast<std::size_t>(std::ceil(t.teia * t.inverso)) + 2;
   t.area.assign(m, 0);
   t.perimetro.assign(m, 0);
-  // The cells burnt through before a row count whole from it on; and each
-  // group of cells' rows, for the tasks to pass over the groups that miss
-  // their own.
+  // Task 0 sums the cross-section and the cells burnt through before each
+  // row, which count whole from it on; the others, the hat's rows.
   std::vector<double> cheio(m + 1, 0);
-  const std::size_t grupos = (celulas + kCelulasPorGrupo - 1) / kCelulasPorGrupo;
-  std::vector<std::int32_t> grupo_lo(grupos, std::numeric_limits<std::int32_t>::max());
-  std::vector<std::int32_t> grupo_hi(grupos, -1);
-  for (std::size_t k = 0; k < celulas; ++k) {
-    if (!(peso[k] > 0)) continue;
-    const std::size_t g = k / kCelulasPorGrupo;
-    grupo_lo[g] = std::min(grupo_lo[g], k_lo[k]);
-    grupo_hi[g] = std::max(grupo_hi[g], k_hi[k]);
-    const std::ptrdiff_t desde = k_hi[k] + 1 < 0 ? 0 : k_hi[k] + 1;
-    if (desde < static_cast<std::ptrdiff_t>(m)) cheio[static_cast<std::size_t>(desde)] += peso[k] * celula;
-  }
   const std::ptrdiff_t linhas = static_cast<std::ptrdiff_t>(m);
   const auto tarefas =
       static_cast<std::int32_t>((linhas + kLinhasTabelaPorTarefa - 1) / kLinhasTabelaPorTarefa);
-  em_paralelo<SemRascunho>(tarefas, [&](std::int32_t tarefa, SemRascunho&) {
-    const std::ptrdiff_t qa = tarefa * kLinhasTabelaPorTarefa;
+  em_paralelo<SemRascunho>(tarefas + 1, [&](std::int32_t tarefa, SemRascunho&) {
+    if (tarefa == 0) {
+      double area = 0;
+      for (std::size_t k = 0; k < celulas; ++k) {
+        if (!(peso[k] > 0)) continue;
+        const double base = peso[k] * celula;
+        area += base;
+        const std::ptrdiff_t desde = k_hi[k] + 1 < 0 ? 0 : k_hi[k] + 1;
+        if (desde < linhas) cheio[static_cast<std::size_t>(desde)] += base;
+      }
+      t.area_grao = area;
+      return;
+    }
+    const std::ptrdiff_t qa = (tarefa - 1) * kLinhasTabelaPorTarefa;
     const std::ptrdiff_t qb = std::min(linhas, qa + kLinhasTabelaPorTarefa);
+    // The task's rows apart from its neighbours' until they are summed, so
+    // that no two cores write one cache line.
+    double area[kLinhasTabelaPorTarefa] = {}, perimetro[kLinhasTabelaPorTarefa] = {};
     for (std::size_t g = 0; g < grupos; ++g) {
       if (grupo_hi[g] < qa || grupo_lo[g] >= qb) continue;
       for (std::size_t k = g * kCelulasPorGrupo; k < std::min(celulas, (g + 1) * kCelulasPorGrupo); ++k) {
         if (!(peso[k] > 0)) continue;
         const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(k_lo[k], qa);
         const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(k_hi[k], qb - 1);
-        const double base = peso[k] * celula;
-        const double d = mapa.phi[k] * h;
-        for (std::ptrdiff_t q = lo; q <= hi; ++q) {
-          const double u = (static_cast<double>(q) * t.passo - d) / w;
-          const double cdf = u < 0 ? 0.5 * (1 + u) * (1 + u) : 1 - 0.5 * (1 - u) * (1 - u);
-          t.area[static_cast<std::size_t>(q)] += base * cdf;
-          t.perimetro[static_cast<std::size_t>(q)] += base * (1 - std::fabs(u)) / w;
-        }
+        chapeu(peso[k] * celula, mapa.phi[k] * h, w, t.passo, lo, hi, qa, area, perimetro);
       }
     }
+    std::copy(area, area + (qb - qa), t.area.begin() + qa);
+    std::copy(perimetro, perimetro + (qb - qa), t.perimetro.begin() + qa);
   });
   double acumulado = 0;
   for (std::size_t q = 0; q < m; ++q) {
@@ -491,20 +531,37 @@ double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
     }
   }
   std::sort(quebras.begin(), quebras.end());
-  RascunhoLinha rascunho;
-  Intervalos porta;
-  double area = 0;
+  // The lines in order, each at c and of width h.
+  std::vector<Intervalo> lista;
+  lista.reserve(static_cast<std::size_t>(linhas) + quebras.size());
   for (std::size_t k = 0; k + 1 < quebras.size(); ++k) {
     const double a = std::max(quebras[k], -forma.Re);
     const double b = std::min(quebras[k + 1], forma.Re);
     if (!(b > a)) continue;
     const double n = std::ceil(linhas * (b - a) / (2 * forma.Re));
     const double h = (b - a) / n;
-    for (double l = 0; l < n; ++l) {
-      const double c = a + (l + 0.5) * h;
-      porta_na_linha(forma, c, false, rascunho, porta);
-      for (const auto& v : porta) area += (v.second - v.first) * h;
-    }
+    for (double l = 0; l < n; ++l) lista.push_back({a + (l + 0.5) * h, h});
   }
+  // Each interval's strip, by blocks of lines over the cores, summed after
+  // in the lines' order: the same sum on one core or many.
+  constexpr std::size_t kLinhasPorTarefa = 2048;
+  const std::size_t tarefas = (lista.size() + kLinhasPorTarefa - 1) / kLinhasPorTarefa;
+  std::vector<std::vector<double>> faixas(tarefas);
+  struct Rascunho {
+    RascunhoLinha linha;
+    Intervalos porta;
+  };
+  em_paralelo<Rascunho>(static_cast<std::int32_t>(tarefas), [&](std::int32_t k, Rascunho& r) {
+    const std::size_t l0 = static_cast<std::size_t>(k) * kLinhasPorTarefa;
+    std::vector<double>& f = faixas[static_cast<std::size_t>(k)];
+    for (std::size_t l = l0; l < std::min(lista.size(), l0 + kLinhasPorTarefa); ++l) {
+      const auto [c, h] = lista[l];
+      porta_na_linha(forma, c, false, r.linha, r.porta);
+      for (const auto& v : r.porta) f.push_back((v.second - v.first) * h);
+    }
+  });
+  double area = 0;
+  for (const std::vector<double>& f : faixas)
+    for (const double a : f) area += a;
   return area;
 }
