@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -564,4 +568,75 @@ double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
   for (const std::vector<double>& f : faixas)
     for (const double a : f) area += a;
   return area;
+}
+
+namespace {
+
+/// A port and a map size as the bits of every number that shapes its
+/// table: two keys are equal only where the tables would be.
+std::vector<std::uint64_t> chave_da_forma(const FormaPorta& f, std::int32_t n) {
+  std::vector<std::uint64_t> c;
+  c.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(n)));
+  c.push_back(std::bit_cast<std::uint64_t>(f.Re));
+  for (const PecaPorta& p : f.pecas) {
+    c.push_back(static_cast<std::uint64_t>(p.tipo) << 1 | (p.subtrai ? 1 : 0));
+    c.push_back(std::bit_cast<std::uint64_t>(p.cx));
+    c.push_back(std::bit_cast<std::uint64_t>(p.cy));
+    c.push_back(std::bit_cast<std::uint64_t>(p.r));
+    c.push_back(p.x.size());
+    for (const double v : p.x) c.push_back(std::bit_cast<std::uint64_t>(v));
+    for (const double v : p.y) c.push_back(std::bit_cast<std::uint64_t>(v));
+  }
+  return c;
+}
+
+/// The tables and areas this process has built, by key: each is built once
+/// (the first thread to ask builds it, the others wait for it) and never
+/// changed after, so that any thread may read it. The oldest are dropped
+/// past kGuardadas of each, which bounds a sweep over a port's dimensions;
+/// whoever holds one keeps it alive.
+template <class Valor>
+class Memoria {
+ public:
+  template <class Construir>
+  std::shared_ptr<const Valor> obter(std::vector<std::uint64_t> chave, const Construir& construir) {
+    std::shared_ptr<Entrada> e;
+    {
+      std::lock_guard<std::mutex> trava(trava_);
+      auto [it, nova] = entradas_.try_emplace(chave);
+      if (nova) {
+        it->second = std::make_shared<Entrada>();
+        ordem_.push_back(std::move(chave));
+        if (ordem_.size() > kGuardadas) {
+          entradas_.erase(ordem_.front());
+          ordem_.pop_front();
+        }
+      }
+      e = it->second;
+    }
+    std::call_once(e->feito, [&] { e->valor = std::make_shared<const Valor>(construir()); });
+    return e->valor;
+  }
+
+ private:
+  static constexpr std::size_t kGuardadas = 256;
+  struct Entrada {
+    std::once_flag feito;
+    std::shared_ptr<const Valor> valor;
+  };
+  std::mutex trava_;
+  std::map<std::vector<std::uint64_t>, std::shared_ptr<Entrada>> entradas_;
+  std::deque<std::vector<std::uint64_t>> ordem_;
+};
+
+}  // namespace
+
+std::shared_ptr<const TabelaPorta> tabela_compartilhada(const FormaPorta& forma, std::int32_t n) {
+  static Memoria<TabelaPorta> tabelas;
+  return tabelas.obter(chave_da_forma(forma, n), [&] { return tabela_da_forma(forma, n); });
+}
+
+double area_compartilhada(const FormaPorta& forma, std::int32_t linhas) {
+  static Memoria<double> areas;
+  return *areas.obter(chave_da_forma(forma, linhas), [&] { return area_na_forma(forma, linhas); });
 }
