@@ -326,27 +326,35 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
   std::unique_ptr<double[]> fora(new double[celulas]);
   std::unique_ptr<double[]> dentro(new double[celulas]);
   const std::int32_t blocos_fileiras = (n + kFileirasPorBloco - 1) / kFileirasPorBloco;
-  for (const bool transposta : {false, true}) {
+  // One family's envelopes of one set, by blocks of rows (of columns for
+  // the horizontal lines); `com_celulas`, when given, the rows to draw.
+  const auto passada = [&](bool transposta, bool de_porta, const std::vector<char>* com_celulas) {
     const LinhasFamilia& familia = familias[transposta ? 1 : 0];
-    em_paralelo<RascunhoEnvelope>(2 * blocos_fileiras, [&](std::int32_t k, RascunhoEnvelope& e) {
-      const bool de_porta = k < blocos_fileiras;
-      const std::int32_t j0 = (de_porta ? k : k - blocos_fileiras) * kFileirasPorBloco;
+    double* r = de_porta ? fora.get() : dentro.get();
+    em_paralelo<RascunhoEnvelope>(blocos_fileiras, [&](std::int32_t k, RascunhoEnvelope& e) {
+      const std::int32_t j0 = k * kFileirasPorBloco;
       const std::int32_t nj = std::min(kFileirasPorBloco, n - j0);
+      if (com_celulas &&
+          std::find(com_celulas->begin() + j0, com_celulas->begin() + j0 + nj, 1) ==
+              com_celulas->begin() + j0 + nj)
+        return;
       if (e.t.empty()) {
         e.amostras.resize(static_cast<std::size_t>(kFileirasPorBloco) * m);
         e.v.resize(static_cast<std::size_t>(m));
         e.z.resize(static_cast<std::size_t>(m) + 1);
         e.base.resize(static_cast<std::size_t>(m));
         e.t.resize(static_cast<std::size_t>(m));
-        for (std::int32_t p = 0; p < m; ++p) e.t[static_cast<std::size_t>(p)] = static_cast<double>(p) / kLinhas - 0.5;
+        for (std::int32_t p = 0; p < m; ++p)
+          e.t[static_cast<std::size_t>(p)] = static_cast<double>(p) / kLinhas - 0.5;
       }
       for (std::int32_t l = 0; l < m; ++l) {
         const auto [conjunto, nc] = familia.linha(l, de_porta);
-        distancias_na_linha(conjunto, nc, -forma.Re, h, j0, nj, &e.amostras[static_cast<std::size_t>(l)], m);
+        distancias_na_linha(conjunto, nc, -forma.Re, h, j0, nj,
+                            &e.amostras[static_cast<std::size_t>(l)], m);
       }
-      double* r = de_porta ? fora.get() : dentro.get();
       for (std::int32_t b = 0; b < nj; ++b) {
         const std::int32_t j = j0 + b;
+        if (com_celulas && !(*com_celulas)[static_cast<std::size_t>(j)]) continue;
         const double* f = &e.amostras[static_cast<std::size_t>(b) * m];
         // Along the lines' normal: a row of cells for vertical lines, a
         // column for horizontal ones.
@@ -357,7 +365,27 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
         }
       }
     });
-  }
+  };
+  passada(false, true, nullptr);
+  passada(true, true, nullptr);
+  // The depth inside the port is read only at the cells in the port (at
+  // distance 0): only the rows and columns that hold one are drawn, and
+  // the rest of the vertical lines' depths set far for the horizontal
+  // ones to keep theirs.
+  std::vector<char> fileira_na_porta(static_cast<std::size_t>(n), 0);
+  std::vector<char> coluna_na_porta(static_cast<std::size_t>(n), 0);
+  for (std::int32_t j = 0; j < n; ++j)
+    for (std::int32_t i = 0; i < n; ++i)
+      if (!(fora[static_cast<std::size_t>(j) * n + i] > 0)) {
+        fileira_na_porta[static_cast<std::size_t>(j)] = 1;
+        coluna_na_porta[static_cast<std::size_t>(i)] = 1;
+      }
+  for (std::int32_t j = 0; j < n; ++j)
+    if (!fileira_na_porta[static_cast<std::size_t>(j)])
+      std::fill(dentro.get() + static_cast<std::size_t>(j) * n,
+                dentro.get() + static_cast<std::size_t>(j + 1) * n, kLonge);
+  passada(false, false, &fileira_na_porta);
+  passada(true, false, &coluna_na_porta);
   mapa.phi.resize(celulas);
   for (std::size_t k = 0; k < celulas; ++k)
     mapa.phi[k] = fora[k] > 0 ? std::sqrt(fora[k]) : -std::sqrt(dentro[k]);
