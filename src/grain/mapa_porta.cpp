@@ -20,7 +20,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -39,25 +41,78 @@ using Intervalos = std::vector<Intervalo>;
 /// finite, so that the envelope's differences stay numbers.
 constexpr double kLonge = 1e30;
 
-/// Runs tarefa(k, rascunho) for k = 0 .. tarefas - 1 over the available
-/// cores, each thread with a scratch of its own (`Rascunho` built once per
-/// thread); the tasks write disjoint parts of their output.
-template <class Rascunho, class F>
-void em_paralelo(std::int32_t tarefas, const F& tarefa) {
-  constexpr int kMaximoThreads = 16;
-  const int threads = std::min({nucleos_disponiveis(), kMaximoThreads, static_cast<int>(tarefas)});
-  std::atomic<std::int32_t> proxima{0};
-  const auto trabalhar = [&] {
-    Rascunho r;
-    for (std::int32_t k; (k = proxima.fetch_add(1, std::memory_order_relaxed)) < tarefas;)
-      tarefa(k, r);
-  };
-  std::vector<std::thread> outras;
-  outras.reserve(static_cast<std::size_t>(threads > 1 ? threads - 1 : 0));
-  for (int t = 1; t < threads; ++t) outras.emplace_back(trabalhar);
-  trabalhar();
-  for (std::thread& t : outras) t.join();
-}
+/// The threads that draw one map and its table: started once (starting a
+/// thread costs tens of microseconds, several milliseconds for a core's
+/// worth on a busy machine) and handed each phase's tasks in turn.
+class Equipe {
+ public:
+  Equipe() {
+    constexpr int kMaximoThreads = 16;
+    const int threads = std::min(nucleos_disponiveis(), kMaximoThreads);
+    for (int t = 1; t < threads; ++t) outras_.emplace_back([this] { esperar_fases(); });
+  }
+  ~Equipe() {
+    {
+      std::lock_guard<std::mutex> trava(trava_);
+      fim_ = true;
+    }
+    inicio_.notify_all();
+    for (std::thread& t : outras_) t.join();
+  }
+  Equipe(const Equipe&) = delete;
+  Equipe& operator=(const Equipe&) = delete;
+
+  /// Runs tarefa(k, rascunho) for k = 0 .. tarefas - 1 on every thread of
+  /// the team and the caller's, each with a scratch of its own (`Rascunho`
+  /// built once per thread and phase), and returns when all are done; the
+  /// tasks write disjoint parts of their output.
+  template <class Rascunho, class F>
+  void executar(std::int32_t tarefas, const F& tarefa) {
+    std::atomic<std::int32_t> proxima{0};
+    const std::function<void()> trabalho = [&] {
+      Rascunho r;
+      for (std::int32_t k; (k = proxima.fetch_add(1, std::memory_order_relaxed)) < tarefas;)
+        tarefa(k, r);
+    };
+    {
+      std::lock_guard<std::mutex> trava(trava_);
+      trabalho_ = &trabalho;
+      ++fase_;
+      ativas_ = static_cast<int>(outras_.size());
+    }
+    inicio_.notify_all();
+    trabalho();
+    std::unique_lock<std::mutex> trava(trava_);
+    fim_fase_.wait(trava, [this] { return ativas_ == 0; });
+    trabalho_ = nullptr;
+  }
+
+ private:
+  void esperar_fases() {
+    std::uint64_t vista = 0;
+    for (;;) {
+      const std::function<void()>* trabalho = nullptr;
+      {
+        std::unique_lock<std::mutex> trava(trava_);
+        inicio_.wait(trava, [&] { return fim_ || fase_ != vista; });
+        if (fim_) return;
+        vista = fase_;
+        trabalho = trabalho_;
+      }
+      (*trabalho)();
+      std::lock_guard<std::mutex> trava(trava_);
+      if (--ativas_ == 0) fim_fase_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> outras_;
+  std::mutex trava_;
+  std::condition_variable inicio_, fim_fase_;
+  const std::function<void()>* trabalho_ = nullptr;  ///< the phase's, alive while it runs
+  std::uint64_t fase_ = 0;
+  int ativas_ = 0;
+  bool fim_ = false;
+};
 
 /// Sorts `a` and unites its overlapping intervals, in place.
 void unir(Intervalos& a) {
@@ -301,9 +356,7 @@ void envelope(RascunhoEnvelope& e, const double* f, std::int32_t m, double* out,
   }
 }
 
-}  // namespace
-
-MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
+MapaPorta mapa_na_equipe(const FormaPorta& forma, std::int32_t n, Equipe& equipe) {
   MapaPorta mapa;
   mapa.n = n;
   mapa.h = 2 * forma.Re / n;
@@ -313,7 +366,7 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
   // Both families' intervals, the port's and the propellant's on each line.
   LinhasFamilia familias[2];
   for (LinhasFamilia& f : familias) f.blocos.resize(static_cast<std::size_t>(blocos_linhas));
-  em_paralelo<RascunhoLinha>(2 * blocos_linhas, [&](std::int32_t k, RascunhoLinha& r) {
+  equipe.executar<RascunhoLinha>(2 * blocos_linhas, [&](std::int32_t k, RascunhoLinha& r) {
     const bool transposta = k >= blocos_linhas;
     const std::int32_t b = transposta ? k - blocos_linhas : k;
     bloco_de_linhas(forma, m, h, transposta, b * kLinhasPorBloco, r,
@@ -331,7 +384,7 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
   const auto passada = [&](bool transposta, bool de_porta, const std::vector<char>* com_celulas) {
     const LinhasFamilia& familia = familias[transposta ? 1 : 0];
     double* r = de_porta ? fora.get() : dentro.get();
-    em_paralelo<RascunhoEnvelope>(blocos_fileiras, [&](std::int32_t k, RascunhoEnvelope& e) {
+    equipe.executar<RascunhoEnvelope>(blocos_fileiras, [&](std::int32_t k, RascunhoEnvelope& e) {
       const std::int32_t j0 = k * kFileirasPorBloco;
       const std::int32_t nj = std::min(kFileirasPorBloco, n - j0);
       if (com_celulas &&
@@ -392,8 +445,6 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
   return mapa;
 }
 
-namespace {
-
 /// Half-width of the hat that spreads each cell over the burnt distances
 /// near its own, in cells. A cell's area is counted as the front passes
 /// through it, not at once: the port area is then smooth, and its
@@ -445,9 +496,7 @@ void chapeu(double base, double d, double w, double passo, std::ptrdiff_t lo, st
   }
 }
 
-}  // namespace
-
-TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
+TabelaPorta tabela_na_equipe(const MapaPorta& mapa, double Re, Equipe& equipe) {
   TabelaPorta t;
   const std::int32_t n = mapa.n;
   const double h = mapa.h;
@@ -468,7 +517,7 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   std::vector<std::int32_t> grupo_hi(grupos, -1);
   const std::int32_t blocos = (n + kFileirasPorBloco - 1) / kFileirasPorBloco;
   std::vector<double> phi_max_bloco(static_cast<std::size_t>(blocos), 0);
-  em_paralelo<SemRascunho>(blocos, [&](std::int32_t b, SemRascunho&) {
+  equipe.executar<SemRascunho>(blocos, [&](std::int32_t b, SemRascunho&) {
     double phi_max = 0;
     for (std::int32_t j = b * kFileirasPorBloco; j < std::min(n, (b + 1) * kFileirasPorBloco); ++j) {
       const double y = -Re + (j + 0.5) * h;
@@ -506,7 +555,7 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   const std::ptrdiff_t linhas = static_cast<std::ptrdiff_t>(m);
   const auto tarefas =
       static_cast<std::int32_t>((linhas + kLinhasTabelaPorTarefa - 1) / kLinhasTabelaPorTarefa);
-  em_paralelo<SemRascunho>(tarefas + 1, [&](std::int32_t tarefa, SemRascunho&) {
+  equipe.executar<SemRascunho>(tarefas + 1, [&](std::int32_t tarefa, SemRascunho&) {
     if (tarefa == 0) {
       double area = 0;
       for (std::size_t k = 0; k < celulas; ++k) {
@@ -544,8 +593,21 @@ TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
   return t;
 }
 
+}  // namespace
+
+MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
+  Equipe equipe;
+  return mapa_na_equipe(forma, n, equipe);
+}
+
+TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
+  Equipe equipe;
+  return tabela_na_equipe(mapa, Re, equipe);
+}
+
 TabelaPorta tabela_da_forma(const FormaPorta& forma, std::int32_t n) {
-  return tabela_da_porta(mapa_da_porta(forma, n), forma.Re);
+  Equipe equipe;
+  return tabela_na_equipe(mapa_na_equipe(forma, n, equipe), forma.Re, equipe);
 }
 
 double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
@@ -583,7 +645,8 @@ double area_na_forma(const FormaPorta& forma, std::int32_t linhas) {
     RascunhoLinha linha;
     Intervalos porta;
   };
-  em_paralelo<Rascunho>(static_cast<std::int32_t>(tarefas), [&](std::int32_t k, Rascunho& r) {
+  Equipe equipe;
+  equipe.executar<Rascunho>(static_cast<std::int32_t>(tarefas), [&](std::int32_t k, Rascunho& r) {
     const std::size_t l0 = static_cast<std::size_t>(k) * kLinhasPorTarefa;
     std::vector<double>& f = faixas[static_cast<std::size_t>(k)];
     for (std::size_t l = l0; l < std::min(lista.size(), l0 + kLinhasPorTarefa); ++l) {
