@@ -22,11 +22,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -49,7 +51,13 @@ class Equipe {
   Equipe() {
     constexpr int kMaximoThreads = 16;
     const int threads = std::min(nucleos_disponiveis(), kMaximoThreads);
-    for (int t = 1; t < threads; ++t) outras_.emplace_back([this] { esperar_fases(); });
+    for (int t = 1; t < threads; ++t) {
+      try {
+        outras_.emplace_back([this] { esperar_fases(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads: the same work and the same bits
+      }
+    }
   }
   ~Equipe() {
     {
@@ -65,14 +73,24 @@ class Equipe {
   /// Runs tarefa(k, rascunho) for k = 0 .. tarefas - 1 on every thread of
   /// the team and the caller's, each with a scratch of its own (`Rascunho`
   /// built once per thread and phase), and returns when all are done; the
-  /// tasks write disjoint parts of their output.
+  /// tasks write disjoint parts of their output. The first exception a
+  /// task throws (std::bad_alloc) ends the phase's other tasks and is
+  /// thrown here once every thread has stopped.
   template <class Rascunho, class F>
   void executar(std::int32_t tarefas, const F& tarefa) {
     std::atomic<std::int32_t> proxima{0};
+    std::exception_ptr erro;
+    std::mutex trava_erro;
     const std::function<void()> trabalho = [&] {
-      Rascunho r;
-      for (std::int32_t k; (k = proxima.fetch_add(1, std::memory_order_relaxed)) < tarefas;)
-        tarefa(k, r);
+      try {
+        Rascunho r;
+        for (std::int32_t k; (k = proxima.fetch_add(1, std::memory_order_relaxed)) < tarefas;)
+          tarefa(k, r);
+      } catch (...) {
+        proxima.store(tarefas, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> trava(trava_erro);
+        if (!erro) erro = std::current_exception();
+      }
     };
     {
       std::lock_guard<std::mutex> trava(trava_);
@@ -82,9 +100,12 @@ class Equipe {
     }
     inicio_.notify_all();
     trabalho();
-    std::unique_lock<std::mutex> trava(trava_);
-    fim_fase_.wait(trava, [this] { return ativas_ == 0; });
-    trabalho_ = nullptr;
+    {
+      std::unique_lock<std::mutex> trava(trava_);
+      fim_fase_.wait(trava, [this] { return ativas_ == 0; });
+      trabalho_ = nullptr;
+    }
+    if (erro) std::rethrow_exception(erro);
   }
 
  private:
