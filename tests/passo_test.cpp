@@ -250,6 +250,24 @@ TEST(Passo, FimDaDespressurizacaoNoLimiar) {
   }
 }
 
+// A burn that ends where the thrust falls to the motor's fraction of its
+// largest (a cone's sliver) ends within h_min of the fall, so that its burn
+// time is the motor's and not a long step's.
+TEST(Passo, FimDaQueimaNoLimiarDeEmpuxo) {
+  const DescricaoMotor m = ler_descricao_motor(motor("conico.ric"));
+  ASSERT_GT(m.limiar_empuxo, 0);
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+  ASSERT_GT(c.linhas_queima, 2u);
+  ASSERT_GT(c.simulacao.grao.Ab, 0);  // not every segment burnt out
+  const double limiar = m.limiar_empuxo * c.simulacao.totais.empuxo_maximo;
+  const LinhaHistorico& a = c.linhas[c.linhas_queima - 2];
+  const LinhaHistorico& b = c.linhas[c.linhas_queima - 1];
+  ASSERT_GT(a.Fd, limiar);
+  ASSERT_LE(b.Fd, limiar);
+  const double fracao = (a.Fd - limiar) / (a.Fd - b.Fd);
+  EXPECT_LE((1 - fracao) * (b.tempo - a.tempo), m.dt / kDivisorPassoMinimo * 1.001);
+}
+
 // The totals and the report from each row's own step: the impulse and the
 // ejected mass the trapezoid's over the rows (from rest at t = 0), the
 // specific impulse from that mass.
