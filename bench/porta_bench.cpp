@@ -113,9 +113,8 @@ DescricaoMotor n2950(bool bates) {
 }
 
 void BM_MotorN2950(benchmark::State& state) {
-  const DescricaoMotor motor = n2950(false);
+  const Motor parametros{.tipo = n2950(false)};
   for (auto _ : state) {
-    Parametros parametros = parametros_do_motor(motor);
     Simulacao s;
     simular_em_memoria(parametros, nullptr, s, {});
     benchmark::DoNotOptimize(s.totais.impulso_total);
@@ -124,12 +123,11 @@ void BM_MotorN2950(benchmark::State& state) {
 BENCHMARK(BM_MotorN2950)->Unit(benchmark::kMillisecond);
 
 void passos_n2950(benchmark::State& state, bool bates) {
-  const DescricaoMotor motor = n2950(bates);
+  const Motor parametros{.tipo = n2950(bates)};
   Saida console = Saida::nula();
   std::int64_t passos = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Parametros parametros = parametros_do_motor(motor);
     Simulacao s;
     preparar_simulacao(parametros, nullptr, s, console);
     state.ResumeTiming();

@@ -43,9 +43,9 @@ void BM_CorridaCompleta(benchmark::State& state) {
   std::int64_t passos = 0;
   std::int64_t tentativas_total = 0;
   for (auto _ : state) {
-    Parametros parametros = motor();
     // Argument 1: the whole-mixture model, whose step must cost the same.
-    if (state.range(0) == 1) parametros.modelo = ModeloCamara::mistura;
+    const Motor parametros = motor_da_entrada(
+        motor(), state.range(0) == 1 ? ModeloCamara::mistura : ModeloCamara::gas);
     Simulacao s;
     preparar_simulacao(parametros, nullptr, s, console);
     Saida historico = Saida::criar(arquivo_temporario());
@@ -97,7 +97,7 @@ void BM_CorridaPorKernel(benchmark::State& state) {
   Saida console = Saida::console();
   std::int64_t passos = 0;
   for (auto _ : state) {
-    Parametros parametros = motor();
+    const Motor parametros = motor_da_entrada(motor());
     Simulacao s;
     preparar_simulacao(parametros, nullptr, s, console);
     simular_queima(parametros, nullptr, s, {}, console);
@@ -133,8 +133,8 @@ void BM_MotorDescrito(benchmark::State& state) {
   const DescricaoMotor motor =
       ler_motor_texto("bench", motor_em_segmentos(static_cast<int>(state.range(0))));
   std::int64_t passos = 0;
+  const Motor parametros{.tipo = motor};
   for (auto _ : state) {
-    Parametros parametros = parametros_do_motor(motor);
     Simulacao s;
     preparar_simulacao(parametros, nullptr, s, console);
     simular_queima(parametros, nullptr, s, {}, console);
@@ -163,10 +163,11 @@ void BM_MotorDescritoArquivo(benchmark::State& state) {
   state.SetLabel(arquivo);
   const DescricaoMotor motor = ler_descricao_motor(std::string(MOTOR_SIM_FONTE "/") + arquivo);
   Simulacao s;
+  Motor parametros{.tipo = motor};
+  DescricaoMotor& fino = std::get<DescricaoMotor>(parametros.tipo);
+  fino.dt /= static_cast<double>(state.range(1));
+  fino.max_passos *= static_cast<std::int32_t>(state.range(1));
   for (auto _ : state) {
-    Parametros parametros = parametros_do_motor(motor);
-    parametros.dt /= static_cast<double>(state.range(1));
-    parametros.max_passos *= static_cast<std::int32_t>(state.range(1));
     s = Simulacao{};
     simular_em_memoria(parametros, nullptr, s, {});
     benchmark::ClobberMemory();
@@ -192,8 +193,8 @@ void BM_MotorErosivo(benchmark::State& state) {
   }
   Simulacao s;
   std::int64_t passos = 0;
+  const Motor parametros{.tipo = motor};
   for (auto _ : state) {
-    Parametros parametros = parametros_do_motor(motor);
     s = Simulacao{};
     simular_em_memoria(parametros, nullptr, s, {});
     passos += s.camara.i;
@@ -214,8 +215,8 @@ void BM_MotorMisto(benchmark::State& state) {
     for (Segmento& g : motor.segmentos) g.propelente = -1;
   Simulacao s;
   std::int64_t passos = 0;
+  const Motor parametros{.tipo = motor};
   for (auto _ : state) {
-    Parametros parametros = parametros_do_motor(motor);
     s = Simulacao{};
     simular_em_memoria(parametros, nullptr, s, {});
     passos += s.camara.i;

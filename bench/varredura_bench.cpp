@@ -29,7 +29,7 @@ const char* const kGrade =
     "n = 0.30:0.34:20\n";
 
 /// Cases per second of the part, on `processos` threads.
-double taxa(const Parametros& base, const Varredura& v, const CasosDaParte& casos,
+double taxa(const Motor& base, const Varredura& v, const CasosDaParte& casos,
             int processos) {
   Saida nada = Saida::criar("/dev/null");
   const auto inicio = std::chrono::steady_clock::now();
@@ -41,7 +41,7 @@ double taxa(const Parametros& base, const Varredura& v, const CasosDaParte& caso
 }
 
 void BM_GradeTodosOsNucleosContraUm(benchmark::State& state) {
-  const Parametros base = motor();
+  const Motor base = motor_da_entrada(motor());
   const Varredura v = ler_varredura("grade", kGrade);
   const int nucleos = nucleos_disponiveis();
   double um = 0, todos = 0;
@@ -60,7 +60,7 @@ void BM_GradeTodosOsNucleosContraUm(benchmark::State& state) {
 BENCHMARK(BM_GradeTodosOsNucleosContraUm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_SimulacoesPorAlvo(benchmark::State& state) {
-  const Parametros base = motor();
+  const Motor base = motor_da_entrada(motor());
   // 20 lengths, each solved for three peaks: 20, 40 and 80 bar.
   const char* const alvos[] = {"alvo p_max = 2e6\ncomprimento = 0.06:0.14:20\n",
                                "alvo p_max = 4e6\ncomprimento = 0.06:0.14:20\n",

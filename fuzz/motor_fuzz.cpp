@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         "m.txt", std::string(reinterpret_cast<const char*>(dados), tamanho), &avisos);
     if (m.segmentos.empty() || m.segmentos.size() > static_cast<std::size_t>(kMaximoSegmentos))
       __builtin_trap();
-    const Parametros p = parametros_do_motor(m);
-    if (!(p.d_garganta > 0) || !(p.d_externo > 0) || p.motor != &m) __builtin_trap();
+    const Motor motor{.tipo = m};
+    if (!(d_garganta(motor) > 0) || !(d_externo_do_motor(motor) > 0)) __builtin_trap();
   } catch (const ErroES& e) {
     // What the file holds reaches the message escaped and cut.
     const std::string linha = e.what();

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         ler_ric_texto("m.ric", std::string(reinterpret_cast<const char*>(dados), tamanho));
     if (m.segmentos.empty() || m.segmentos.size() > static_cast<std::size_t>(kMaximoSegmentos))
       __builtin_trap();
-    const Parametros p = parametros_do_motor(m);
-    if (!(p.d_garganta > 0) || !(p.d_externo > 0) || !(m.bocal.d_saida > 0)) __builtin_trap();
+    const Motor motor{.tipo = m};
+    if (!(d_garganta(motor) > 0) || !(d_externo_do_motor(motor) > 0) || !(m.bocal.d_saida > 0))
+      __builtin_trap();
   } catch (const ErroES& e) {
     const std::string linha = e.what();
     if (linha.find('\n') != std::string::npos || linha.find('\x1b') != std::string::npos ||

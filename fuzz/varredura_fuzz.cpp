@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       }
     }
     if (produto != v.casos) __builtin_trap();
-    const Parametros base{};
-    (void)parametros_do_caso(base, v, 1);
-    (void)parametros_do_caso(base, v, v.casos);
+    const Motor base{};
+    (void)motor_do_caso(base, v, 1);
+    (void)motor_do_caso(base, v, v.casos);
   } catch (const ErroES&) {
   }
   return 0;

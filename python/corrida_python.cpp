@@ -54,8 +54,7 @@ ModeloCamara modelo_de_nome(const std::string& nome) {
 
 CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela) {
   CorridaPython c;
-  c.lidos = motor.parametros;
-  c.descricao = motor.descricao;
+  c.motor = std::move(motor.motor);
   c.tabela = std::move(tabela);
 
   // Read and checked by the run's preparation, whose warnings these are.
@@ -65,27 +64,25 @@ CorridaPython simular_em_memoria(MotorLido motor, std::optional<TabelaPQ> tabela
   // The single run's phases, with no file and no console line: a type 4
   // front writes no frame file here (the animation is made by
   // escrever_em_pasta, which runs the motor again).
-  Parametros p = c.lidos;
-  const TabelaPQ* t = p.tab_pq == 1 && c.tabela ? &*c.tabela : nullptr;
+  const TabelaPQ* t = com_tabela(c.motor) && c.tabela ? &*c.tabela : nullptr;
   Simulacao s;
-  if (c.descricao) {
-    c.historico.nomes_motor = colunas_do_motor(*c.descricao);
-    c.historico.motor.assign(c.historico.nomes_motor.size(), {});
-  }
+  c.historico.nomes_motor = conforme_motor(
+      c.motor, [](const MotorEspecificado&) { return std::vector<ColunaMotor>{}; },
+      [](const DescricaoMotor& d) { return colunas_do_motor(d); });
+  c.historico.motor.assign(c.historico.nomes_motor.size(), {});
   DestinoColunas destino(c.historico);
   DestinoLinhas* const destinos[] = {&destino};
-  simular_em_memoria(p, t, s, destinos);
-  c.finais = p;
+  simular_em_memoria(c.motor, t, s, destinos);
   c.totais = s.totais;
   c.fim = s.fim;
   // The figures of the report and of the thrust curve, by the program's own
   // computations: the curve is the rows' (t, F), as the .eng takes it.
-  c.figuras = figuras_resultados(c.finais, c.totais);
+  c.figuras = figuras_resultados(c.motor, c.totais);
   const std::vector<double>& tempo = c.historico.reais[0];
   const std::vector<double>& empuxo = c.historico.reais[1];
   c.nfpa = estatisticas_empuxo(tempo.data(), empuxo.data(), tempo.size());
   c.designacao = designacao_motor(c.nfpa.impulso_total, c.nfpa.empuxo_medio);
-  avisos_da_simulacao(c.finais, c.totais, c.fim, avisos);
+  avisos_da_simulacao(c.motor, c.totais, c.fim, avisos);
   c.avisos = std::move(avisos.linhas);
   return c;
 }
@@ -116,9 +113,9 @@ std::vector<std::string> escrever_em_pasta(const CorridaPython& c, const std::st
                  std::string("a pasta nao pode ser usada: ") + std::strerror(erro));
   const PastaCorrida onde{pasta};
   criar_pasta(pasta + "/output");
-  if (c.lidos.grao == 4) criar_pasta(pasta + "/temp");
+  if (tipo_de_grao(c.motor) == 4) criar_pasta(pasta + "/temp");
   Saida console = Saida::nula();
-  escrever_corrida(c.lidos, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos,
+  escrever_corrida(c.motor, c.tabela ? &*c.tabela : nullptr, exportacao, plotar, console, avisos,
                    onde);
   return avisos.linhas;
 }

@@ -35,12 +35,8 @@ struct ColunasHistorico {
 
 /// A motor simulated in memory.
 struct CorridaPython {
-  Parametros lidos;                ///< as given, with the model: what a write runs again
-  /// The described motor lidos.motor points into, when there is one.
-  std::shared_ptr<const DescricaoMotor> descricao;
+  Motor motor;                     ///< as given, with the model: what a write runs again
   std::optional<TabelaPQ> tabela;  ///< when tab_pq is 1
-  /// As the run ends: a and n of the last table lookup, as the report shows them.
-  Parametros finais;
   TotaisSimulacao totais;
   FimQueima fim = FimQueima::sem_passos;
   ColunasHistorico historico;

@@ -176,8 +176,8 @@ void exigir_arquivo(const std::string& caminho) {
                  std::string("nao foi possivel abrir o arquivo: ") + std::strerror(ENOENT));
 }
 
-MotorLido ler_motor(py::handle objeto) {
-  MotorLido m;
+EntradaLida ler_motor(py::handle objeto) {
+  EntradaLida m;
   std::string caminho;
   if (PyDict_Check(objeto.ptr())) {
     m.parametros = parametros_de_dict(py::reinterpret_borrow<py::dict>(objeto));
@@ -211,7 +211,34 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
   return t;
 }
 
-py::dict dict_de_parametros(const Parametros& p) {
+py::dict dict_de_parametros(const Motor& motor) {
+  return conforme_motor(
+      motor, [](const MotorEspecificado& m) { return dict_de_parametros(m); },
+      [&](const DescricaoMotor& m) {
+        ValoresEntrada v;
+        v.titulo = m.titulo;
+        v.d_garganta = m.bocal.d_garganta;
+        v.d_externo = d_externo_do_motor(motor);
+        v.d_alma = m.segmentos.empty() ? 0 : m.segmentos.front().d_alma;
+        v.comprimento = comprimento_do_motor(motor);
+        v.rho_p = m.propelente.rho;
+        v.a = m.propelente.a;
+        v.n = m.propelente.n;
+        v.p_atm = m.p_atm;
+        v.dt = m.dt;
+        v.max_passos = m.max_passos;
+        v.max_iter = m.max_iter;
+        v.tol = m.tol;
+        v.relax = m.relax;
+        v.ho = m.ho;
+        v.Cd = m.bocal.Cd;
+        v.Et = m.propelente.embutido >= 0 ? m.propelente.Et : 1;
+        v.prop = m.propelente.embutido;
+        return dict_de_parametros(v);
+      });
+}
+
+py::dict dict_de_parametros(const ValoresEntrada& p) {
   py::dict d;
   std::string titulo = p.titulo;
   titulo.erase(titulo.find_last_not_of(' ') + 1);

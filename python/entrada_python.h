@@ -18,18 +18,22 @@
 
 namespace py = pybind11;
 
-/// A motor read from Python, with the warnings the program would print about
-/// reading it (a decimal comma: only for a file).
-struct MotorLido {
+/// entrada.txt's values read from Python, with the warnings the program
+/// would print about reading them (a decimal comma: only for a file).
+struct EntradaLida {
   Parametros parametros;
   /// The folder that tabela_pq.txt is read from when the motor needs it and
   /// no table is given: beside the entrada.txt read, or "." for a dict, as
   /// the program reads it from its working directory.
   std::string pasta;
   Avisos avisos;
-  /// A described motor (a motor file or a .ric): parametros.motor points
-  /// into it, so whoever keeps the parameters keeps this too.
-  std::shared_ptr<const DescricaoMotor> descricao;
+};
+
+/// A motor read and checked for a simulation, with the warnings of reading
+/// and checking it.
+struct MotorLido {
+  Motor motor;
+  Avisos avisos;
 };
 
 /// A dict, or a str, bytes or os.PathLike naming an entrada.txt. A dict must
@@ -38,7 +42,7 @@ struct MotorLido {
 /// finite int or float, the integers as int within 32 bits; anything else
 /// is a ValueError. A file's failures, and a title that cannot name a file,
 /// are ErroES with the program's messages.
-MotorLido ler_motor(py::handle objeto);
+EntradaLida ler_motor(py::handle objeto);
 
 /// The table when `necessaria` (the motor, or a case of a sweep, has tab_pq
 /// 1): `tabela` as a path or rows of (p, n, a), or, when it is None,
@@ -49,7 +53,12 @@ std::optional<TabelaPQ> ler_tabela_se(bool necessaria, const std::string& pasta,
 /// The 22 values as a dict, in the order of the file: the title without its
 /// trailing blanks (ler_motor pads it back to the same bytes), decoded as
 /// ISO 8859-1.
-py::dict dict_de_parametros(const Parametros& parametros);
+py::dict dict_de_parametros(const ValoresEntrada& valores);
+/// The same of the motor a run burns: for a described motor the values of
+/// entrada.txt it has (the throat, the widest segment, the first core, the
+/// stack's length, grain 0, its propellant's density and, built-in, a, n,
+/// Et and number, -1 for the user's; the numerics, Cd).
+py::dict dict_de_parametros(const Motor& motor);
 
 /// The folder of a file's path: "." for a bare name.
 std::string pasta_de(const std::string& caminho);

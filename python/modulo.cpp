@@ -57,7 +57,7 @@ py::array_t<T> em_array(std::vector<T>&& valores) {
   return py::array_t<T>(static_cast<py::ssize_t>(dono->size()), dono->data(), capsula);
 }
 
-py::str titulo_python(const Parametros& p) {
+py::str titulo_python(const Motor& p) {
   const std::string t = titulo_aparado(p);
   return py::reinterpret_steal<py::str>(
       PyUnicode_DecodeLatin1(t.data(), static_cast<Py_ssize_t>(t.size()), nullptr));
@@ -124,8 +124,7 @@ Resultado* simular(py::handle parametros, py::handle tabela, const std::string& 
   Avisos avisos;
   CorridaPreparada preparada = preparar_corrida(pedido, avisos);
   MotorLido motor;
-  motor.parametros = preparada.parametros;
-  motor.descricao = preparada.motor;
+  motor.motor = std::move(preparada.motor);
   motor.avisos = std::move(avisos);
   return resultado_de(std::move(motor), std::move(preparada.tabela));
 }
@@ -244,7 +243,7 @@ py::array_t<double> curva_empuxo(const Resultado& r) {
 
 std::string repr(const Resultado& r) {
   const CorridaPython& c = r.corrida;
-  return "<motor_sim.Resultado " + py::repr(titulo_python(c.lidos)).cast<std::string>() + ": " +
+  return "<motor_sim.Resultado " + py::repr(titulo_python(c.motor)).cast<std::string>() + ": " +
          std::to_string(py::len(r.historico["i"])) + " passos, " + c.designacao + ", " +
          texto_fim(c.fim) + ", " + std::to_string(c.avisos.size()) + " aviso(s)>";
 }
@@ -357,11 +356,11 @@ PYBIND11_MODULE(motor_sim, m) {
                         "Um motor simulado em memoria: o historico, as figuras do relatorio e "
                         "da curva de empuxo, os avisos.")
       .def_property_readonly("titulo",
-                             [](const Resultado& r) { return titulo_python(r.corrida.lidos); })
+                             [](const Resultado& r) { return titulo_python(r.corrida.motor); })
       .def_property_readonly("parametros",
-                             [](const Resultado& r) { return dict_de_parametros(r.corrida.lidos); })
+                             [](const Resultado& r) { return dict_de_parametros(r.corrida.motor); })
       .def_property_readonly("modelo",
-                             [](const Resultado& r) { return nome_modelo(r.corrida.lidos.modelo); })
+                             [](const Resultado& r) { return nome_modelo(r.corrida.motor.modelo); })
       .def_readonly("historico", &Resultado::historico,
                     "As colunas do --csv (mesmos nomes e unidades) como arrays numpy.")
       .def("__getitem__", [](const Resultado& r, py::handle nome) { return r.historico[nome]; })

@@ -387,10 +387,7 @@ void registrar_motor(py::module_& m, py::object (*simular)(MotorLido)) {
           [simular](const DescricaoMotor& d, const std::string& modelo) {
             verificar_motor(d);
             MotorLido lido;
-            lido.descricao = std::make_shared<const DescricaoMotor>(d);
-            lido.parametros = parametros_do_motor(*lido.descricao);
-            lido.parametros.modelo = modelo_de_nome(modelo);
-            lido.pasta = ".";
+            lido.motor = Motor{.tipo = d, .modelo = modelo_de_nome(modelo)};
             return simular(std::move(lido));
           },
           py::arg("modelo") = "gas", "Simula o motor como simular(motor=...) um arquivo de motor.")

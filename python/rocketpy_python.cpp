@@ -5,12 +5,17 @@
 #include "input/motor.h"
 
 py::dict argumentos_rocketpy(const CorridaPython& c, const py::array_t<double>& curva) {
-  const Parametros& p = c.lidos;
-  double d_externo = p.d_externo, d_alma = p.d_alma, comprimento = p.comprimento;
+  double d_externo = 0, d_alma = 0, comprimento = 0;
   int graos = 1;
   double d_saida = 0;
-  if (c.descricao) {
-    const DescricaoMotor& m = *c.descricao;
+  const auto especificado = [&](const MotorEspecificado& p) {
+    d_externo = p.d_externo;
+    d_alma = p.d_alma;
+    comprimento = p.comprimento;
+    // The solid cylinders of entrada.txt.
+    if (p.grao == 1 || p.grao == 4 || p.grao == 5) d_alma = 0;
+  };
+  const auto descrito = [&](const DescricaoMotor& m) {
     if (m.segmentos.empty()) throw py::value_error("rocketpy: o motor nao tem segmentos");
     const Segmento& s0 = m.segmentos[0];
     for (std::size_t i = 1; i < m.segmentos.size(); ++i) {
@@ -29,16 +34,15 @@ py::dict argumentos_rocketpy(const CorridaPython& c, const py::array_t<double>& 
     comprimento = s0.comprimento;
     graos = static_cast<int>(m.segmentos.size());
     d_saida = m.bocal.d_saida;
-  } else if (p.grao == 1 || p.grao == 4 || p.grao == 5) {
-    // The solid cylinders of entrada.txt.
-    d_alma = 0;
-  }
+  };
+  conforme_motor(c.motor, especificado, descrito);
+  const double garganta = d_garganta(c.motor);
   const double altura = comprimento * graos;
   py::dict d;
   d["thrust_source"] = curva;
   d["burn_time"] = curva.at(curva.shape(0) - 1, 0);
   d["grain_number"] = graos;
-  d["grain_density"] = p.rho_p;
+  d["grain_density"] = massa_especifica_do_motor(c.motor);
   d["grain_outer_radius"] = d_externo / 2;
   d["grain_initial_inner_radius"] = d_alma / 2;
   d["grain_initial_height"] = comprimento;
@@ -48,9 +52,9 @@ py::dict argumentos_rocketpy(const CorridaPython& c, const py::array_t<double>& 
   d["nozzle_position"] = 0.0;
   d["grains_center_of_mass_position"] = altura / 2;
   d["coordinate_system_orientation"] = "nozzle_to_combustion_chamber";
-  d["throat_radius"] = p.d_garganta / 2;
+  d["throat_radius"] = garganta / 2;
   // Without an exit the flow expands ideally to p_atm; the exit is then
   // taken as the throat, the smallest a nozzle can be.
-  d["nozzle_radius"] = (d_saida > 0 ? d_saida : p.d_garganta) / 2;
+  d["nozzle_radius"] = (d_saida > 0 ? d_saida : garganta) / 2;
   return d;
 }

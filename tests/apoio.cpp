@@ -263,8 +263,23 @@ std::vector<std::string> motor_knsu_tubular() {
 
 CorridaEmMemoria correr_em_memoria(const Parametros& parametros, const TabelaPQ* tabela,
                                    DestinosLinhas outros, Saida* console) {
+  return correr_em_memoria(motor_da_entrada(parametros), tabela, outros, console);
+}
+
+CorridaEmMemoria correr_em_memoria(const MotorEspecificado& motor, const TabelaPQ* tabela,
+                                   DestinosLinhas outros, Saida* console) {
+  return correr_em_memoria(Motor{.tipo = motor}, tabela, outros, console);
+}
+
+CorridaEmMemoria correr_em_memoria(const DescricaoMotor& motor, const TabelaPQ* tabela,
+                                   DestinosLinhas outros, Saida* console) {
+  return correr_em_memoria(Motor{.tipo = motor}, tabela, outros, console);
+}
+
+CorridaEmMemoria correr_em_memoria(const Motor& motor, const TabelaPQ* tabela,
+                                   DestinosLinhas outros, Saida* console) {
   CorridaEmMemoria c;
-  c.parametros = parametros;
+  c.motor = motor;
   Saida nula = Saida::nula();
   Saida& saida = console ? *console : nula;
   ColetaLinhas coleta;
@@ -272,12 +287,11 @@ CorridaEmMemoria correr_em_memoria(const Parametros& parametros, const TabelaPQ*
   destinos.adicionar(coleta);
   for (DestinoLinhas* d : outros) destinos.adicionar(*d);
 
-  preparar_simulacao(c.parametros, tabela, c.simulacao, saida);
-  simular_queima(c.parametros, tabela, c.simulacao, destinos, saida);
+  preparar_simulacao(c.motor, tabela, c.simulacao, saida);
+  simular_queima(c.motor, tabela, c.simulacao, destinos, saida);
   c.linhas_queima = coleta.linhas.size();
-  c.despressurizou = havera_despressurizacao(c.parametros, c.simulacao);
-  if (c.despressurizou)
-    simular_despressurizacao(c.parametros, tabela, c.simulacao, destinos);
+  c.despressurizou = havera_despressurizacao(c.motor, c.simulacao);
+  if (c.despressurizou) simular_despressurizacao(c.motor, tabela, c.simulacao, destinos);
   c.linhas = std::move(coleta.linhas);
   return c;
 }
@@ -286,6 +300,22 @@ Parametros parametros_knsu_tubular() {
   DiretorioTemporario d;
   escrever_arquivo(d / "entrada.txt", entrada(motor_knsu_tubular()));
   return ler_parametros((d / "entrada.txt").string());
+}
+
+Motor motor(const Parametros& parametros, ModeloCamara modelo) {
+  return motor_da_entrada(parametros, modelo);
+}
+
+Motor motor(const MotorEspecificado& m, ModeloCamara modelo) {
+  return Motor{.tipo = m, .modelo = modelo};
+}
+
+Motor motor(const DescricaoMotor& m, ModeloCamara modelo) {
+  return Motor{.tipo = m, .modelo = modelo};
+}
+
+MotorEspecificado especificado_knsu_tubular() {
+  return motor_especificado(parametros_knsu_tubular());
 }
 
 std::vector<std::string> exemplos() {

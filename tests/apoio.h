@@ -148,6 +148,14 @@ enum Valor : std::size_t {
 std::vector<std::string> motor_knsu_tubular();
 /// The same motor as ler_parametros reads it from those values.
 Parametros parametros_knsu_tubular();
+/// The motor a run builds from them (motor_especificado).
+MotorEspecificado especificado_knsu_tubular();
+
+/// The motor a run burns from these: entrada.txt's values (its record as
+/// read, or the motor built from it), or a described motor, under `modelo`.
+Motor motor(const Parametros& parametros, ModeloCamara modelo = ModeloCamara::gas);
+Motor motor(const MotorEspecificado& motor, ModeloCamara modelo = ModeloCamara::gas);
+Motor motor(const DescricaoMotor& motor, ModeloCamara modelo = ModeloCamara::gas);
 
 /// Keeps every row it is handed, as the loop computed it.
 struct ColetaLinhas final : DestinoLinhas {
@@ -159,17 +167,27 @@ struct ColetaLinhas final : DestinoLinhas {
 /// (preparar_simulacao, the burn phase, the tail-off when it follows), with
 /// every row kept as the loop computed it, before any rounding to a file.
 struct CorridaEmMemoria {
-  Parametros parametros;          ///< as they end: a and n of the last lookup
+  Motor motor;                    ///< the motor run, as given
   Simulacao simulacao;            ///< the grain, the chamber, the totals, how the burn ended
   std::size_t linhas_queima = 0;  ///< burning rows; the rest are tail-off rows
   bool despressurizou = false;
   std::vector<LinhaHistorico> linhas;
 };
 
-/// Runs `parametros` so; `tabela` is null unless tab_pq is 1. Every row also
+/// Runs `motor` so; `tabela` is null unless tab_pq is 1. Every row also
 /// goes to `outros` (a history file, say), after it is kept. The console
 /// lines go to `console`, or nowhere.
+CorridaEmMemoria correr_em_memoria(const Motor& motor, const TabelaPQ* tabela = nullptr,
+                                   DestinosLinhas outros = {}, Saida* console = nullptr);
+/// The motor of entrada.txt from its record (the gas model, the fixed
+/// step), or of those values, or a described motor, run so.
 CorridaEmMemoria correr_em_memoria(const Parametros& parametros,
+                                   const TabelaPQ* tabela = nullptr,
+                                   DestinosLinhas outros = {}, Saida* console = nullptr);
+CorridaEmMemoria correr_em_memoria(const MotorEspecificado& motor,
+                                   const TabelaPQ* tabela = nullptr,
+                                   DestinosLinhas outros = {}, Saida* console = nullptr);
+CorridaEmMemoria correr_em_memoria(const DescricaoMotor& motor,
                                    const TabelaPQ* tabela = nullptr,
                                    DestinosLinhas outros = {}, Saida* console = nullptr);
 

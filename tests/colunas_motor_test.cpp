@@ -52,7 +52,7 @@ TEST(ColunasDoMotor, FluxoEDistanciaDeCadaSegmento) {
   const DescricaoMotor m = ler_motor_texto("pilha.txt", kPilha);
   Guardadas g;
   DestinoLinhas* lista[] = {&g};
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m), nullptr, lista);
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m, nullptr, lista);
   const std::vector<ColunaMotor> nomes = colunas_do_motor(m);
   ASSERT_EQ(nomes.size(), 7u);
   EXPECT_EQ(nomes[0].nome, "d_garganta_mm");
@@ -106,7 +106,7 @@ TEST(ColunasDoMotor, GargantaDaEscoriaComoOKnDoPasso) {
   m.limiar_teia = 0;  // every segment burns to its end, as geometria_segmento
   Guardadas g;
   DestinoLinhas* lista[] = {&g};
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m), nullptr, lista);
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m, nullptr, lista);
   ASSERT_GT(c.linhas_queima, 10u);
   EXPECT_EQ(g.motor[0][0], m.bocal.d_garganta);
   double menor = m.bocal.d_garganta;
@@ -136,7 +136,7 @@ TEST(ColunasDoMotor, ErosivasDeCadaSegmento) {
     Guardadas g;
     DestinoLinhas* lista[] = {&g};
     const apoio::CorridaEmMemoria c =
-        apoio::correr_em_memoria(parametros_do_motor(m), nullptr, lista);
+        apoio::correr_em_memoria(m, nullptr, lista);
     const TotaisSimulacao& t = c.simulacao.totais;
     ASSERT_EQ(t.fluxo_maximo_segmentos.size(), 2u);
     std::vector<double> fluxo(2, 0), fator(2, 1);
@@ -173,7 +173,7 @@ TEST(ColunasDoMotor, CadaGrupoDeUmMotorMisto) {
       (apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt").string());
   Guardadas g;
   DestinoLinhas* lista[] = {&g};
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m), nullptr, lista);
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m, nullptr, lista);
   ASSERT_EQ(colunas_do_motor(m).size(), 9u);
   bool diferentes = false;
   for (std::size_t j = 0; j < c.linhas_queima; ++j) {

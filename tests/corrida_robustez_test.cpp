@@ -444,7 +444,7 @@ TEST(AvisosDaSimulacao, DosContadoresEDasFiguras) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Avisos avisos;
-    avisos_da_simulacao(p, c.totais, c.fim, avisos);
+    avisos_da_simulacao(apoio::motor(p), c.totais, c.fim, avisos);
     EXPECT_EQ(avisos.linhas, c.linhas);
   }
 
@@ -453,7 +453,7 @@ TEST(AvisosDaSimulacao, DosContadoresEDasFiguras) {
   Parametros fora = p;
   fora.grao = 9;
   Avisos avisos;
-  avisos_da_simulacao(fora, base, FimQueima::queimou, avisos);
+  avisos_da_simulacao(apoio::motor(fora), base, FimQueima::queimou, avisos);
   EXPECT_EQ(avisos.linhas,
             std::vector<std::string>{
                 "o relatorio traz valores que nao sao numeros finitos: Impulso especifico, "

@@ -161,7 +161,7 @@ Despressurizacao despressurizar(const Parametros& entrada) {
   Parametros p = entrada;
   Saida console = Saida::nula();
   Simulacao s;
-  preparar_simulacao(p, nullptr, s, console);
+  preparar_simulacao(apoio::motor(p), nullptr, s, console);
   s.grao.Vc_ant = 3e-4;
   s.camara.i = 100;
   s.camara.p = 3e6;
@@ -170,7 +170,7 @@ Despressurizacao despressurizar(const Parametros& entrada) {
   d.V_t = s.grao.Vc_ant;
   apoio::ColetaLinhas coleta;
   DestinoLinhas* const destinos[] = {&coleta};
-  simular_despressurizacao(p, nullptr, s, destinos);
+  simular_despressurizacao(apoio::motor(p), nullptr, s, destinos);
   d.camara = s.camara;
   d.totais = s.totais;
   d.linhas = std::move(coleta.linhas);

@@ -59,7 +59,7 @@ TEST(Erosao, LenoirRobillardResolveARelacao) {
 }
 
 apoio::CorridaEmMemoria correr(const DescricaoMotor& m) {
-  return apoio::correr_em_memoria(parametros_do_motor(m));
+  return apoio::correr_em_memoria(m);
 }
 
 TEST(Erosao, FatiasNumaSoTaxaDaoACorridaSemFatias) {
@@ -256,9 +256,9 @@ TEST(Erosao, VarreduraDasFatias) {
   EXPECT_EQ(sem.find("erosao"), std::string::npos);
   base.erosao.modelo = ModeloErosao::mukunda_paul;
   const Varredura v = ler_varredura("v.txt", "fatias = 1 40\n");
-  const Parametros p_base = parametros_do_motor(base);
-  EXPECT_EQ(motor_do_caso(p_base, v, 1).descricao->erosao.fatias, 1);
-  EXPECT_EQ(motor_do_caso(p_base, v, 2).descricao->erosao.fatias, 40);
+  const Motor m_base = apoio::motor(base);
+  EXPECT_EQ(std::get<DescricaoMotor>(motor_do_caso(m_base, v, 1).tipo).erosao.fatias, 1);
+  EXPECT_EQ(std::get<DescricaoMotor>(motor_do_caso(m_base, v, 2).tipo).erosao.fatias, 40);
   EXPECT_NE(identidade_motor(base, ModeloCamara::gas).find("erosao"), std::string::npos);
 
   apoio::DiretorioTemporario d;

@@ -139,11 +139,12 @@ TEST(FilaLinhas, FalhaDoLacoDeixaEscritasAsLinhasJaEntregues) {
 
 // The grains whose loop prints or writes frames keep their rows in the loop.
 TEST(FilaLinhas, SoOsGraosQueNadaEscrevemNoLaco) {
-  Parametros p;
+  MotorEspecificado p;
   for (std::int32_t g = 0; g <= 7; ++g) {
     p.grao = g;
-    EXPECT_EQ(linhas_em_fila_servem(p), g != 4 && g != 6) << "grao " << g;
+    EXPECT_EQ(linhas_em_fila_servem(Motor{.tipo = p}), g != 4 && g != 6) << "grao " << g;
   }
+  EXPECT_TRUE(linhas_em_fila_servem(Motor{.tipo = DescricaoMotor{}}));
 }
 
 }  // namespace

@@ -95,11 +95,9 @@ TEST(FrentePassagemUnica, IgualAsQuatroVarreduras) {
     g.frente.assign(static_cast<std::size_t>(c.N), c.Ri);
     Referencia r;
     r.f = g.frente;
-    Parametros p;
-    p.grao = 4;
     for (std::int32_t i = 1; i <= c.passos; ++i) {
       const double ds = c.ds(i);
-      const AvancoGrao a = avancar_frente(g, p, i, ds);
+      const AvancoGrao a = avancar_frente(g, i, ds);
       avancar_referencia(r, c.Re, g.delta_grao, i, ds);
       ASSERT_EQ(g.k_queimada, r.k_queimada) << "step " << i;
       ASSERT_TRUE(mesmos_bits(g.Ab, r.Ab)) << "step " << i << ": " << g.Ab << " " << r.Ab;

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.141592653589793;
 
-Parametros parametros(double d_externo, double d_alma, double comprimento, double taxa,
+MotorEspecificado parametros(double d_externo, double d_alma, double comprimento, double taxa,
                       double dt, std::int32_t freq = 0) {
-  Parametros p;
+  MotorEspecificado p;
   p.grao = 4;
   p.d_garganta = 0.01;
   p.d_externo = d_externo;
@@ -52,7 +52,7 @@ class Frente : public ::testing::Test {
     console_->fechar();
     return apoio::ler_arquivo(dir_ / "console.txt");
   }
-  EstadoGrao preparar(const Parametros& p) {
+  EstadoGrao preparar(const MotorEspecificado& p) {
     EstadoGrao g;
     preparar_grao(p, g, console());
     return g;
@@ -64,7 +64,7 @@ class Frente : public ::testing::Test {
 
 TEST_F(Frente, NoveCelulasDeUmNono) {
   // 1 / 0.5 / 0.25 is exactly 8: N = 9.
-  Parametros p = parametros(1.0, 0.2, 1.0, 0.5, 0.25);
+  MotorEspecificado p = parametros(1.0, 0.2, 1.0, 0.5, 0.25);
   EstadoGrao g = preparar(p);
   EXPECT_EQ(g.ativacao, 9);
   EXPECT_EQ(g.delta_grao, 1.0 / 9);
@@ -107,7 +107,7 @@ TEST_F(Frente, QuocienteForaDoAlcanceNaoTemCelulas) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Saida console = Saida::criar("caso.txt");
-    Parametros p = parametros(1.0, 0.2, c.comprimento, c.taxa, c.dt, 1);
+    MotorEspecificado p = parametros(1.0, 0.2, c.comprimento, c.taxa, c.dt, 1);
     EstadoGrao g;
     preparar_grao(p, g, console);
     console.fechar();
@@ -129,7 +129,7 @@ TEST_F(Frente, SemMemoriaParaAsCelulas) {
   // on a machine of less than 32 GiB.
   if (sizeof(void*) > 4 && memoria_fisica() / 2 >= (std::uint64_t{16} << 30))
     GTEST_SKIP() << "this machine could hold the cells";
-  Parametros p = parametros(1.0, 0.2, 2147483646.0, 1.0, 1.0);  // N = 2147483647
+  MotorEspecificado p = parametros(1.0, 0.2, 2147483646.0, 1.0, 1.0);  // N = 2147483647
   EstadoGrao g;
   try {
     preparar_grao(p, g, console());
@@ -145,7 +145,7 @@ TEST_F(Frente, SemMemoriaParaAsCelulas) {
 
 TEST_F(Frente, PrimeirosPassosSoAsCelulasAcesas) {
   const double Ri = 0.1, ds = 0.01;
-  Parametros p = parametros(1.0, 2 * Ri, 1.0, 0.5, 0.25);  // N = 9
+  MotorEspecificado p = parametros(1.0, 2 * Ri, 1.0, 0.5, 0.25);  // N = 9
   EstadoGrao g = preparar(p);
   const double d = g.delta_grao;
 
@@ -179,7 +179,7 @@ TEST_F(Frente, UmaCelula) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Parametros p = parametros(2 * c.Re, 0.2, 1.0, 1.0, 2.0);  // q = 0.5: N = 1
+    MotorEspecificado p = parametros(2 * c.Re, 0.2, 1.0, 1.0, 2.0);  // q = 0.5: N = 1
     EstadoGrao g = preparar(p);
     ASSERT_EQ(g.ativacao, 1);
     EXPECT_EQ(g.delta_grao, 1.0);
@@ -210,7 +210,7 @@ TEST_F(Frente, PassoEsgotadoNaoEscreveQuadro) {
     SCOPED_TRACE(c.freq);
     fs::remove_all(dir_ / "temp");
     fs::create_directory(dir_ / "temp");
-    Parametros p = parametros(2.0, 0.2, 1.0, 1.0, 2.0, c.freq);  // N = 1
+    MotorEspecificado p = parametros(2.0, 0.2, 1.0, 1.0, 2.0, c.freq);  // N = 1
     EstadoGrao g = preparar(p);
     ASSERT_EQ(avancar_grao(g, p, 1, 0.05), AvancoGrao::queimando);
     ASSERT_EQ(avancar_grao(g, p, 2, 0.05), AvancoGrao::frente_esgotada);
@@ -222,7 +222,7 @@ TEST_F(Frente, PassoEsgotadoNaoEscreveQuadro) {
 
 TEST_F(Frente, VariasCelulasQueimamNoMesmoPasso) {
   const double Ri = 0.1, Re = 0.5;
-  Parametros p = parametros(2 * Re, 2 * Ri, 1.0, 0.5, 0.25);  // N = 9, dt 0.25
+  MotorEspecificado p = parametros(2 * Re, 2 * Ri, 1.0, 0.5, 0.25);  // N = 9, dt 0.25
   EstadoGrao g = preparar(p);
   const double d = g.delta_grao;
   for (std::int32_t i = 1; i <= 4; ++i) avancar_grao(g, p, i, 0.01 / p.dt);
@@ -243,7 +243,7 @@ TEST_F(Frente, VariasCelulasQueimamNoMesmoPasso) {
 
 TEST_F(Frente, SemIntervaloDepoisDaPenultimaCelula) {
   const double Ri = 0.1, Re = 0.5;
-  Parametros p = parametros(2 * Re, 2 * Ri, 1.0, 1.0, 0.5);  // q = 2: N = 3
+  MotorEspecificado p = parametros(2 * Re, 2 * Ri, 1.0, 1.0, 0.5);  // q = 2: N = 3
   EstadoGrao g = preparar(p);
   ASSERT_EQ(g.ativacao, 3);
   const double d = g.delta_grao;
@@ -265,7 +265,7 @@ TEST_F(Frente, SemIntervaloDepoisDaPenultimaCelula) {
 }
 
 TEST_F(Frente, AlmaMaisEspessaQueOComprimentoTerminaPorX) {
-  Parametros p = parametros(4.0, 0.2, 0.1, 1.0, 0.02);  // q = 5: N = 6
+  MotorEspecificado p = parametros(4.0, 0.2, 0.1, 1.0, 0.02);  // q = 5: N = 6
   EstadoGrao g = preparar(p);
   std::int32_t i = 0;
   do {
@@ -280,7 +280,7 @@ TEST_F(Frente, AlmaMaisEspessaQueOComprimentoTerminaPorX) {
 
 TEST_F(Frente, QuadrosACadaFreqPassos) {
   // N = 5, delta_grao = 0.2, Ri = 0.125, ds = 0.125: every value exact.
-  Parametros p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 3);
+  MotorEspecificado p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 3);
   EstadoGrao g = preparar(p);
   ASSERT_EQ(g.ativacao, 5);
   for (std::int32_t i = 1; i <= 10; ++i) {
@@ -309,7 +309,7 @@ TEST_F(Frente, QuadrosACadaFreqPassos) {
 }
 
 TEST_F(Frente, FreqZeroNaoEscreveQuadros) {
-  Parametros p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 0);
+  MotorEspecificado p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 0);
   EstadoGrao g = preparar(p);
   for (std::int32_t i = 1; i <= 6; ++i) avancar_grao(g, p, i, 0.1);
   EXPECT_EQ(g.n_quadros, 0);
@@ -318,7 +318,7 @@ TEST_F(Frente, FreqZeroNaoEscreveQuadros) {
 
 TEST_F(Frente, SemDiretorioDeQuadrosParaOCalculo) {
   fs::remove(dir_ / "temp");
-  Parametros p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 1);
+  MotorEspecificado p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, 1);
   EstadoGrao g = preparar(p);
   try {
     avancar_grao(g, p, 1, 0.1);
@@ -331,7 +331,7 @@ TEST_F(Frente, SemDiretorioDeQuadrosParaOCalculo) {
 
 TEST_F(Frente, PassoNoLimiteDe32Bits) {
   constexpr std::int32_t kMaximo = std::numeric_limits<std::int32_t>::max();
-  Parametros p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, kMaximo);  // N = 5
+  MotorEspecificado p = parametros(2.0, 0.25, 1.0, 1.0, 0.25, kMaximo);  // N = 5
   EstadoGrao g = preparar(p);
   for (std::int32_t i = 1; i <= 5; ++i) avancar_grao(g, p, i, 0.01);
   EXPECT_EQ(avancar_grao(g, p, kMaximo, 0.01), AvancoGrao::queimando);

@@ -14,9 +14,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-Parametros parametros(std::int32_t tipo, double d_externo, double d_alma, double comprimento,
+MotorEspecificado parametros(std::int32_t tipo, double d_externo, double d_alma, double comprimento,
                       double dt = 1.0) {
-  Parametros p;
+  MotorEspecificado p;
   p.grao = tipo;
   p.d_garganta = 0.01;
   p.d_externo = d_externo;
@@ -71,7 +71,7 @@ TEST(Grao, PreparacaoPorTipo) {
 
 TEST(Grao, Tipo1SemAlmaVolumeCresceComAFace) {
   ConsoleCapturado console;
-  Parametros p = parametros(1, 0.1, 0.0, 0.3, 0.5);
+  MotorEspecificado p = parametros(1, 0.1, 0.0, 0.3, 0.5);
   EstadoGrao g;
   preparar_grao(p, g, console.saida());
   EXPECT_EQ(g.Vc, 0.0);
@@ -90,7 +90,7 @@ TEST(Grao, Tipo1SemAlmaVolumeCresceComAFace) {
 TEST(Grao, Tipo2QueimaSoQuandoXPassaAEspessura) {
   ConsoleCapturado console;
   // Re - Ri = 0.25, steps of 0.125: x = 0.125, 0.25 (equal: still burning), 0.375.
-  Parametros p = parametros(2, 1.0, 0.5, 2.0, 0.5);
+  MotorEspecificado p = parametros(2, 1.0, 0.5, 2.0, 0.5);
   EstadoGrao g;
   preparar_grao(p, g, console.saida());
   const bool esperado[] = {false, false, true};
@@ -111,7 +111,7 @@ TEST(Grao, Tipo3CurtoQueimaAlemDeMeioComprimento) {
   // L = 0.2 < Re - Ri = 0.4; x_max = 0.2, so the burn goes on after x > L/2
   // with a negative remaining length.
   const double Re = 0.5, Ri = 0.1, L = 0.2;
-  Parametros p = parametros(3, 1.0, 0.2, L, 1.0);
+  MotorEspecificado p = parametros(3, 1.0, 0.2, L, 1.0);
   EstadoGrao g;
   preparar_grao(p, g, console.saida());
   EXPECT_DOUBLE_EQ(g.x_max, 0.2);
@@ -152,7 +152,7 @@ TEST(Grao, Tipo5TerminaPelaAreaMinima) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     ConsoleCapturado console;
-    Parametros p = parametros(5, c.d_externo, 0.0, c.comprimento, 1.0);
+    MotorEspecificado p = parametros(5, c.d_externo, 0.0, c.comprimento, 1.0);
     p.tol = tol;
     EstadoGrao g;
     preparar_grao(p, g, console.saida());
@@ -196,7 +196,7 @@ TEST(Grao, Tipo6MensagensDeQueima) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     ConsoleCapturado console;
-    Parametros p = parametros(6, c.d_externo, c.d_alma, c.comprimento, 1.0);
+    MotorEspecificado p = parametros(6, c.d_externo, c.d_alma, c.comprimento, 1.0);
     EstadoGrao g;
     preparar_grao(p, g, console.saida());
     std::int32_t i = 0;
@@ -217,7 +217,7 @@ TEST(Grao, TiposForaDaTabelaNaoMudamAGeometria) {
   for (std::int32_t tipo : {0, 7}) {
     SCOPED_TRACE(tipo);
     ConsoleCapturado console;
-    Parametros p = parametros(tipo, 1.0, 0.5, 0.5, 1.0);
+    MotorEspecificado p = parametros(tipo, 1.0, 0.5, 0.5, 1.0);
     EstadoGrao g;
     preparar_grao(p, g, console.saida());
     const double ab = g.Ab, vc = g.Vc;

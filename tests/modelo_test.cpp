@@ -19,16 +19,16 @@ namespace {
 
 /// The grains the peer ran with its own single-phase KNSu data, ideal
 /// expansion and no losses: propellant 0, Cd = Et = 1, throat 10 mm, grain
-/// 50 / 20 / 100 mm, a = 1.00731e-4, n = 0.319, steps of 1 ms.
-Parametros motor_do_par(std::int32_t grao, double rho_p) {
-  Parametros p = apoio::parametros_knsu_tubular();
+/// 50 / 20 / 100 mm, a = 1.00731e-4, n = 0.319, steps of 1 ms; run under
+/// the whole-mixture model.
+MotorEspecificado motor_do_par(std::int32_t grao, double rho_p) {
+  MotorEspecificado p = apoio::especificado_knsu_tubular();
   p.grao = grao;
   p.rho_p = rho_p;
   p.a = 1.00731e-4;
   p.n = 0.319;
   p.Cd = 1;
   p.Et = 1;
-  p.modelo = ModeloCamara::mistura;
   return p;
 }
 
@@ -48,7 +48,7 @@ const MotorDoPar kMotoresDoPar[] = {
 TEST(ModeloMistura, PressaoEImpulsoDoPar) {
   for (const MotorDoPar& m : kMotoresDoPar) {
     SCOPED_TRACE(m.nome);
-    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(motor_do_par(m.grao, m.rho_p));
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(apoio::motor(motor_do_par(m.grao, m.rho_p), ModeloCamara::mistura));
     ASSERT_EQ(c.simulacao.fim, FimQueima::queimou);
     const TotaisSimulacao& t = c.simulacao.totais;
     // Pressure, which sizes the casing, within 3 %; the impulse within 6 %:
@@ -57,9 +57,8 @@ TEST(ModeloMistura, PressaoEImpulsoDoPar) {
     EXPECT_NEAR(t.pressao_maxima, m.p_max_par, 0.03 * m.p_max_par);
     EXPECT_NEAR(t.impulso_total, m.impulso_par, 0.06 * m.impulso_par);
     // The usual model of the same motor peaks near half of that.
-    Parametros gas = motor_do_par(m.grao, m.rho_p);
-    gas.modelo = ModeloCamara::gas;
-    const apoio::CorridaEmMemoria g = apoio::correr_em_memoria(gas);
+    const apoio::CorridaEmMemoria g =
+        apoio::correr_em_memoria(apoio::motor(motor_do_par(m.grao, m.rho_p), ModeloCamara::gas));
     EXPECT_LT(g.simulacao.totais.pressao_maxima, 0.6 * t.pressao_maxima);
   }
 }
@@ -72,8 +71,8 @@ TEST(ModeloMistura, PressaoEImpulsoDoPar) {
 TEST(ModeloMistura, BalancoDeMassa) {
   for (const MotorDoPar& m : kMotoresDoPar) {
     SCOPED_TRACE(m.nome);
-    const Parametros p = motor_do_par(m.grao, m.rho_p);
-    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(p);
+    const MotorEspecificado p = motor_do_par(m.grao, m.rho_p);
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(apoio::motor(p, ModeloCamara::mistura));
     const Simulacao& s = c.simulacao;
     ASSERT_TRUE(c.despressurizou);
     const auto RT = [&](double P) {
@@ -90,7 +89,7 @@ TEST(ModeloMistura, BalancoDeMassa) {
     }
     ejetada *= p.dt;
     EXPECT_DOUBLE_EQ(ejetada, p.dt * s.totais.soma_fluxo_massa);
-    const double carregada = massa_embarcada(p);
+    const double carregada = massa_embarcada(apoio::motor(p));
     // The grain burns all its propellant, to the discretisation of the steps.
     EXPECT_NEAR(produzida, carregada, 0.002 * carregada);
     const double no_inicio = p.p_atm * s.grao.V0 / RT(p.p_atm);

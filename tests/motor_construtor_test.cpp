@@ -155,10 +155,10 @@ TEST(PropelenteNomeado, MotorDoPeerPeloNome) {
   ASSERT_NE(fim, std::string::npos);
   texto.replace(inicio, fim - inicio, "[propelente]\nnome = KNSB Nakka\n\n");
   const DescricaoMotor nomeado = ler_motor_texto("tabular.txt", texto);
-  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(escrito));
-  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(nomeado));
-  const FigurasResultados fa = figuras_resultados(a.parametros, a.simulacao.totais);
-  const FigurasResultados fb = figuras_resultados(b.parametros, b.simulacao.totais);
+  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(escrito);
+  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(nomeado);
+  const FigurasResultados fa = figuras_resultados(a.motor, a.simulacao.totais);
+  const FigurasResultados fb = figuras_resultados(b.motor, b.simulacao.totais);
   EXPECT_EQ(fa.massa_embarcada, fb.massa_embarcada);
   EXPECT_LT(relativo(fb.impulso_total, fa.impulso_total), 2e-3) << fb.impulso_total;
   EXPECT_LT(relativo(fb.pressao_maxima, fa.pressao_maxima), 2e-3) << fb.pressao_maxima;
@@ -180,8 +180,8 @@ TEST(PalavrasDoPar, MotoresDoParEscritosNasSuasPalavras) {
     }
     EXPECT_EQ(par.bocal.com_perdas, proprio.bocal.com_perdas);
     EXPECT_NEAR(par.bocal.eficiencia, proprio.bocal.eficiencia, 1e-15);
-    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(proprio));
-    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(par));
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(proprio);
+    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(par);
     ASSERT_EQ(a.linhas.size(), b.linhas.size());
     EXPECT_LT(relativo(b.simulacao.totais.impulso_total, a.simulacao.totais.impulso_total), 1e-9);
     EXPECT_LT(relativo(b.simulacao.totais.pressao_maxima, a.simulacao.totais.pressao_maxima), 1e-9);

@@ -49,7 +49,7 @@ constexpr FigurasPeer kPeer[] = {
 };
 
 apoio::CorridaEmMemoria correr(const DescricaoMotor& motor) {
-  return apoio::correr_em_memoria(parametros_do_motor(motor));
+  return apoio::correr_em_memoria(motor);
 }
 
 double relativo(double a, double b) { return std::abs(a - b) / std::abs(b); }
@@ -59,7 +59,7 @@ TEST(MotorDescrito, FigurasDoPeerDentroDe8PorCentoEMassaDe0v2) {
     SCOPED_TRACE(peer.motor);
     const DescricaoMotor motor = ler_ric_arquivo(dados(std::string(peer.motor) + ".ric"));
     const apoio::CorridaEmMemoria c = correr(motor);
-    const FigurasResultados f = figuras_resultados(c.parametros, c.simulacao.totais);
+    const FigurasResultados f = figuras_resultados(c.motor, c.simulacao.totais);
     // The mass is geometry alone.
     EXPECT_LT(relativo(f.massa_embarcada, peer.massa), 0.002) << f.massa_embarcada;
     // The peer has no filling and no tail-off, and its own loss factors.
@@ -157,11 +157,10 @@ TEST(MotorDescrito, SemSaidaNemPerdasEAMesmaCorridaDoEntrada) {
     SCOPED_TRACE(tol_passo);
     DescricaoMotor motor = ler_motor_texto("tubular.txt", texto);
     motor.tol_passo = tol_passo;
-    Parametros p = especificado;
-    p.tol_passo = tol_passo;
-    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(p);
+    const apoio::CorridaEmMemoria a =
+        apoio::correr_em_memoria(motor_da_entrada(especificado, ModeloCamara::gas, tol_passo));
     const apoio::CorridaEmMemoria b = correr(motor);
-    EXPECT_LT(relativo(massa_segmentos(motor), massa_embarcada(especificado)), 1e-12);
+    EXPECT_LT(relativo(massa_segmentos(motor), massa_embarcada(apoio::motor(especificado))), 1e-12);
     // Both burn out on the step where x passes Re - Ri; type 2 takes for that
     // step the area of a core wider than the grain, a spent segment none, so
     // the last burning row and the tail-off differ (and under the
@@ -191,18 +190,16 @@ TEST(MotorDescrito, ModeloNoPropelenteEmbutidoENoDoUsuario) {
       "[propelente]\nembutido = 0\nmassa_especifica = 1750\na = 1e-4\nn = 0.32\n"
       "[bocal]\ngarganta = 10 mm\nsaida = 25 mm\n";
   const DescricaoMotor e = ler_motor_texto("e.txt", embutido);
-  Parametros gas = parametros_do_motor(e);
-  Parametros mistura = gas;
-  mistura.modelo = ModeloCamara::mistura;
+  const Motor gas = apoio::motor(e, ModeloCamara::gas);
+  const Motor mistura = apoio::motor(e, ModeloCamara::mistura);
   const double I_gas = apoio::correr_em_memoria(gas).simulacao.totais.impulso_total;
   const double I_mistura = apoio::correr_em_memoria(mistura).simulacao.totais.impulso_total;
   // The whole burnt mass in the chamber: for KNSu, some 40 % more gas.
   EXPECT_GT(I_mistura, 1.2 * I_gas);
 
   const DescricaoMotor u = ler_ric_arquivo(dados("simples.ric"));
-  Parametros u_gas = parametros_do_motor(u);
-  Parametros u_mistura = u_gas;
-  u_mistura.modelo = ModeloCamara::mistura;
+  const Motor u_gas = apoio::motor(u, ModeloCamara::gas);
+  const Motor u_mistura = apoio::motor(u, ModeloCamara::mistura);
   EXPECT_EQ(apoio::correr_em_memoria(u_gas).simulacao.totais.impulso_total,
             apoio::correr_em_memoria(u_mistura).simulacao.totais.impulso_total);
 }
@@ -552,13 +549,12 @@ namespace {
 // throat the time loop uses.
 TEST(VarreduraMotor, CasoEACorridaDoMotorEAlvo) {
   const DescricaoMotor base = ler_ric_arquivo(dados("simples.ric"));
-  const Parametros p_base = parametros_do_motor(base);
+  const Motor p_base = apoio::motor(base);
   const Varredura v = ler_varredura("v.txt", "segmentos = 1 2\nsaida = 0.030 0.034925\n");
   ASSERT_EQ(v.casos, 4);
   // Case 4: two segments and the motor's own exit, the single run's motor.
-  const MotorCaso m4 = motor_do_caso(p_base, v, 4);
-  ASSERT_EQ(m4.descricao->segmentos.size(), 2u);
-  EXPECT_EQ(m4.parametros.motor, m4.descricao.get());
+  const Motor m4 = motor_do_caso(p_base, v, 4);
+  ASSERT_EQ(std::get<DescricaoMotor>(m4.tipo).segmentos.size(), 2u);
   TrabalhoCaso trabalho;
   const ResultadoCaso r4 = executar_caso(m4, nullptr, v, trabalho);
   EXPECT_EQ(r4.figuras.totais.impulso_total, correr(base).simulacao.totais.impulso_total);

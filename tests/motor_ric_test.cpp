@@ -30,8 +30,8 @@ void mesma_corrida(const DescricaoMotor& motor) {
   const DescricaoMotor lido = ler_ric_texto(motor.titulo + ".ric", ric.texto);
   ASSERT_EQ(lido.segmentos.size(), motor.segmentos.size());
   EXPECT_EQ(lido.propelente.nome, motor.propelente.nome);
-  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(motor));
-  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(lido));
+  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(motor);
+  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(lido);
   ASSERT_EQ(a.linhas.size(), b.linhas.size());
   for (std::size_t i = 0; i < a.linhas.size(); ++i) {
     SCOPED_TRACE(i);
@@ -74,8 +74,8 @@ TEST(ArquivoMotorEscrito, LidoDeVoltaAMesmaCorrida) {
     SCOPED_TRACE(f);
     const DescricaoMotor motor = ler_descricao_motor(f);
     const DescricaoMotor lido = ler_motor_texto("m.txt", texto_arquivo_motor(motor));
-    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(motor));
-    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(lido));
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(motor);
+    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(lido);
     ASSERT_EQ(a.linhas.size(), b.linhas.size());
     for (std::size_t i = 0; i < a.linhas.size(); ++i) {
       ASSERT_EQ(a.linhas[i].Fd, b.linhas[i].Fd) << i;
@@ -110,8 +110,8 @@ TEST(PortasEscritas, LidasDeVoltaAMesmaCorrida) {
     sem.limiar_empuxo = 0;
     sem.bocal.coef_escoria = 0;
     sem.bocal.coef_erosao = 0;
-    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(sem));
-    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(lido));
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(sem);
+    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(lido);
     ASSERT_EQ(a.linhas.size(), b.linhas.size());
     for (std::size_t i = 0; i < a.linhas.size(); ++i) {
       ASSERT_EQ(a.linhas[i].Fd, b.linhas[i].Fd) << i;

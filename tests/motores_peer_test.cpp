@@ -64,8 +64,8 @@ TEST(MotoresDoPeer, TodosOsTiposDeGrao) {
     const DescricaoMotor motor =
         ler_ric_arquivo((apoio::fonte() / "tests" / "dados" / "motores" /
                          (std::string(p.motor) + ".ric")).string());
-    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(motor));
-    const FigurasResultados f = figuras_resultados(c.parametros, c.simulacao.totais);
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(motor);
+    const FigurasResultados f = figuras_resultados(c.motor, c.simulacao.totais);
     EXPECT_LT(relativo(f.massa_embarcada, p.massa), 0.005) << f.massa_embarcada;
     EXPECT_LT(relativo(c.simulacao.totais.impulso_total, p.impulso), 0.03)
         << c.simulacao.totais.impulso_total;
@@ -81,9 +81,9 @@ TEST(MotoresDoPeer, LimiarDeEmpuxoEncerraAQueima) {
   DescricaoMotor motor = ler_ric_arquivo(
       (apoio::fonte() / "tests" / "dados" / "motores" / "simples.ric").string());
   motor.limiar_empuxo = 0;
-  const apoio::CorridaEmMemoria inteira = apoio::correr_em_memoria(parametros_do_motor(motor));
+  const apoio::CorridaEmMemoria inteira = apoio::correr_em_memoria(motor);
   motor.limiar_empuxo = 0.999;
-  const apoio::CorridaEmMemoria curta = apoio::correr_em_memoria(parametros_do_motor(motor));
+  const apoio::CorridaEmMemoria curta = apoio::correr_em_memoria(motor);
   const double t = curta.simulacao.totais.tempo_fim_queima;
   EXPECT_GT(t, 0.05);
   EXPECT_LT(t, 0.9 * inteira.simulacao.totais.tempo_fim_queima);

@@ -121,7 +121,7 @@ apoio::CorridaEmMemoria correr(const DescricaoMotor& m, double tol_passo, double
   d.tol_passo = tol_passo;
   d.dt = dt;
   d.max_passos = 100000000;
-  return apoio::correr_em_memoria(parametros_do_motor(d));
+  return apoio::correr_em_memoria(d);
 }
 
 // Within 0.2 % of the impulse, 0.1 % of the peak pressure and 0.5 % of the
@@ -169,7 +169,7 @@ TEST(Passo, QueimaDeSegmentoNaoPassaDespercebida) {
       "[propelente]\nnome = KNSB Nakka\n[bocal]\ngarganta = 12 mm\nsaida = 30 mm\n";
   const DescricaoMotor m = ler_motor_texto("tres.txt", texto);
   ASSERT_GT(m.tol_passo, 0);
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
   const double h_min = m.dt / kDivisorPassoMinimo;
   for (const Segmento& s : m.segmentos) {
     const double fim = queima_total_segmento(s);
@@ -199,7 +199,7 @@ void conferir_fronteiras(const std::vector<LinhaHistorico>& linhas, std::size_t 
 
 TEST(Passo, FronteiraDeFaixaNaoPassaDespercebida) {
   const DescricaoMotor m = ler_descricao_motor(motor("tabular.ric"));
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
   const PropelenteMotor& prop = m.propelente;
   int vistas = 0;
   conferir_fronteiras(c.linhas, c.linhas_queima, m.dt / kDivisorPassoMinimo,
@@ -217,10 +217,10 @@ TEST(Passo, FronteiraDeFaixaNaoPassaDespercebida) {
 TEST(Passo, LinhaDaTabelaNaoPassaDespercebida) {
   apoio::DiretorioDeTrabalho dir{"output"};
   apoio::copiar_exemplo("knsu_tabela_pq", dir.caminho());
-  Parametros p = ler_parametros();
+  const Parametros p = ler_parametros();
   const TabelaPQ t = ler_tabela_pq();
-  p.tol_passo = kTolPassoMotor;
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(p, &t);
+  const apoio::CorridaEmMemoria c =
+      apoio::correr_em_memoria(motor_da_entrada(p, ModeloCamara::gas, kTolPassoMotor), &t);
   int vistas = 0;
   conferir_fronteiras(c.linhas, c.linhas_queima, p.dt / kDivisorPassoMinimo,
                       [&](double p0, double p1) {
@@ -238,7 +238,7 @@ TEST(Passo, FimDaDespressurizacaoNoLimiar) {
   for (const char* nome : {"simples.ric", "queima_topo.ric"}) {
     SCOPED_TRACE(nome);
     const DescricaoMotor m = ler_descricao_motor(motor(nome));
-    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
     ASSERT_TRUE(c.despressurizou);
     ASSERT_GT(c.linhas.size(), c.linhas_queima + 2);
     const LinhaHistorico& a = c.linhas[c.linhas.size() - 2];
@@ -256,7 +256,7 @@ TEST(Passo, FimDaDespressurizacaoNoLimiar) {
 TEST(Passo, FimDaQueimaNoLimiarDeEmpuxo) {
   const DescricaoMotor m = ler_descricao_motor(motor("conico.ric"));
   ASSERT_GT(m.limiar_empuxo, 0);
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
   ASSERT_GT(c.linhas_queima, 2u);
   ASSERT_GT(c.simulacao.grao.Ab, 0);  // not every segment burnt out
   const double limiar = m.limiar_empuxo * c.simulacao.totais.empuxo_maximo;
@@ -273,7 +273,7 @@ TEST(Passo, FimDaQueimaNoLimiarDeEmpuxo) {
 // specific impulse from that mass.
 TEST(Passo, TotaisERelatorioDosPassosDeCadaLinha) {
   const DescricaoMotor m = ler_descricao_motor(motor("tabular.ric"));
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
   double impulso = 0, massa = 0, t = 0, F = 0, fmt = 0;
   for (const LinhaHistorico& l : c.linhas) {
     impulso += (l.tempo - t) * (F + l.Fd) / 2;
@@ -286,7 +286,7 @@ TEST(Passo, TotaisERelatorioDosPassosDeCadaLinha) {
   EXPECT_LT(relativo(tot.impulso_total, impulso), 1e-9);
   EXPECT_LT(relativo(tot.massa_ejetada, massa), 1e-9);
   EXPECT_EQ(tot.tempo_final, c.linhas.back().tempo);
-  const FigurasResultados f = figuras_resultados(c.parametros, tot);
+  const FigurasResultados f = figuras_resultados(c.motor, tot);
   EXPECT_EQ(f.massa_ejetada, tot.massa_ejetada);
   EXPECT_LT(relativo(f.impulso_especifico * kGravidade, impulso / massa), 1e-9);
 }
@@ -300,7 +300,7 @@ TEST(Passo, ChaveDoArquivoDeMotor) {
   EXPECT_EQ(ler_motor_texto("m.txt", base).tol_passo, kTolPassoMotor);
   EXPECT_EQ(ler_motor_texto("m.txt", base + "tol_passo = 0.01\n").tol_passo, 0.01);
   const DescricaoMotor fixo = ler_motor_texto("m.txt", base + "tol_passo = 0\n");
-  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(parametros_do_motor(fixo));
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(fixo);
   ASSERT_GT(c.linhas.size(), 100u);
   EXPECT_EQ(c.linhas[99].tempo, 100 * fixo.dt);
   for (const char* ruim : {"tol_passo = 1\n", "tol_passo = -0.001\n", "tol_passo = x\n"}) {

@@ -170,8 +170,8 @@ TEST(PropelenteSegmento, UmPropelentePelaMisturaDaAMesmaCorrida) {
     misto.propelentes.push_back(quase);
     misto.segmentos[1].propelente = 0;
     ASSERT_TRUE(motor_misto(misto));
-    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(um));
-    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(misto));
+    const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(um);
+    const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(misto);
     EXPECT_TRUE(a.simulacao.mistura.grupos.empty());
     ASSERT_EQ(b.simulacao.mistura.grupos.size(), 2u);
     const TotaisSimulacao& ta = a.simulacao.totais;
@@ -248,9 +248,8 @@ TEST(PropelenteSegmento, DoisPropelentesMassaEBalanco) {
   const double v2 = kPi / 4 * (0.054 * 0.054 - 0.024 * 0.024) * 0.080;
   EXPECT_LT(relativo(massa_segmentos(m), 1600 * v1 + 1800 * v2), 1e-12);
 
-  Parametros p = parametros_do_motor(m);
-  p.modelo = ModeloCamara::mistura;
-  const apoio::CorridaEmMemoria r = apoio::correr_em_memoria(p);
+  const apoio::CorridaEmMemoria r =
+      apoio::correr_em_memoria(apoio::motor(m, ModeloCamara::mistura));
   const EstadoMistura& mi = r.simulacao.mistura;
   ASSERT_EQ(mi.grupos.size(), 2u);
   // The run ends as the slow segment burns through its web (15 mm), the
@@ -261,7 +260,7 @@ TEST(PropelenteSegmento, DoisPropelentesMassaEBalanco) {
   EXPECT_EQ(mi.Ab[0], 0);
   const PropriedadesGas& g = r.simulacao.camara.bocal.condicoes.gas;
   const double na_camara = r.simulacao.camara.p * r.simulacao.grao.Vc_ant / (g.R * g.T_chama);
-  const double ejetada = r.parametros.dt * r.simulacao.totais.soma_fluxo_massa;
+  const double ejetada = m.dt * r.simulacao.totais.soma_fluxo_massa;
   EXPECT_LT(relativo(ejetada + na_camara, massa_segmentos(m)), 0.005)
       << ejetada << " + " << na_camara << " against " << massa_segmentos(m);
 }
@@ -335,8 +334,8 @@ TEST(PropelenteSegmento, NomesEEscritorDeArquivoDeMotor) {
   const std::string escrito = texto_arquivo_motor(m);
   const DescricaoMotor lido = ler_motor_texto("duplo.txt", escrito);
   EXPECT_EQ(texto_arquivo_motor(lido), escrito);
-  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(parametros_do_motor(m));
-  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(parametros_do_motor(lido));
+  const apoio::CorridaEmMemoria a = apoio::correr_em_memoria(m);
+  const apoio::CorridaEmMemoria b = apoio::correr_em_memoria(lido);
   EXPECT_EQ(a.simulacao.totais.impulso_total, b.simulacao.totais.impulso_total);
   EXPECT_EQ(a.simulacao.totais.pressao_maxima, b.simulacao.totais.pressao_maxima);
   EXPECT_EQ(a.linhas.size(), b.linhas.size());
@@ -348,7 +347,7 @@ TEST(PropelenteSegmento, ExemploDeEmpuxoDuplo) {
   const DescricaoMotor m = ler_motor_texto(
       "duplo.txt",
       apoio::ler_arquivo(apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt"));
-  const apoio::CorridaEmMemoria r = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria r = apoio::correr_em_memoria(m);
   ASSERT_GT(r.linhas_queima, 100u);
   double maximo = 0;
   for (std::size_t i = 0; i < r.linhas_queima; ++i) maximo = std::max(maximo, r.linhas[i].Fd);

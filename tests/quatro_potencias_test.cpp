@@ -46,7 +46,7 @@ std::vector<std::uint64_t> bits_das_linhas(const std::vector<LinhaHistorico>& li
   return v;
 }
 
-void comparar_kernels(const Parametros& parametros, const TabelaPQ* tabela) {
+void comparar_kernels(const Motor& parametros, const TabelaPQ* tabela) {
   apoio::CorridaEmMemoria sse2;
   apoio::CorridaEmMemoria avx;
   {
@@ -88,8 +88,7 @@ TEST_P(Kernels, ExemploDaOsMesmosBits) {
   if (p.tab_pq == 1) tabela = ler_tabela_pq((pasta / "tabela_pq.txt").string());
   for (ModeloCamara modelo : {ModeloCamara::gas, ModeloCamara::mistura}) {
     SCOPED_TRACE(modelo == ModeloCamara::gas ? "gas" : "mistura");
-    p.modelo = modelo;
-    comparar_kernels(p, p.tab_pq == 1 ? &tabela : nullptr);
+    comparar_kernels(apoio::motor(p, modelo), p.tab_pq == 1 ? &tabela : nullptr);
   }
 }
 
@@ -107,7 +106,7 @@ TEST(KernelsMotorDescrito, CadaMotorDaOsMesmosBits) {
         raiz / "tests/dados/motores/queima_topo.ric"}) {
     SCOPED_TRACE(arquivo.string());
     const DescricaoMotor motor = ler_descricao_motor(arquivo.string());
-    comparar_kernels(parametros_do_motor(motor), nullptr);
+    comparar_kernels(apoio::motor(motor), nullptr);
   }
 }
 

@@ -33,7 +33,7 @@ using Corrida = apoio::CorridaEmMemoria;
 Corrida correr(const Parametros& entrada) { return apoio::correr_em_memoria(entrada); }
 
 /// Free volume of a type-2 grain burnt back by x: the core grows with x.
-double volume_tubular(const Parametros& p, double x) {
+double volume_tubular(const MotorEspecificado& p, double x) {
   const double Ri = p.d_alma * 0.5;
   const double ri = Ri + x;
   return (kPi / 4) * p.d_alma * p.d_alma * p.comprimento +
@@ -54,7 +54,7 @@ TEST(RegrasDoPasso, DespressurizacaoNoVolumeDoInicioDoUltimoPasso) {
   ASSERT_EQ(c.simulacao.fim, FimQueima::queimou);
   ASSERT_GE(c.linhas_queima, 2u);
   ASSERT_GT(c.linhas.size(), c.linhas_queima + 5);
-  const Parametros& p = c.parametros;
+  const MotorEspecificado& p = std::get<MotorEspecificado>(c.motor.tipo);
   const double V_t = volume_tubular(p, c.linhas[c.linhas_queima - 2].x);
   const double At = (kPi / 4) * p.d_garganta * p.d_garganta;
   std::int32_t bissecados = 0;

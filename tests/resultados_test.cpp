@@ -38,8 +38,8 @@ std::string titulo128(const std::string& t) {
 
 /// The small tubular motor, with a propellant whose numbers are easy to
 /// follow by hand.
-Parametros parametros_tubo() {
-  Parametros p = apoio::parametros_knsu_tubular();
+MotorEspecificado parametros_tubo() {
+  MotorEspecificado p = apoio::especificado_knsu_tubular();
   p.rho_p = 1800;
   p.a = 2.5e-5;
   p.n = 0.3;
@@ -63,7 +63,7 @@ TotaisSimulacao totais_simples() {
 }
 
 TEST_F(Relatorio, ExecucaoConferidaAMao) {
-  escrever_resultados(parametros_tubo(), totais_simples());
+  escrever_resultados(apoio::motor(parametros_tubo()), totais_simples());
   // Loaded mass: pi/4 * 0.1 m * (0.05^2 - 0.02^2) m2 * 1800 kg/m3.
   const std::vector<std::string> esperado = {
       "",
@@ -147,13 +147,13 @@ TEST_F(Relatorio, MassaEmbarcadaPorTipoDeGrao) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE("grao " + std::to_string(c.grao));
-    Parametros p = parametros_tubo();
+    MotorEspecificado p = parametros_tubo();
     p.grao = c.grao;
     p.d_externo = 0.012;
     p.d_alma = 0.011;
     p.comprimento = 0.69;
     p.rho_p = 1850;
-    escrever_resultados(p, totais_simples());
+    escrever_resultados(apoio::motor(p), totais_simples());
     const std::vector<std::string> l = linhas("teste_resultados.txt");
     ASSERT_GT(l.size(), 32u);
     EXPECT_EQ(l[32], c.linha);
@@ -162,9 +162,9 @@ TEST_F(Relatorio, MassaEmbarcadaPorTipoDeGrao) {
 }
 
 TEST_F(Relatorio, GraoForaDaTabelaNaoTemMassasEDivideMassaZero) {
-  Parametros p = parametros_tubo();
+  MotorEspecificado p = parametros_tubo();
   p.grao = 7;
-  escrever_resultados(p, totais_simples());
+  escrever_resultados(apoio::motor(p), totais_simples());
   const std::vector<std::string> l = linhas("teste_resultados.txt");
   ASSERT_EQ(l.size(), 45u);
   EXPECT_EQ(l[8].substr(0, 10), "         7");
@@ -179,9 +179,9 @@ TEST_F(Relatorio, GraoForaDaTabelaNaoTemMassasEDivideMassaZero) {
 
 // max_passos below 1: no step, every total zero.
 TEST_F(Relatorio, ExecucaoSemPassos) {
-  Parametros p = parametros_tubo();
+  MotorEspecificado p = parametros_tubo();
   p.max_passos = 0;
-  escrever_resultados(p, TotaisSimulacao{});
+  escrever_resultados(apoio::motor(p), TotaisSimulacao{});
   const std::vector<std::string> l = linhas("teste_resultados.txt");
   ASSERT_EQ(l.size(), 52u);
   EXPECT_EQ(l[30], "     0.000000000000000E+00 = Massa de g\xe1s ejetada ");
@@ -209,9 +209,9 @@ TEST_F(Relatorio, TituloAparadoNomeiaOArquivo) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.titulo);
-    Parametros p = parametros_tubo();
+    MotorEspecificado p = parametros_tubo();
     p.titulo = titulo128(c.titulo);
-    escrever_resultados(p, totais_simples());
+    escrever_resultados(apoio::motor(p), totais_simples());
     const std::vector<std::string> l = linhas(c.arquivo);
     ASSERT_GT(l.size(), 4u);
     EXPECT_EQ(l[3], c.linha);
@@ -220,7 +220,7 @@ TEST_F(Relatorio, TituloAparadoNomeiaOArquivo) {
 
 TEST(RelatorioSemSaida, FaltaDeOutputEhErroES) {
   apoio::DiretorioDeTrabalho dir;
-  EXPECT_THROW(escrever_resultados(parametros_tubo(), totais_simples()), ErroES);
+  EXPECT_THROW(escrever_resultados(apoio::motor(parametros_tubo()), totais_simples()), ErroES);
 }
 
 TEST(ClasseImpulso, LimitesDaTabela) {

@@ -39,14 +39,14 @@ struct Contagem {
 Contagem contar(const std::string& exemplo, double tol_passo = 0) {
   apoio::DiretorioDeTrabalho dir{"output", "temp"};
   apoio::copiar_exemplo(exemplo, dir.caminho());
-  Parametros p = ler_parametros();
-  p.tol_passo = tol_passo;
+  const Parametros p = ler_parametros();
+  const Motor motor = motor_da_entrada(p, ModeloCamara::gas, tol_passo);
   TabelaPQ tabela;
   if (p.tab_pq == 1) tabela = ler_tabela_pq();
   const TabelaPQ* t = p.tab_pq == 1 ? &tabela : nullptr;
   Saida console = Saida::criar("console.txt");
   Simulacao s;
-  preparar_simulacao(p, t, s, console);
+  preparar_simulacao(motor, t, s, console);
   Saida historico = abrir_historico("h");
   DestinoHistorico destino(historico);
   DestinoLinhas* const destinos[] = {&destino};
@@ -54,13 +54,13 @@ Contagem contar(const std::string& exemplo, double tol_passo = 0) {
   Contagem c;
   alocacoes = 0;
   contando = true;
-  simular_queima(p, t, s, destinos, console);
+  simular_queima(motor, t, s, destinos, console);
   contando = false;
   c.queima = alocacoes;
-  if (havera_despressurizacao(p, s)) {
+  if (havera_despressurizacao(motor, s)) {
     alocacoes = 0;
     contando = true;
-    simular_despressurizacao(p, t, s, destinos);
+    simular_despressurizacao(motor, t, s, destinos);
     contando = false;
     c.despressurizacao = alocacoes;
   }
@@ -99,15 +99,15 @@ TEST(SemAlocacao, MotorDePropelentesDiferentes) {
   const DescricaoMotor m = ler_motor_arquivo(
       (apoio::fonte() / "examples" / "motores" / "duplo_empuxo" / "motor.txt").string());
   ASSERT_TRUE(motor_misto(m));
-  Parametros p = parametros_do_motor(m);
+  const Motor motor = apoio::motor(m);
   Saida console = Saida::nula();
   Simulacao s;
-  preparar_simulacao(p, nullptr, s, console);
+  preparar_simulacao(motor, nullptr, s, console);
   alocacoes = 0;
   contando = true;
-  simular_queima(p, nullptr, s, {}, console);
-  ASSERT_TRUE(havera_despressurizacao(p, s));
-  simular_despressurizacao(p, nullptr, s, {});
+  simular_queima(motor, nullptr, s, {}, console);
+  ASSERT_TRUE(havera_despressurizacao(motor, s));
+  simular_despressurizacao(motor, nullptr, s, {});
   contando = false;
   EXPECT_GT(s.camara.i, 1000);
   EXPECT_EQ(alocacoes, 0);

@@ -99,9 +99,9 @@ TEST(Separacao, CorridaDoO3100) {
   DescricaoMotor m = ler_ric_arquivo(dados("o3100.ric"));
   // Counted in steps of 0.5 ms.
   m.tol_passo = 0;
-  const apoio::CorridaEmMemoria sem = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria sem = apoio::correr_em_memoria(m);
   m.bocal.separacao = SeparacaoBocal::summerfield;
-  const apoio::CorridaEmMemoria com = apoio::correr_em_memoria(parametros_do_motor(m));
+  const apoio::CorridaEmMemoria com = apoio::correr_em_memoria(m);
   EXPECT_GT(sem.simulacao.totais.passos_separados, 1000);
   EXPECT_GT(com.simulacao.totais.impulso_total, sem.simulacao.totais.impulso_total);
   EXPECT_LT(com.simulacao.totais.impulso_total, 1.02 * sem.simulacao.totais.impulso_total);

@@ -198,7 +198,7 @@ struct Linha {
 };
 
 struct Corrida {
-  Parametros parametros;
+  MotorEspecificado parametros;
   EstadoGrao grao;
   EstadoCamara camara;
   TotaisSimulacao totais;
@@ -218,7 +218,7 @@ Corrida correr(const Parametros& entrada) {
   DestinoHistorico destino(historico);
   DestinoLinhas* const outros[] = {&destino};
   apoio::CorridaEmMemoria m = apoio::correr_em_memoria(entrada, nullptr, outros);
-  c.parametros = m.parametros;
+  c.parametros = std::get<MotorEspecificado>(m.motor.tipo);
   c.grao = m.simulacao.grao;
   c.camara = m.simulacao.camara;
   c.totais = m.simulacao.totais;
@@ -263,7 +263,7 @@ TEST(Queima, CorridaCompletaConsistente) {
   ASSERT_EQ(c.fim, FimQueima::queimou);
   ASSERT_TRUE(c.despressurizou);
   ASSERT_FALSE(c.linhas.empty());
-  const Parametros& p = c.parametros;
+  const MotorEspecificado& p = c.parametros;
 
   // Steps numbered without a break, t = i dt from the first row on.
   for (std::size_t k = 0; k < c.linhas.size(); ++k) {

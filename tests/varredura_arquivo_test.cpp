@@ -86,7 +86,8 @@ TEST(ArquivoVarredura, CasosNaOrdemDasLinhasAUltimaMaisRapida) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caso);
-    const Parametros p = parametros_do_caso(base, v, c.caso);
+    const MotorEspecificado p =
+        std::get<MotorEspecificado>(motor_do_caso(motor_da_entrada(base), v, c.caso).tipo);
     EXPECT_EQ(p.d_garganta, c.d_garganta);
     EXPECT_EQ(p.grao, c.grao);
     EXPECT_EQ(p.n, c.n);

@@ -176,9 +176,9 @@ TEST(CasoEmMemoria, OsBitsDoLacoDaCorrida) {
     const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(lidos, t);
     const TotaisSimulacao& totais = c.simulacao.totais;
     const FimQueima fim = c.simulacao.fim;
-    const Parametros& p = c.parametros;
+    const MotorEspecificado& p = std::get<MotorEspecificado>(c.motor.tipo);
     TrabalhoCaso trabalho;
-    const FigurasCaso f = simular_caso(lidos, t, trabalho);
+    const FigurasCaso f = simular_caso(apoio::motor(lidos), t, trabalho);
     EXPECT_TRUE(mesmos_bits(f.totais.impulso_total, totais.impulso_total));
     EXPECT_TRUE(mesmos_bits(f.totais.soma_fluxo_massa, totais.soma_fluxo_massa));
     EXPECT_TRUE(mesmos_bits(f.totais.integral_pressao, totais.integral_pressao));
@@ -390,7 +390,7 @@ TEST(AlvoDaGarganta, PoucasSimulacoesPorCaso) {
   TrabalhoCaso trabalho;
   for (const char* alvo : {"alvo p_max = 2e6\n", "alvo p_max = 9e6\n", "alvo p_max = 4e5\n"}) {
     SCOPED_TRACE(alvo);
-    const ResultadoCaso r = executar_caso({p, nullptr}, nullptr, ler_varredura("v.txt", alvo), trabalho);
+    const ResultadoCaso r = executar_caso(apoio::motor(p), nullptr, ler_varredura("v.txt", alvo), trabalho);
     EXPECT_EQ(r.alertas, "");
     EXPECT_LE(r.simulacoes, 25);
   }
@@ -439,7 +439,7 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
   const Parametros tubular = ler_parametros();  // type 2, core 20 mm, throat 10 mm
   const Parametros cigarro = ler_parametros((dir / "cigarro" / "entrada.txt").string());
   TrabalhoCaso trabalho;
-  const double p_tubular = simular_caso(tubular, nullptr, trabalho).totais.pressao_maxima;
+  const double p_tubular = simular_caso(apoio::motor(tubular), nullptr, trabalho).totais.pressao_maxima;
   const std::string abaixo = std::to_string(p_tubular * 0.99);
   const std::string acima = std::to_string(p_tubular * 1.01);
   struct Caso {
@@ -466,7 +466,7 @@ TEST(Bandeiras, AlvosELimitesNaoAtendidos) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.varredura);
     const ResultadoCaso r =
-        executar_caso({*c.p, nullptr}, nullptr, ler_varredura("v.txt", c.varredura), trabalho);
+        executar_caso(apoio::motor(*c.p), nullptr, ler_varredura("v.txt", c.varredura), trabalho);
     EXPECT_EQ(r.alertas, c.flags);
     const double d = c.d_garganta != 0 ? c.d_garganta : c.p->d_garganta;
     EXPECT_NEAR(r.figuras.d_garganta, d, 1e-4 * d);
@@ -560,9 +560,8 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
   EXPECT_EQ(csv[2].at(1), "mistura");
   const Parametros lidos = ler_parametros((d / "entrada.txt").string());
   for (std::size_t k = 1; k <= 2; ++k) {
-    Parametros p = lidos;
-    p.modelo = k == 1 ? ModeloCamara::gas : ModeloCamara::mistura;
-    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(p);
+    const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(
+        apoio::motor(lidos, k == 1 ? ModeloCamara::gas : ModeloCamara::mistura));
     EXPECT_EQ(std::strtod(csv[k].at(coluna(csv, "p_max_Pa")).c_str(), nullptr),
               c.simulacao.totais.pressao_maxima);
     EXPECT_EQ(std::strtod(csv[k].at(coluna(csv, "impulso_Ns")).c_str(), nullptr),

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "input/parametros.h"
+#include "motor/motor.h"
 
-bool linhas_em_fila_servem(const Parametros& parametros) {
-  return parametros.grao != 4 && parametros.grao != 6;
+bool linhas_em_fila_servem(const Motor& motor) {
+  return conforme_motor(
+      motor, [](const MotorEspecificado& m) { return m.grao != 4 && m.grao != 6; },
+      [](const DescricaoMotor&) { return true; });
 }
 
 FilaLinhas::FilaLinhas(DestinosLinhas destinos, std::size_t colunas_motor)

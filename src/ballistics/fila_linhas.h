@@ -22,12 +22,12 @@
 
 #include "ballistics/linhas.h"
 
-struct Parametros;
+struct Motor;
 
 /// Whether a run's loop writes nothing but its rows while it runs, so that
 /// its rows may be written on another thread: not the grains that print a
 /// line at burn-out (type 6) or write frame files (type 4).
-bool linhas_em_fila_servem(const Parametros& parametros);
+bool linhas_em_fila_servem(const Motor& motor);
 
 class FilaLinhas final : public DestinoLinhas {
  public:

@@ -10,26 +10,43 @@
 #include "ballistics/colunas_motor.h"
 #include "grain/fatias.h"
 #include "input/motor.h"
+#include "motor/motor.h"
 #include "propellant/propelente_motor.h"
 
 namespace {
 
-void consultar_queima(Parametros& parametros, const TabelaPQ* tabela, double p) {
+void consultar_queima(Simulacao& s, const TabelaPQ* tabela, double p) {
   if (tabela == nullptr) return;
   const ParametrosQueima q = consulta_tabela(*tabela, p);
-  parametros.a = q.a;
-  parametros.n = q.n;
+  s.a = q.a;
+  s.n = q.n;
 }
+
+// What the nozzle and the balance take of each kind of motor: the built-in
+// propellant's number and flame efficiency (a described motor's of the
+// user's, none and 1), the discharge coefficient, the density and the throat.
+std::int32_t prop_do_motor(const MotorEspecificado& m) { return m.prop; }
+std::int32_t prop_do_motor(const DescricaoMotor& m) { return m.propelente.embutido; }
+double Et_do_motor(const MotorEspecificado& m) { return m.Et; }
+double Et_do_motor(const DescricaoMotor& m) {
+  return m.propelente.embutido >= 0 ? m.propelente.Et : 1;
+}
+double Cd_do_motor(const MotorEspecificado& m) { return m.Cd; }
+double Cd_do_motor(const DescricaoMotor& m) { return m.bocal.Cd; }
+double rho_do_motor(const MotorEspecificado& m) { return m.rho_p; }
+double rho_do_motor(const DescricaoMotor& m) { return m.propelente.rho; }
+double garganta_do_motor(const DescricaoMotor& m) { return m.bocal.d_garganta; }
 
 /// The nozzle's conditions of a phase; with `gas_fixo` (the policy of a
 /// described motor burning the user's propellant) the gas is the step's, set
 /// as each step looks up its band, and stays from `anteriores` until then.
-CondicoesBocal condicoes_bocal(const Parametros& parametros, double At,
-                               const CondicoesBocal& anteriores, bool gas_fixo) {
-  return {.prop = parametros.prop,
-          .Et = parametros.Et,
-          .p_atm = parametros.p_atm,
-          .Cd = parametros.Cd,
+template <class Tipo>
+CondicoesBocal condicoes_bocal(const Tipo& motor, double At, const CondicoesBocal& anteriores,
+                               bool gas_fixo) {
+  return {.prop = prop_do_motor(motor),
+          .Et = Et_do_motor(motor),
+          .p_atm = motor.p_atm,
+          .Cd = Cd_do_motor(motor),
           .At = At,
           .gas_fixo = gas_fixo,
           .gas = gas_fixo ? anteriores.gas : PropriedadesGas{}};
@@ -74,7 +91,7 @@ DesempenhoBocal avaliar_final(EstadoCamara& camara, double Ab) {
 /// error-controlled step's (`trapezio`, the last row's values) the
 /// trapezoid's over its rows, as uneven as they are.
 void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, double K,
-                     double x, const Parametros& parametros, double h, TotaisSimulacao& totais,
+                     double x, const Simulacao& s, double h, TotaisSimulacao& totais,
                      DestinosLinhas destinos, std::span<const double> motor,
                      const ControlePasso* trapezio) {
   if (trapezio != nullptr) {
@@ -99,42 +116,47 @@ void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, doubl
                             .Is = d.impulso_especifico,
                             .dp = camara.dp,
                             .iteracoes = camara.iteracoes,
-                            .a = parametros.a,
-                            .n = parametros.n,
+                            .a = s.a,
+                            .n = s.n,
                             .motor = motor});
 }
 
 }  // namespace
 
-EstadoCamara estado_inicial(const Parametros& parametros) {
+EstadoCamara estado_inicial(double p_atm) {
   EstadoCamara camara;
-  camara.p = parametros.p_atm;
-  camara.p_anterior = parametros.p_atm;
+  camara.p = p_atm;
+  camara.p_anterior = p_atm;
   return camara;
 }
 
-void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
-                        Saida& console) {
-  s.camara = estado_inicial(parametros);
+void preparar_simulacao(const Motor& m, const TabelaPQ* tabela, Simulacao& s, Saida& console,
+                        bool com_quadros) {
+  const NumericosMotor numericos_motor = numericos(m);
+  s.camara = estado_inicial(numericos_motor.p_atm);
   s.totais = TotaisSimulacao{};
   s.fim = FimQueima::sem_passos;
-  s.passo = controle_passo(parametros.dt, parametros.tol_passo);
-  const auto especificado = [&] {
-    preparar_grao(parametros, s.grao, console);
-    consultar_queima(parametros, tabela, parametros.p_atm);
+  s.passo = controle_passo(numericos_motor.dt, numericos_motor.tol_passo);
+  const auto especificado = [&](const MotorEspecificado& motor) {
+    preparar_grao(motor, s.grao, console, com_quadros);
+    s.a = motor.a;
+    s.n = motor.n;
+    consultar_queima(s, tabela, motor.p_atm);
   };
   const auto descrito = [&](const DescricaoMotor& motor) {
-    preparar_segmentos(motor, parametros.d_garganta, s.grao);
+    s.a = motor.propelente.a;
+    s.n = motor.propelente.n;
+    preparar_segmentos(motor, motor.bocal.d_garganta, s.grao);
     if (motor.erosao.modelo != ModeloErosao::nenhum) {
       preparar_fatias(motor, s.grao);
-      if (passo_adaptativo(parametros)) {
+      if (passo_adaptativo(m)) {
         s.copia_fatias.x_fatias = s.grao.x_fatias;
         s.copia_fatias.fator_fatias = s.grao.fator_fatias;
         s.copia_fatias.x_faces = s.grao.x_faces;
       }
     }
-    s.saida = saida_bocal(motor.bocal, parametros.d_garganta, parametros.p_atm);
-    s.garganta = garganta_inicial(motor.bocal, parametros.d_garganta);
+    s.saida = saida_bocal(motor.bocal, motor.bocal.d_garganta, motor.p_atm);
+    s.garganta = garganta_inicial(motor.bocal, motor.bocal.d_garganta);
     s.colunas_motor.assign(colunas_do_motor(motor).size(), 0.0);
     if (motor.erosao.modelo != ModeloErosao::nenhum) {
       s.totais.fluxo_maximo_segmentos.assign(motor.segmentos.size(), 0.0);
@@ -146,26 +168,26 @@ void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulaca
       preparar_mistura(motor, s.grao, s.mistura);
       // The history's a and n: the first segment's propellant's.
       FaixasMistura faixas;
-      consultar_mistura(s.mistura, parametros.p_atm, false, faixas);
-      parametros.a = s.mistura.grupos.front().a;
-      parametros.n = s.mistura.grupos.front().n;
+      consultar_mistura(s.mistura, motor.p_atm, false, faixas);
+      s.a = s.mistura.grupos.front().a;
+      s.n = s.mistura.grupos.front().n;
     } else if (motor.propelente.embutido < 0) {
       bool fora = false;
-      const FaixaPropelente& f = faixa_na_pressao(motor.propelente, parametros.p_atm, fora);
-      parametros.a = f.a;
-      parametros.n = f.n;
+      const FaixaPropelente& f = faixa_na_pressao(motor.propelente, motor.p_atm, fora);
+      s.a = f.a;
+      s.n = f.n;
     }
   };
-  conforme_motor(parametros, especificado, descrito);
+  conforme_motor(m, especificado, descrito);
 }
 
-bool passo_adaptativo(const Parametros& parametros) {
-  // A mixed motor's groups burn back each by its own distance, which a
-  // rejected step would have to put back: it keeps the fixed step.
-  return parametros.tol_passo > 0 && parametros.grao != 4 &&
-         !conforme_motor(
-             parametros, [] { return false; },
-             [](const DescricaoMotor& motor) { return motor_misto(motor); });
+bool passo_adaptativo(const Motor& motor) {
+  // The activation front's cells are dt long; a mixed motor's groups burn
+  // back each by its own distance, which a rejected step would have to put
+  // back: both keep the fixed step.
+  return conforme_motor(
+      motor, [](const MotorEspecificado& m) { return m.tol_passo > 0 && m.grao != 4; },
+      [](const DescricaoMotor& m) { return m.tol_passo > 0 && !motor_misto(m); });
 }
 
 namespace {
@@ -179,13 +201,17 @@ namespace {
 
 /// The motor of entrada.txt: one of the six grain types, a built-in
 /// propellant (or the table), the ideal nozzle.
-struct MotorEspecificado {
+struct Especificado {
+  const MotorEspecificado& motor;
+  ModeloCamara modelo;
   static constexpr bool descrito = false;
   static constexpr bool gas_fixo = false;
   static constexpr bool misto = false;
 };
 /// A described motor burning a built-in propellant: its gas from the fits.
 struct DescritoEmbutido {
+  const DescricaoMotor& motor;
+  ModeloCamara modelo;
   static constexpr bool descrito = true;
   static constexpr bool gas_fixo = false;
   static constexpr bool misto = false;
@@ -193,6 +219,8 @@ struct DescritoEmbutido {
 /// A described motor burning the user's propellant: its gas and burn rate
 /// from the band of each step's pressure.
 struct DescritoPorFaixas {
+  const DescricaoMotor& motor;
+  ModeloCamara modelo;
   static constexpr bool descrito = true;
   static constexpr bool gas_fixo = true;
   static constexpr bool misto = false;
@@ -202,6 +230,8 @@ struct DescritoPorFaixas {
 /// mixture of what the groups produce (ballistics/mistura_camara), fixed
 /// over the step; the tail-off keeps the last burning step's.
 struct DescritoMisto {
+  const DescricaoMotor& motor;
+  ModeloCamara modelo;
   static constexpr bool descrito = true;
   static constexpr bool gas_fixo = true;
   static constexpr bool misto = true;
@@ -209,16 +239,16 @@ struct DescritoMisto {
 
 /// Calls `fase` with the policy of this motor, chosen once for the phase.
 template <class Fase>
-void com_politica(const Parametros& parametros, Fase&& fase) {
+void com_politica(const Motor& m, Fase&& fase) {
   conforme_motor(
-      parametros, [&] { fase(MotorEspecificado{}); },
+      m, [&](const MotorEspecificado& motor) { fase(Especificado{motor, m.modelo}); },
       [&](const DescricaoMotor& motor) {
         if (motor_misto(motor)) {
-          fase(DescritoMisto{});
+          fase(DescritoMisto{motor, m.modelo});
         } else if (motor.propelente.embutido < 0) {
-          fase(DescritoPorFaixas{});
+          fase(DescritoPorFaixas{motor, m.modelo});
         } else {
-          fase(DescritoEmbutido{});
+          fase(DescritoEmbutido{motor, m.modelo});
         }
       });
 }
@@ -260,7 +290,7 @@ void contar_faixas(TotaisSimulacao& totais, double p, bool fora, bool abaixo,
 /// pressure the step starts from: the table's, or the band's; for a mixed
 /// motor each group's, the gas their mixture, a and n the first segment's.
 template <class M>
-void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s, double p,
+void consultar_passo(const M& politica, const TabelaPQ* tabela, Simulacao& s, double p,
                      bool despressurizando) {
   MemoriaBocal& bocal = s.camara.bocal;
   TotaisSimulacao& totais = s.totais;
@@ -269,23 +299,24 @@ void consultar_passo(Parametros& parametros, const TabelaPQ* tabela, Simulacao& 
     if (despressurizando) return;
     FaixasMistura faixas;
     CondicoesBocal c = bocal.condicoes;
-    c.gas = consultar_mistura(s.mistura, p, parametros.modelo == ModeloCamara::mistura, faixas);
+    c.gas = consultar_mistura(s.mistura, p, politica.modelo == ModeloCamara::mistura, faixas);
     contar_faixas(totais, p, faixas.fora, faixas.abaixo, despressurizando);
-    parametros.a = s.mistura.grupos.front().a;
-    parametros.n = s.mistura.grupos.front().n;
+    s.a = s.mistura.grupos.front().a;
+    s.n = s.mistura.grupos.front().n;
     preparar_memoria(bocal, c);
   } else if constexpr (M::gas_fixo) {
     bool fora = false;
-    const PropelenteMotor& propelente = parametros.motor->propelente;
+    const PropelenteMotor& propelente = politica.motor.propelente;
     const FaixaPropelente& f = faixa_na_pressao(propelente, p, fora);
     contar_faixas(totais, p, fora, fora && abaixo_das_faixas(propelente, p), despressurizando);
-    parametros.a = f.a;
-    parametros.n = f.n;
+    s.a = f.a;
+    s.n = f.n;
     CondicoesBocal c = bocal.condicoes;
-    c.gas = propriedades_faixa(f, parametros.Et);
+    c.gas = propriedades_faixa(f, Et_do_motor(politica.motor));
     preparar_memoria(bocal, c);
   } else {
-    consultar_queima(parametros, tabela, p);
+    (void)politica;
+    consultar_queima(s, tabela, p);
   }
 }
 
@@ -372,18 +403,18 @@ void restaurar_inicio(Simulacao& s, const InicioPasso& g) {
 /// next burn-out by more than the rate of h_min / 2: the drop of the area
 /// falls at the end of the step, and the steps after it start small.
 template <class M>
-double passo_ate_queima(const Parametros& parametros, const Simulacao& s, double r, double h) {
+double passo_ate_queima(const M& politica, const Simulacao& s, double r, double h) {
   if (!(r > 0)) return h;
   double tempo = std::numeric_limits<double>::infinity();
   if constexpr (M::descrito) {
-    const DescricaoMotor& motor = *parametros.motor;
+    const DescricaoMotor& motor = politica.motor;
     if (motor.erosao.modelo == ModeloErosao::nenhum) {
       tempo = (proxima_queima_total(s.grao, motor, s.grao.x) - s.grao.x) / r;
     } else {
       tempo = tempo_ate_queima_fatias(s.grao, motor, r);
     }
   } else {
-    const double fim = queima_total_grao(parametros, s.grao);
+    const double fim = queima_total_grao(politica.motor, s.grao);
     if (fim > s.grao.x) tempo = (fim - s.grao.x) / r;
   }
   if (!(tempo < h)) return h;
@@ -396,11 +427,10 @@ double passo_ate_queima(const Parametros& parametros, const Simulacao& s, double
 /// -1 when the law at p1 is the law at p0: the same band of the user's
 /// propellant, the same row of the table.
 template <class M>
-double fracao_da_fronteira(const Parametros& parametros, const TabelaPQ* tabela, double p0,
-                           double p1) {
+double fracao_da_fronteira(const M& politica, const TabelaPQ* tabela, double p0, double p1) {
   double fronteira = 0;
   if constexpr (M::gas_fixo) {
-    const PropelenteMotor& propelente = parametros.motor->propelente;
+    const PropelenteMotor& propelente = politica.motor.propelente;
     bool fora0 = false, fora1 = false;
     const FaixaPropelente& f0 = faixa_na_pressao(propelente, p0, fora0);
     const FaixaPropelente& f1 = faixa_na_pressao(propelente, p1, fora1);
@@ -411,6 +441,7 @@ double fracao_da_fronteira(const Parametros& parametros, const TabelaPQ* tabela,
       fronteira = fora0 ? f1.p_max : f0.p_min;
     }
   } else {
+    (void)politica;
     if (tabela == nullptr) return -1;
     const std::size_t j0 = linha_da_tabela(*tabela, p0);
     const std::size_t j1 = linha_da_tabela(*tabela, p1);
@@ -422,24 +453,25 @@ double fracao_da_fronteira(const Parametros& parametros, const TabelaPQ* tabela,
 }
 
 template <class M, class Passo>
-FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
                   DestinosLinhas destinos, Saida& console) {
+  const auto& motor = politica.motor;
   EstadoGrao& grao = s.grao;
   EstadoCamara& camara = s.camara;
   TotaisSimulacao& totais = s.totais;
-  const ControleIteracao controle = controle_iteracao(parametros);
-  const double dt = parametros.dt;
-  const double p_atm = parametros.p_atm;
+  const ControleIteracao controle = controle_iteracao(motor);
+  const double dt = motor.dt;
+  const double p_atm = motor.p_atm;
+  const double rho_p = rho_do_motor(motor);
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal,
-                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
+  preparar_memoria(bocal, condicoes_bocal(motor, grao.At, camara.bocal.condicoes, M::gas_fixo));
   ControlePasso& regulador = s.passo;
   InicioPasso inicio_passo;
   double erro = 0;
   double variacao_taxa = 0;
   double aumento_passo = 0;
   // 64 bits, so that the step after max_passos = 2^31 - 1 can be counted.
-  for (std::int64_t i = 1; i <= parametros.max_passos; ++i) {
+  for (std::int64_t i = 1; i <= motor.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
     double h = dt;
     if constexpr (Passo::adaptativo) guardar_inicio(s, inicio_passo);
@@ -447,17 +479,17 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
     for (;;) {
       if constexpr (Passo::adaptativo) h = regulador.h;
       camara.p = camara.p_anterior;
-      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, false);
+      consultar_passo<M>(politica, tabela, s, camara.p_anterior, false);
       // The start pressure's P^n is the burn rate's as well as the start
       // residual's; the grain does not enter the nozzle or the powers, so they
       // are all taken before it burns back.
       const AvaliacaoQueima inicio =
-          queima_em<M>(bocal, camara.p_anterior, parametros.n, RegraMach::como_vem);
-      camara.r = parametros.a * inicio.potencias.Pn;
+          queima_em<M>(bocal, camara.p_anterior, s.n, RegraMach::como_vem);
+      camara.r = s.a * inicio.potencias.Pn;
       double r_passo = camara.r;  // what the grain burns back at over the step
       if constexpr (Passo::adaptativo) {
-        r_passo = taxa_do_passo(regulador, h, camara.p_anterior, camara.r, parametros.n, p_atm);
-        h = passo_ate_queima<M>(parametros, s, r_passo, h);
+        r_passo = taxa_do_passo(regulador, h, camara.p_anterior, camara.r, s.n, p_atm);
+        h = passo_ate_queima<M>(politica, s, r_passo, h);
         camara.tempo = inicio_passo.camara.tempo + h;
       } else {
         camara.tempo = static_cast<double>(i) * dt;
@@ -466,43 +498,43 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       totais.tempo_fim_queima = camara.tempo;
 
       if constexpr (M::misto) {
-        const double fluxo = avancar_mistura(s.mistura, grao, *parametros.motor, h);
+        const double fluxo = avancar_mistura(s.mistura, grao, motor, h);
         if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
       } else if constexpr (M::descrito) {
-        if (parametros.motor->erosao.modelo == ModeloErosao::nenhum) {
-          avancar_segmentos(grao, *parametros.motor, r_passo * h);
+        if (motor.erosao.modelo == ModeloErosao::nenhum) {
+          avancar_segmentos(grao, motor, r_passo * h);
         } else {
-          const double aumento = avancar_fatias(grao, *parametros.motor, parametros.rho_p, r_passo, h);
+          const double aumento = avancar_fatias(grao, motor, rho_p, r_passo, h);
           if constexpr (Passo::adaptativo) {
             variacao_taxa = std::abs(aumento - regulador.aumento_erosivo) / (1 + aumento);
             aumento_passo = aumento;
           }
           if (aumento > 0) ++totais.passos_erosivos;
           if (aumento > totais.aumento_erosivo_maximo) totais.aumento_erosivo_maximo = aumento;
-          acumular_maximos_segmentos(grao, parametros.rho_p * camara.r,
+          acumular_maximos_segmentos(grao, rho_p * camara.r,
                                      totais.fluxo_maximo_segmentos, totais.fator_maximo_segmentos);
         }
-        const double fluxo = parametros.rho_p * camara.r * grao.razao_fluxo;
+        const double fluxo = rho_p * camara.r * grao.razao_fluxo;
         if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
       } else if constexpr (Passo::adaptativo) {
-        avancar_grao_por(grao, parametros, r_passo * h);
+        avancar_grao_por(grao, motor, r_passo * h);
       } else {
-        if (avancar_grao(grao, parametros, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
+        if (avancar_grao(grao, motor, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
           return FimQueima::frente_esgotada;
         }
       }
 
       const DadosPassoQueima passo{.dt = h,
-                                   .rho_p = parametros.rho_p,
-                                   .a = parametros.a,
-                                   .n = parametros.n,
+                                   .rho_p = rho_p,
+                                   .a = s.a,
+                                   .n = s.n,
                                    .Ab = grao.Ab,
                                    .Vc = grao.Vc,
                                    .Vc_ant = grao.Vc_ant,
                                    .p_anterior = camara.p_anterior,
-                                   .Cd = parametros.Cd,
+                                   .Cd = Cd_do_motor(motor),
                                    .At = grao.At,
-                                   .mistura = parametros.modelo == ModeloCamara::mistura};
+                                   .mistura = politica.modelo == ModeloCamara::mistura};
 
       const auto residuo = [&](double P) {
         if constexpr (M::misto) {
@@ -562,23 +594,23 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
           // A throat that slag or erosion moves changes the pressure as its
           // area does; the next step takes it from this one's pressure.
           if (s.garganta.ativa) {
-            const double e = parametros.motor->bocal.coef_erosao * camara.p;
-            const double l = camara.p > 0 ? parametros.motor->bocal.coef_escoria / camara.p : 0;
+            const double e = motor.bocal.coef_erosao * camara.p;
+            const double l = camara.p > 0 ? motor.bocal.coef_escoria / camara.p : 0;
             variacao += 2 * std::abs(2 * e - 2 * l) * h / s.garganta.d;
           }
         }
-        erro = erro_do_passo(regulador, h, p0, camara.p, true, parametros.n, variacao);
+        erro = erro_do_passo(regulador, h, p0, camara.p, true, s.n, variacao);
         double novo = 0;
         if (!(erro <= 1) && h > regulador.h_min) {
           novo = proximo_passo(regulador, h, erro);
         } else {
-          const double f = fracao_da_fronteira<M>(parametros, tabela, p0, camara.p);
+          const double f = fracao_da_fronteira<M>(politica, tabela, p0, camara.p);
           if (f >= 0) {
             novo = passo_ate_fronteira(regulador, h, f);
           } else if constexpr (M::descrito) {
             // The burn that ends where the thrust falls to the motor's
             // fraction of its largest ends within h_min of the fall.
-            const double limiar = parametros.motor->limiar_empuxo * totais.empuxo_maximo;
+            const double limiar = motor.limiar_empuxo * totais.empuxo_maximo;
             const double F0 = totais.empuxo_ultima_linha;
             if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar && F0 > limiar)
               novo = passo_ate_fronteira(regulador, h, (F0 - limiar) / (F0 - d.empuxo));
@@ -604,10 +636,10 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       }
     }
     if constexpr (M::descrito)
-      preencher_colunas_motor(grao, *parametros.motor, parametros.rho_p * camara.r,
-                              s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
+      preencher_colunas_motor(grao, motor, rho_p * camara.r,
+                              s.garganta.ativa ? s.garganta.d : garganta_do_motor(motor),
                               s.colunas_motor);
-    registrar_linha(camara, d, d.Kn, grao.x, parametros, h, totais, destinos, s.colunas_motor,
+    registrar_linha(camara, d, d.Kn, grao.x, s, h, totais, destinos, s.colunas_motor,
                     Passo::adaptativo ? &regulador : nullptr);
     if constexpr (Passo::adaptativo) {
       aceitar_passo(regulador, h, camara.p_anterior, camara.p, d.empuxo, d.fluxo_massa);
@@ -619,45 +651,44 @@ FimQueima queimar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
       if (s.garganta.ativa) {
         // The next step's nozzle: its throat, the exit's area ratio and
         // the throat-length loss all follow the new diameter.
-        avancar_garganta(s.garganta, parametros.motor->bocal, camara.p, h);
+        avancar_garganta(s.garganta, motor.bocal, camara.p, h);
         grao.At = (kPi / 4) * s.garganta.d * s.garganta.d;
-        preparar_memoria(bocal,
-                         condicoes_bocal(parametros, grao.At, bocal.condicoes, M::gas_fixo));
-        s.saida = saida_bocal(parametros.motor->bocal, s.garganta.d, p_atm);
+        preparar_memoria(bocal, condicoes_bocal(motor, grao.At, bocal.condicoes, M::gas_fixo));
+        s.saida = saida_bocal(motor.bocal, s.garganta.d, p_atm);
         s.memoria_saida = MemoriaSaida{};
       }
       // Every segment has burnt out: no burning area is left.
       if (grao.Ab <= 0) return FimQueima::queimou;
       // Or the thrust has fallen, past the peak pressure (the filling's
       // thrust starts from 0), to the motor's fraction of its largest.
-      const double limiar = parametros.motor->limiar_empuxo;
+      const double limiar = motor.limiar_empuxo;
       if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar * totais.empuxo_maximo)
         return FimQueima::queimou;
     } else {
-      if (verificar_queima(grao, parametros.grao, parametros.tol, console)) {
+      if (verificar_queima(grao, motor.grao, motor.tol, console)) {
         return FimQueima::queimou;
       }
     }
     camara.p_anterior = camara.p;
   }
-  return parametros.max_passos < 1 ? FimQueima::sem_passos : FimQueima::limite_passos;
+  return motor.max_passos < 1 ? FimQueima::sem_passos : FimQueima::limite_passos;
 }
 
 template <class M, class Passo>
-void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+void despressurizar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos) {
+  const auto& motor = politica.motor;
   const EstadoGrao& grao = s.grao;
   EstadoCamara& camara = s.camara;
   TotaisSimulacao& totais = s.totais;
-  const ControleIteracao controle = controle_iteracao(parametros);
-  const double dt = parametros.dt;
-  const double p_atm = parametros.p_atm;
+  const ControleIteracao controle = controle_iteracao(motor);
+  const double dt = motor.dt;
+  const double p_atm = motor.p_atm;
   // The chamber of the tail-off is the free volume before the last burning
   // step's update.
   const double V_t = grao.Vc_ant;
   MemoriaBocal& bocal = camara.bocal;
-  preparar_memoria(bocal,
-                   condicoes_bocal(parametros, grao.At, camara.bocal.condicoes, M::gas_fixo));
+  preparar_memoria(bocal, condicoes_bocal(motor, grao.At, camara.bocal.condicoes, M::gas_fixo));
 
   camara.p_anterior = camara.p;
   camara.dp = 0;
@@ -665,14 +696,14 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
   ControlePasso& regulador = s.passo;
   InicioPasso inicio_passo;
   double erro = 0;
-  for (std::int64_t i = std::int64_t{camara.i} + 1; i <= parametros.max_passos; ++i) {
+  for (std::int64_t i = std::int64_t{camara.i} + 1; i <= motor.max_passos; ++i) {
     camara.i = static_cast<std::int32_t>(i);
     double h = dt;
     if constexpr (Passo::adaptativo) guardar_inicio(s, inicio_passo);
     DesempenhoBocal d;
     for (;;) {
       if constexpr (Passo::adaptativo) h = regulador.h;
-      consultar_passo<M>(parametros, tabela, s, camara.p_anterior, true);
+      consultar_passo<M>(politica, tabela, s, camara.p_anterior, true);
       if constexpr (Passo::adaptativo) {
         camara.tempo = inicio_passo.camara.tempo + h;
       } else {
@@ -731,10 +762,10 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
     }
     // No burning area, so no Kn: 0 as written, not 0 / At.
     if constexpr (M::descrito)
-      preencher_colunas_motor(grao, *parametros.motor, 0,
-                              s.garganta.ativa ? s.garganta.d : parametros.d_garganta,
+      preencher_colunas_motor(grao, motor, 0,
+                              s.garganta.ativa ? s.garganta.d : garganta_do_motor(motor),
                               s.colunas_motor);
-    registrar_linha(camara, d, 0, grao.x, parametros, h, totais, destinos, s.colunas_motor,
+    registrar_linha(camara, d, 0, grao.x, s, h, totais, destinos, s.colunas_motor,
                     Passo::adaptativo ? &regulador : nullptr);
     if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
     if constexpr (Passo::adaptativo) {
@@ -747,42 +778,42 @@ void despressurizar(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s
 
 }  // namespace
 
-void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+void simular_queima(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos, Saida& console) {
-  com_politica(parametros, [&](auto politica) {
-    if (passo_adaptativo(parametros)) {
-      s.fim = queimar<decltype(politica), PassoAdaptativo>(parametros, tabela, s, destinos, console);
+  const bool adaptativo = passo_adaptativo(motor);
+  com_politica(motor, [&](auto politica) {
+    if (adaptativo) {
+      s.fim = queimar<decltype(politica), PassoAdaptativo>(politica, tabela, s, destinos, console);
     } else {
-      s.fim = queimar<decltype(politica), PassoFixo>(parametros, tabela, s, destinos, console);
+      s.fim = queimar<decltype(politica), PassoFixo>(politica, tabela, s, destinos, console);
     }
   });
 }
 
-bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s) {
-  return parametros.grao != 4 && s.fim == FimQueima::queimou &&
-         s.camara.i < parametros.max_passos;
+bool havera_despressurizacao(const Motor& motor, const Simulacao& s) {
+  return conforme_motor(
+      motor, [](const MotorEspecificado& m) { return m.grao != 4; },
+      [](const DescricaoMotor&) { return true; }) &&
+         s.fim == FimQueima::queimou && s.camara.i < numericos(motor).max_passos;
 }
 
-void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+void simular_despressurizacao(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos) {
-  com_politica(parametros, [&](auto politica) {
-    if (passo_adaptativo(parametros)) {
-      despressurizar<decltype(politica), PassoAdaptativo>(parametros, tabela, s, destinos);
+  const bool adaptativo = passo_adaptativo(motor);
+  com_politica(motor, [&](auto politica) {
+    if (adaptativo) {
+      despressurizar<decltype(politica), PassoAdaptativo>(politica, tabela, s, destinos);
     } else {
-      despressurizar<decltype(politica), PassoFixo>(parametros, tabela, s, destinos);
+      despressurizar<decltype(politica), PassoFixo>(politica, tabela, s, destinos);
     }
   });
 }
 
-void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+void simular_em_memoria(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                         DestinosLinhas destinos) {
   // The frames serve only the animation of a run that writes its files.
-  const std::int32_t freq = parametros.freq;
-  parametros.freq = 0;
   Saida console = Saida::nula();
-  preparar_simulacao(parametros, tabela, s, console);
-  simular_queima(parametros, tabela, s, destinos, console);
-  if (havera_despressurizacao(parametros, s))
-    simular_despressurizacao(parametros, tabela, s, destinos);
-  parametros.freq = freq;
+  preparar_simulacao(motor, tabela, s, console, false);
+  simular_queima(motor, tabela, s, destinos, console);
+  if (havera_despressurizacao(motor, s)) simular_despressurizacao(motor, tabela, s, destinos);
 }

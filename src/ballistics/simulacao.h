@@ -3,8 +3,8 @@
 // chamber pressure of every step solved by a relaxed secant-type iteration on
 // the gas-mass balance, and the tail-off at constant volume until the thrust
 // has fallen to 0.3 N. Every row goes to the destinations the caller lists;
-// all of the state lives in the caller's Simulacao and Parametros, so that
-// cases run side by side in threads.
+// the motor is read only, and all of the state lives in the caller's
+// Simulacao, so that cases run side by side in threads on one motor.
 #pragma once
 
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "ballistics/passo.h"
 #include "ballistics/saida_bocal.h"
 #include "grain/grao.h"
-#include "input/parametros.h"
+#include "motor/motor.h"
 #include "input/tabela_pq.h"
 #include "text/saida.h"
 
@@ -161,44 +161,49 @@ struct Simulacao {
   /// rejected step restores of the slices.
   ControlePasso passo;
   CopiaFatias copia_fatias;
+  /// The burn law of the step, r = a P^n: the motor's, or what the table
+  /// or the band of the step's start pressure gives (for a mixed motor the
+  /// first segment's propellant's); the rows show it.
+  double a = 0;
+  double n = 0;
 };
 
 /// Whether the run's steps are error-controlled: a tolerance above 0, on
 /// any grain but the activation front, whose cells are dt long.
-bool passo_adaptativo(const Parametros& parametros);
+bool passo_adaptativo(const Motor& motor);
 
 /// Chamber start state: P and P_prev at p_atm.
-EstadoCamara estado_inicial(const Parametros& parametros);
+EstadoCamara estado_inicial(double p_atm);
 
 /// The set-up before the first step: the grain (a type 4 grain prints
-/// "delta_grao = " and "ativacao = " on `console`), the chamber at p_atm, the
-/// totals at zero and, with a table, a and n looked up at p_atm.
-void preparar_simulacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
-                        Saida& console);
+/// "delta_grao = " and "ativacao = " on `console`, and writes its frames
+/// later only `com_quadros`), the chamber at p_atm, the totals at zero and
+/// the step's a and n: the motor's, or with a table those at p_atm.
+void preparar_simulacao(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
+                        Saida& console, bool com_quadros = true);
 
 /// Burn phase, steps 1 .. max_passos; sets s.fim. `tabela` is null unless
 /// tab_pq is 1; when it is given, every step looks up a and n at the
-/// previous pressure and writes them into parametros. A type 4 grain writes
-/// frame files when `freq` is above 0; a type 6 grain prints its burn-out
-/// line on `console`.
-void simular_queima(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+/// previous pressure into s.a and s.n. A type 4 grain writes frame files
+/// when `freq` is above 0; a type 6 grain prints its burn-out line on
+/// `console`.
+void simular_queima(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                     DestinosLinhas destinos, Saida& console);
 
 /// Whether the tail-off runs after the burn phase: not for grain type 4, and
 /// only after a burn-out below the step limit.
-bool havera_despressurizacao(const Parametros& parametros, const Simulacao& s);
+bool havera_despressurizacao(const Motor& motor, const Simulacao& s);
 
 /// Tail-off from the state of the last burning step, at the constant volume
 /// s.grao.Vc_ant, until F <= kEmpuxoFimDespressurizacao or the step limit.
-void simular_despressurizacao(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+void simular_despressurizacao(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                               DestinosLinhas destinos);
 
 /// The whole simulation for a caller that opens no file between the set-up
 /// and the burn (a sweep case, the Python module): the set-up, the burn
 /// phase and the tail-off when it follows, with no console line and, for a
-/// type 4 grain, no frame file. `parametros.a` and `n` end with the last
-/// lookup; its `freq` is left as it was.
-void simular_em_memoria(Parametros& parametros, const TabelaPQ* tabela, Simulacao& s,
+/// type 4 grain, no frame file. s.a and s.n end with the last lookup.
+void simular_em_memoria(const Motor& motor, const TabelaPQ* tabela, Simulacao& s,
                         DestinosLinhas destinos);
 
 /// The parameters that steer the pressure iteration.
@@ -210,9 +215,10 @@ struct ControleIteracao {
   double p_atm;           ///< lower clamp of the trials, Pa
 };
 
-inline ControleIteracao controle_iteracao(const Parametros& parametros) {
-  return {parametros.max_iter, parametros.tol, parametros.relax, parametros.ho,
-          parametros.p_atm};
+/// Of either kind of motor (both hold the numerics under the same names).
+template <class Tipo>
+ControleIteracao controle_iteracao(const Tipo& motor) {
+  return {motor.max_iter, motor.tol, motor.relax, motor.ho, motor.p_atm};
 }
 
 /// Trials are clamped below this pressure, Pa (halfway back from above it).

@@ -57,18 +57,18 @@ void prever_curva(const DescricaoMotor& motor, ModeloCamara modelo, CurvaPrevist
   curva.tempo.push_back(0);
   curva.empuxo.push_back(0);
   curva.pressao.push_back(motor.p_atm);
-  Parametros p = parametros_do_motor(motor);
-  p.modelo = modelo;
   // The fixed step: the fit compares this curve with the stand's at the
   // stand's times, between rows, and an error-controlled step would move
   // its rows with every trial of the parameters, a noise of the order of
   // its tolerance that the fit would chase.
-  p.tol_passo = 0;
+  DescricaoMotor fixo = motor;
+  fixo.tol_passo = 0;
+  const Motor m{.tipo = std::move(fixo), .modelo = modelo};
   Simulacao s;
   DestinoPrevista destino(curva);
   ListaDestinos destinos;
   destinos.adicionar(destino);
-  simular_em_memoria(p, nullptr, s, destinos);
+  simular_em_memoria(m, nullptr, s, destinos);
 }
 
 double tempo_de_inicio(const std::vector<double>& t, const std::vector<double>& F,

@@ -41,19 +41,20 @@ std::string caminho_rse(const std::string& titulo_aparado, const PastaCorrida& p
   return pasta_output(pasta) + titulo_aparado + ".rse";
 }
 
-MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros& p,
+MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Motor& motor,
                                const std::string& titulo_aparado, const CurvaEmpuxo& curva) {
   MotorExportado m;
   m.estatisticas = estatisticas_empuxo(curva.tempo.data(), curva.empuxo.data(), curva.tempo.size());
   const EstatisticasEmpuxo& e = m.estatisticas;
   m.designacao = designacao_motor(e.impulso_total, e.empuxo_medio);
-  m.diametro = opcoes.diametro_motor > 0 ? opcoes.diametro_motor : milimetros_do_grao(p.d_externo);
-  m.comprimento =
-      opcoes.comprimento_motor > 0 ? opcoes.comprimento_motor : milimetros_do_grao(p.comprimento);
+  m.diametro = opcoes.diametro_motor > 0 ? opcoes.diametro_motor
+                                          : milimetros_do_grao(d_externo_do_motor(motor));
+  m.comprimento = opcoes.comprimento_motor > 0 ? opcoes.comprimento_motor
+                                               : milimetros_do_grao(comprimento_do_motor(motor));
   m.atrasos = opcoes.atrasos;
-  m.massa_propelente = massa_embarcada(p);
+  m.massa_propelente = massa_embarcada(motor);
   m.massa_vazia = opcoes.massa_vazia;
-  m.rho_p = p.rho_p;
+  m.rho_p = massa_especifica_do_motor(motor);
   m.fabricante = opcoes.fabricante;
 
   const std::string titulo = texto_ascii(titulo_aparado);
@@ -79,13 +80,13 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
     }
     m.comentarios.push_back("garganta " + mm(d.bocal.d_garganta) + ", saida " +
                             (d.bocal.d_saida > 0 ? mm(d.bocal.d_saida) : "nenhuma (expansao ideal)") +
-                            ", passo de tempo " + num(p.dt) + " s");
+                            ", passo de tempo " + num(d.dt) + " s");
     m.comentarios.push_back("NFPA 1125: impulso total " + num(e.impulso_total) +
                             " N.s, tempo de queima " + num(e.tempo_queima) + " s, empuxo medio " +
                             num(e.empuxo_medio) + " N, empuxo maximo " + num(e.empuxo_maximo) +
                             " N");
   };
-  const auto especificado = [&] {
+  const auto especificado = [&](const MotorEspecificado& p) {
   m.comentarios = {
       titulo.empty() ? "(sem titulo)" : titulo,
       std::string("curva simulada por motor_sim ") + kVersaoPrograma,
@@ -98,8 +99,8 @@ MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros&
           num(e.empuxo_maximo) + " N",
   };
   };
-  conforme_motor(p, especificado, descrito);
-  if (p.modelo == ModeloCamara::mistura)
+  conforme_motor(motor, especificado, descrito);
+  if (motor.modelo == ModeloCamara::mistura)
     m.comentarios.push_back("modelo mistura: toda a massa queimada entra no balanco da camara");
   const double inicio = inicio_da_curva(curva);
   if (inicio != 0)
@@ -131,7 +132,7 @@ void Exportacao::fechar_csv() {
   if (csv_) csv_->fechar();
 }
 
-void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avisos) {
+void Exportacao::escrever_curva_motor(const Motor& motor_da_corrida, Avisos& avisos) {
   if (!destino_curva_) return;
   const CurvaEmpuxo& curva = curva_;
   const std::string nao_escritos = ": " + caminho_eng(titulo_, pasta_) + " e .rse nao foram escritos";
@@ -143,7 +144,7 @@ void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avis
     }
   }
   const std::vector<PontoEng> pontos =
-      pontos_eng(curva, parametros.dt, static_cast<std::size_t>(opcoes_.pontos));
+      pontos_eng(curva, numericos(motor_da_corrida).dt, static_cast<std::size_t>(opcoes_.pontos));
   if (pontos.empty()) {
     // Either no row has thrust, or all of it lies in the first 0.5 ms of
     // the curve, where the format's spacing leaves no point.
@@ -159,7 +160,7 @@ void Exportacao::escrever_curva_motor(const Parametros& parametros, Avisos& avis
     }
     return;
   }
-  const MotorExportado motor = motor_exportado(opcoes_, parametros, titulo_, curva);
+  const MotorExportado motor = motor_exportado(opcoes_, motor_da_corrida, titulo_, curva);
   if (!(motor.massa_propelente >= 0) || !std::isfinite(massa_total(motor))) {
     avisar(avisos, "massa de propelente invalida (" + decimal_curto(motor.massa_propelente) +
                        " kg)" + nao_escritos);

@@ -47,7 +47,7 @@ class Exportacao {
   /// number, a loaded mass below 0) leaves both unwritten with a warning; a
   /// choice of points outside 0.5 % of the impulse or 1 % of the peak is
   /// written with a warning. Throws ErroES when a file cannot be written.
-  void escrever_curva_motor(const Parametros& parametros, Avisos& avisos);
+  void escrever_curva_motor(const Motor& motor, Avisos& avisos);
 
  private:
   OpcoesExportacao opcoes_;
@@ -63,7 +63,7 @@ class Exportacao {
 std::string caminho_eng(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 std::string caminho_rse(const std::string& titulo_aparado, const PastaCorrida& pasta = {});
 
-/// The motor data of the files, from the run's parameters, the user's
-/// options and the full history's curve.
-MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Parametros& parametros,
+/// The motor data of the files, from the run's motor, the user's options
+/// and the full history's curve.
+MotorExportado motor_exportado(const OpcoesExportacao& opcoes, const Motor& motor,
                                const std::string& titulo_aparado, const CurvaEmpuxo& curva);

@@ -62,7 +62,7 @@ double tempo_ate_queima_fatias(const EstadoGrao& grao, const DescricaoMotor& m, 
   return menor;
 }
 
-double queima_total_grao(const Parametros& p, const EstadoGrao& grao) {
+double queima_total_grao(const MotorEspecificado& p, const EstadoGrao& grao) {
   switch (p.grao) {
     case 5:
       return std::min(grao.Re, grao.L * 0.5);

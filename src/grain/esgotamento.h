@@ -5,7 +5,6 @@
 
 #include "grain/grao.h"
 #include "input/motor.h"
-#include "input/parametros.h"
 
 /// The burnt distance past x at which the next segment of a described motor
 /// burns out (or stops at its web threshold), m; infinity when none is left.
@@ -19,4 +18,4 @@ double tempo_ate_queima_fatias(const EstadoGrao& grao, const DescricaoMotor& mot
 
 /// The burn-out distance of a grain of entrada.txt (types 1, 2, 3, 5 and 6;
 /// the activation front has none), m.
-double queima_total_grao(const Parametros& parametros, const EstadoGrao& grao);
+double queima_total_grao(const MotorEspecificado& motor, const EstadoGrao& grao);

@@ -45,13 +45,13 @@ void escrever_quadro(const EstadoGrao& grao) {
 
 }  // namespace
 
-std::int32_t celulas_da_frente(const Parametros& parametros) {
+std::int32_t celulas_da_frente(const MotorEspecificado& motor) {
   // The grain length L is comprimento as read.
-  return numero_celulas((parametros.comprimento / parametros.taxa_ativacao) / parametros.dt);
+  return numero_celulas((motor.comprimento / motor.taxa_ativacao) / motor.dt);
 }
 
-void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
-  const std::int32_t N = celulas_da_frente(parametros);
+void preparar_frente(const MotorEspecificado& motor, EstadoGrao& grao, Saida& console) {
+  const std::int32_t N = celulas_da_frente(motor);
   grao.ativacao = N;
 
   const std::size_t celulas = N > 0 ? static_cast<std::size_t>(N) : 0;
@@ -84,8 +84,7 @@ void preparar_frente(const Parametros& parametros, EstadoGrao& grao, Saida& cons
   grao.n_quadros = 0;
 }
 
-AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
-                          std::int32_t i, double ds) {
+AvancoGrao avancar_frente(EstadoGrao& grao, std::int32_t i, double ds) {
   const std::int64_t N = grao.ativacao;
   const std::int64_t passo = i;
   std::vector<double>& frente = grao.frente;
@@ -166,7 +165,7 @@ AvancoGrao avancar_frente(EstadoGrao& grao, const Parametros& parametros,
 
   if (grao.Ab <= kAreaEsgotada) return AvancoGrao::frente_esgotada;
 
-  if (parametros.freq > 0 && i % parametros.freq == 0) {
+  if (grao.freq > 0 && i % grao.freq == 0) {
     grao.n_quadros = grao.n_quadros + 1;
     escrever_quadro(grao);
   }

@@ -13,43 +13,45 @@
 // pi/4 is taken as kPi / 4 and multiplied from the left by each factor in
 // turn: (kPi / 4) * d * d, never a folded constant or d * d first.
 
-void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& console) {
+void preparar_grao(const MotorEspecificado& motor, EstadoGrao& grao, Saida& console,
+                   bool com_quadros) {
   grao = EstadoGrao{};
-  grao.Re = parametros.d_externo * 0.5;
-  grao.Ri = parametros.d_alma * 0.5;
-  grao.L = parametros.comprimento;
+  grao.freq = com_quadros ? motor.freq : 0;
+  grao.Re = motor.d_externo * 0.5;
+  grao.Ri = motor.d_alma * 0.5;
+  grao.L = motor.comprimento;
 
-  grao.At = (kPi / 4) * parametros.d_garganta * parametros.d_garganta;
-  grao.V0 = (kPi / 4) * parametros.d_alma * parametros.d_alma * parametros.comprimento;
+  grao.At = (kPi / 4) * motor.d_garganta * motor.d_garganta;
+  grao.V0 = (kPi / 4) * motor.d_alma * motor.d_alma * motor.comprimento;
   grao.Vc = grao.V0;
-  grao.Ab = (kPi / 4) * parametros.d_externo * parametros.d_externo;
+  grao.Ab = (kPi / 4) * motor.d_externo * motor.d_externo;
   grao.x = 0;
 
-  switch (parametros.grao) {
+  switch (motor.grao) {
     case 2:
       grao.x_max = grao.Re - grao.Ri;
       break;
     case 3:
-      grao.x_max = (parametros.d_externo - parametros.d_alma) * 0.25;
+      grao.x_max = (motor.d_externo - motor.d_alma) * 0.25;
       break;
     default:
       grao.x_max = grao.L;
       break;
   }
 
-  if (parametros.grao == 4) preparar_frente(parametros, grao, console);
+  if (motor.grao == 4) preparar_frente(motor, grao, console);
 }
 
-AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
+AvancoGrao avancar_grao(EstadoGrao& grao, const MotorEspecificado& motor,
                         std::int32_t i, double r) {
-  return avancar_grao_em(grao, parametros, i, r * parametros.dt);
+  return avancar_grao_em(grao, motor, i, r * motor.dt);
 }
 
-void avancar_grao_por(EstadoGrao& grao, const Parametros& parametros, double ds) {
-  avancar_grao_em(grao, parametros, 0, ds);
+void avancar_grao_por(EstadoGrao& grao, const MotorEspecificado& motor, double ds) {
+  avancar_grao_em(grao, motor, 0, ds);
 }
 
-AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::int32_t i,
+AvancoGrao avancar_grao_em(EstadoGrao& grao, const MotorEspecificado& motor, std::int32_t i,
                            double ds) {
   grao.Vc_ant = grao.Vc;
   grao.x = grao.x + ds;
@@ -63,7 +65,7 @@ AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::
   const double re = Re - x;     // current outer radius
   const double l = L - 2 * x;   // current length when both end faces burn
 
-  switch (parametros.grao) {
+  switch (motor.grao) {
     case 1:
       // The end face keeps its area; the grain only gets shorter.
       grao.Vc = V0 + x * grao.Ab;
@@ -78,7 +80,7 @@ AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::
                 2 * kPi * x * (re * re - ri * ri);
       break;
     case 4:
-      return avancar_frente(grao, parametros, i, ds);
+      return avancar_frente(grao, i, ds);
     case 5:
       grao.Ab = 2 * kPi * (re * l + re * re);
       grao.Vc = V0 + kPi * L * (Re * Re - re * re) + 2 * kPi * x * re * re;
@@ -120,7 +122,7 @@ namespace {
 // The two tube forms are equal in exact arithmetic but not always in the last
 // bit, and the report prints sixteen digits, so each grain type keeps its own
 // order of evaluation.
-double massa_do_grao(const Parametros& p) {
+double massa_do_grao(const MotorEspecificado& p) {
   switch (p.grao) {
     case 1:
     case 5:
@@ -140,13 +142,13 @@ double massa_do_grao(const Parametros& p) {
 
 }  // namespace
 
-double massa_embarcada(const Parametros& p) {
+double massa_embarcada(const Motor& m) {
   return conforme_motor(
-      p, [&] { return massa_do_grao(p); },
-      [&](const DescricaoMotor& motor) {
+      m, [](const MotorEspecificado& e) { return massa_do_grao(e); },
+      [](const DescricaoMotor& motor) {
         // Segments of several propellants at their own densities.
         if (motor_misto(motor)) return massa_segmentos(motor);
-        return volume_segmentos(motor) * p.rho_p;
+        return volume_segmentos(motor) * motor.propelente.rho;
       });
 }
 

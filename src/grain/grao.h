@@ -9,6 +9,7 @@
 
 #include "grain/mapa_porta.h"
 #include "input/parametros.h"
+#include "motor/motor.h"
 #include "platform/pastas.h"
 
 class Saida;
@@ -78,14 +79,19 @@ struct EstadoGrao {
   /// k_queimada sit at Re and the cells past Re form a run after them.
   bool frente_monotona = true;
   std::int32_t n_quadros = 0;  ///< frame files written so far
+  /// A frame every freq steps: the motor's, or 0 for a run that writes no
+  /// file (a sweep's case, the Python module).
+  std::int32_t freq = 0;
   /// The folder the frame files go into (the run's temp folder).
   std::string pasta_quadros = kPastaTemp;
 };
 
-/// Set-up from the parameters. For type 4 also sets up the front and prints
-/// "delta_grao = " and "ativacao = " on the console; throws ErroES (memoria)
+/// Set-up from the motor of entrada.txt. For type 4 also sets up the front
+/// and prints "delta_grao = " and "ativacao = " on the console, and writes
+/// its frames every freq steps only `com_quadros`; throws ErroES (memoria)
 /// when the cell array cannot be allocated.
-void preparar_grao(const Parametros& parametros, EstadoGrao& grao, Saida& console);
+void preparar_grao(const MotorEspecificado& motor, EstadoGrao& grao, Saida& console,
+                   bool com_quadros = true);
 
 /// Outcome of one geometry update.
 enum class AvancoGrao {
@@ -95,19 +101,19 @@ enum class AvancoGrao {
 
 /// Start of burning step i (from 1): Vc_ant := Vc, x += r dt, new Ab and Vc.
 /// For type 4 it may write frame file ./temp/NNNNN.txt (every freq steps).
-AvancoGrao avancar_grao(EstadoGrao& grao, const Parametros& parametros,
+AvancoGrao avancar_grao(EstadoGrao& grao, const MotorEspecificado& motor,
                         std::int32_t i, double r);
 
 /// The same step by a burnt distance ds of its own (the error-controlled
 /// step's r h), for every type but 4.
-void avancar_grao_por(EstadoGrao& grao, const Parametros& parametros, double ds);
+void avancar_grao_por(EstadoGrao& grao, const MotorEspecificado& motor, double ds);
 /// The one update of both: step i by ds.
-AvancoGrao avancar_grao_em(EstadoGrao& grao, const Parametros& parametros, std::int32_t i,
+AvancoGrao avancar_grao_em(EstadoGrao& grao, const MotorEspecificado& motor, std::int32_t i,
                            double ds);
 
 /// Mass of propellant loaded, kg, from the grain's dimensions and density;
 /// 0 for a grain type outside 1 to 6.
-double massa_embarcada(const Parametros& parametros);
+double massa_embarcada(const Motor& motor);
 
 /// End-of-step burn-out test, after the step's row. Type 6 prints
 /// "x > (Re-Ri)" or "x > L/2" on the console when it burns out.

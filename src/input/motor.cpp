@@ -236,36 +236,11 @@ void verificar_motor(const DescricaoMotor& m, const LinhasMotor* linhas) {
   conferir_erosao(m);
 }
 
-Parametros parametros_do_motor(const DescricaoMotor& m) {
-  Parametros p;
-  p.titulo = m.titulo;
-  p.d_garganta = m.bocal.d_garganta;
-  double d = 0, l = 0;
-  for (const Segmento& s : m.segmentos) {
-    if (s.d_externo > d) d = s.d_externo;
-    l += s.comprimento;
-  }
-  p.d_externo = d;
-  p.d_alma = m.segmentos.empty() ? 0 : m.segmentos.front().d_alma;
-  p.comprimento = l;
-  p.grao = 0;
-  p.rho_p = m.propelente.rho;
-  p.a = m.propelente.a;
-  p.n = m.propelente.n;
-  p.p_atm = m.p_atm;
-  p.dt = m.dt;
-  p.tol_passo = m.tol_passo;
-  p.max_passos = m.max_passos;
-  p.max_iter = m.max_iter;
-  p.tol = m.tol;
-  p.relax = m.relax;
-  p.ho = m.ho;
-  p.Cd = m.bocal.Cd;
-  p.Et = m.propelente.embutido >= 0 ? m.propelente.Et : 1;
-  p.tab_pq = 0;
-  p.prop = m.propelente.embutido;
-  p.motor = &m;
-  return p;
+void verificar_motor_da_corrida(const Motor& motor, const LinhasParametros& linhas,
+                                Avisos& avisos) {
+  conforme_motor(
+      motor, [&](const MotorEspecificado& m) { verificar_parametros(m, linhas, avisos); },
+      [](const DescricaoMotor& m) { verificar_motor(m, m.linhas.get()); });
 }
 
 std::string titulo_do_arquivo(const std::string& caminho) {
@@ -279,42 +254,6 @@ std::string titulo_do_arquivo(const std::string& caminho) {
 
 std::string prefixo_propelente(std::size_t indice) {
   return "propelente " + std::to_string(indice + 2) + ": ";
-}
-
-const PropelenteMotor& propelente_do_segmento(const DescricaoMotor& m, const Segmento& s) {
-  return s.propelente < 0 ? m.propelente : m.propelentes[static_cast<std::size_t>(s.propelente)];
-}
-
-namespace {
-
-bool mesmos_bits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-}  // namespace
-
-bool mesmo_propelente(const PropelenteMotor& a, const PropelenteMotor& b) {
-  if (a.embutido != b.embutido || !mesmos_bits(a.rho, b.rho) || a.faixas.size() != b.faixas.size())
-    return false;
-  if (a.embutido >= 0 &&
-      !(mesmos_bits(a.a, b.a) && mesmos_bits(a.n, b.n) && mesmos_bits(a.Et, b.Et)))
-    return false;
-  for (std::size_t i = 0; i < a.faixas.size(); ++i) {
-    const FaixaPropelente& f = a.faixas[i];
-    const FaixaPropelente& g = b.faixas[i];
-    if (!(mesmos_bits(f.p_min, g.p_min) && mesmos_bits(f.p_max, g.p_max) &&
-          mesmos_bits(f.a, g.a) && mesmos_bits(f.n, g.n) && mesmos_bits(f.k, g.k) &&
-          mesmos_bits(f.M, g.M) && mesmos_bits(f.T, g.T)))
-      return false;
-  }
-  return true;
-}
-
-bool motor_misto(const DescricaoMotor& m) {
-  for (const Segmento& s : m.segmentos)
-    if (s.propelente >= 0 && !mesmo_propelente(propelente_do_segmento(m, s), m.propelente))
-      return true;
-  return false;
 }
 
 const char* nome_tipo_segmento(TipoSegmento tipo) {
@@ -382,9 +321,4 @@ void por_numericos_padrao(DescricaoMotor& motor) {
   motor.relax = kRelaxMotor;
   motor.ho = kHoMotor;
   motor.p_atm = kPAtmMotor;
-}
-
-bool com_massa_embarcada(const Parametros& p) {
-  return conforme_motor(
-      p, [&] { return p.grao >= 1 && p.grao <= 6; }, [](const DescricaoMotor&) { return true; });
 }

@@ -101,17 +101,15 @@ Parametros ler_parametros(LeitorValores& f, Avisos& avisos) {
   return p;
 }
 
-const char* nome_modelo(ModeloCamara modelo) {
-  return kNomesModelo[modelo == ModeloCamara::mistura ? 1 : 0].data();
+MotorEspecificado motor_especificado(const Parametros& p, double tol_passo) {
+  MotorEspecificado m;
+  static_cast<ValoresEntrada&>(m) = p;
+  m.tol_passo = tol_passo;
+  return m;
 }
 
-bool modelo_do_nome(std::string_view nome, ModeloCamara& modelo) {
-  for (std::size_t k = 0; k < kNomesModelo.size(); ++k) {
-    if (kNomesModelo[k] != nome) continue;
-    modelo = static_cast<ModeloCamara>(k);
-    return true;
-  }
-  return false;
+Motor motor_da_entrada(const Parametros& parametros, ModeloCamara modelo, double tol_passo) {
+  return Motor{.tipo = motor_especificado(parametros, tol_passo), .modelo = modelo};
 }
 
 bool grao_com_alma(std::int32_t grao) {
@@ -130,6 +128,10 @@ const char* nome_grao(std::int32_t grao) {
   }
 }
 
+std::string titulo_aparado(const std::string& titulo) { return std::string(aparar(titulo)); }
+
 std::string titulo_aparado(const Parametros& parametros) {
-  return std::string(aparar(parametros.titulo));
+  return titulo_aparado(parametros.titulo);
 }
+
+std::string titulo_aparado(const Motor& motor) { return titulo_aparado(titulo_do_motor(motor)); }

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "motor/motor.h"
+
 struct Avisos;
-struct DescricaoMotor;
 
 /// The fields in the order of the file; an index into Parametros::linhas and
 /// kNomesCampos.
@@ -29,63 +30,23 @@ inline constexpr std::array<std::string_view, kNumeroCampos> kNomesCampos = {
     "freq", "taxa_ativacao", "rho_p", "a", "n", "p_atm", "dt", "max_passos",
     "max_iter", "tol", "relax", "ho", "Cd", "Et", "tab_pq", "prop"};
 
-/// How the chamber's gas-mass balance takes the burnt propellant.
-enum class ModeloCamara : std::int32_t {
-  /// Only the gas fraction (1 - X) of the burnt mass enters the chamber: the
-  /// run as it always was.
-  gas,
-  /// The whole burnt mass enters it: the fits' R and T are already those of
-  /// the whole mixture of products, condensed part included.
-  mistura,
+/// The line of entrada.txt each field was read from, by CampoParametro;
+/// 0 for a field not read from a file.
+using LinhasParametros = std::array<std::int32_t, kNumeroCampos>;
+
+/// The record of entrada.txt: its 22 values as read, in the order of the
+/// file, SI units, and where each was read. The run burns the motor built
+/// from it (motor_da_entrada); the record keeps the lines its checks name.
+struct Parametros : ValoresEntrada {
+  LinhasParametros linhas{};
 };
 
-/// The models' names, by their value: what --modelo, a sweep's `modelo`
-/// axis, its CSV and the report's echo say.
-inline constexpr std::array<std::string_view, 2> kNomesModelo = {"gas", "mistura"};
-
-/// "gas" or "mistura".
-const char* nome_modelo(ModeloCamara modelo);
-
-/// The model of that name; false for a name that is none.
-bool modelo_do_nome(std::string_view nome, ModeloCamara& modelo);
-
-/// The 22 values of entrada.txt, in the order of the file; SI units. After
-/// reading only `a` and `n` change, by the burn-rate table lookups.
-struct Parametros {
-  std::string titulo;       ///< 128 characters, blank-padded on the right
-  double d_garganta = 0;    ///< nozzle throat diameter, m
-  double d_externo = 0;     ///< grain outer diameter, m
-  double d_alma = 0;        ///< grain core diameter, m
-  double comprimento = 0;   ///< grain length, m
-  std::int32_t grao = 0;    ///< grain type, 1 to 6
-  std::int32_t freq = 0;    ///< type 4: a frame every freq steps; <= 0 none
-  double taxa_ativacao = 0; ///< type 4: speed of the activation front, m/s
-  double rho_p = 0;         ///< propellant density, kg/m3
-  double a = 0;             ///< burn-rate coefficient, m/s/Pa^n
-  double n = 0;             ///< burn-rate exponent
-  double p_atm = 0;         ///< ambient pressure, Pa
-  double dt = 0;            ///< time step, s (the first one under tol_passo)
-  /// Relative tolerance of the error-controlled step; 0: every step is dt.
-  /// A described motor's own, or --passo's; never from entrada.txt.
-  double tol_passo = 0;
-  std::int32_t max_passos = 0;  ///< step limit, burn and tail-off together
-  std::int32_t max_iter = 0;    ///< trial pressures per step
-  double tol = 0;           ///< iteration tolerance, Pa (type 5: area threshold, m2)
-  double relax = 0;         ///< relaxation factor of the iteration
-  double ho = 0;            ///< first trial step, Pa
-  double Cd = 0;            ///< nozzle discharge coefficient
-  double Et = 0;            ///< flame-temperature efficiency
-  std::int32_t tab_pq = 0;  ///< 1: a and n from tabela_pq.txt
-  std::int32_t prop = 0;    ///< propellant 0 to 3
-  /// From the command line (--modelo) or a sweep, never from entrada.txt.
-  ModeloCamara modelo = ModeloCamara::gas;
-  /// The motor of --motor, whose grains, propellant and nozzle replace the
-  /// values above that they cover; null for the run of entrada.txt.
-  const DescricaoMotor* motor = nullptr;
-  /// The line of entrada.txt each field was read from, by CampoParametro;
-  /// 0 for a field not read from a file.
-  std::array<std::int32_t, kNumeroCampos> linhas{};
-};
+/// The motor of entrada.txt from its record, with the step's tolerance of
+/// --passo (0: the fixed step).
+MotorEspecificado motor_especificado(const Parametros& parametros, double tol_passo = 0);
+/// The same as the motor a run burns, under the chamber model given.
+Motor motor_da_entrada(const Parametros& parametros, ModeloCamara modelo = ModeloCamara::gas,
+                       double tol_passo = 0);
 
 inline constexpr std::size_t kComprimentoTitulo = 128;
 inline constexpr const char* kArquivoParametros = "entrada.txt";
@@ -108,7 +69,11 @@ Parametros ler_parametros(LeitorValores& arquivo);
 /// step, a dimension, a pressure, a density or a coefficient not above 0, a
 /// core as wide as the grain, a relaxation factor outside (0, 1]) and for a
 /// grain type or propellant the program does not know, saying what the run
-/// does with it. Lines are named where `linhas` holds them.
+/// does with it. Lines are named where `linhas` holds them (a sweep's case
+/// has its base's). The one check of the single run and of a sweep's case.
+void verificar_parametros(const MotorEspecificado& motor, const LinhasParametros& linhas,
+                          Avisos& avisos);
+/// The same on the record as read.
 void verificar_parametros(const Parametros& parametros, Avisos& avisos);
 
 /// Throws ErroES (input) naming `arquivo` and `linha` when the title, once
@@ -118,7 +83,9 @@ void verificar_titulo(const std::string& titulo, const std::string& arquivo, int
 
 /// The title as it names the output files: leading blanks removed, trailing
 /// blanks cut.
+std::string titulo_aparado(const std::string& titulo);
 std::string titulo_aparado(const Parametros& parametros);
+std::string titulo_aparado(const Motor& motor);
 
 /// Whether grain type `grao` has a core that burns (the tubular grains 2, 3,
 /// 4 and 6): for them a zero core is no grain.

@@ -13,18 +13,23 @@ namespace {
 
 /// "entrada.txt, linha 13 (dt)", or "dt" for a value that was not read from
 /// the file (a case of a sweep).
-std::string local(const Parametros& p, CampoParametro campo) {
+std::string local(const LinhasParametros& linhas, CampoParametro campo) {
   std::string nome(kNomesCampos[campo]);
-  if (p.linhas[campo] <= 0) return nome;
-  return std::string(kArquivoParametros) + ", linha " + std::to_string(p.linhas[campo]) + " (" +
+  if (linhas[campo] <= 0) return nome;
+  return std::string(kArquivoParametros) + ", linha " + std::to_string(linhas[campo]) + " (" +
          nome + ")";
 }
 
 }  // namespace
 
-void verificar_parametros(const Parametros& p, Avisos& avisos) {
+void verificar_parametros(const Parametros& parametros, Avisos& avisos) {
+  verificar_parametros(motor_especificado(parametros), parametros.linhas, avisos);
+}
+
+void verificar_parametros(const MotorEspecificado& p, const LinhasParametros& linhas,
+                          Avisos& avisos) {
   auto aviso = [&](CampoParametro campo, const std::string& valor, const std::string& texto) {
-    avisar(avisos, local(p, campo) + ": " + valor + ": " + texto);
+    avisar(avisos, local(linhas, campo) + ": " + valor + ": " + texto);
   };
   // !(v > 0) also holds for a value that is not a number, which a case of a
   // sweep may carry.

@@ -120,7 +120,7 @@ void avisos_do_motor(const DescricaoMotor& m, const TotaisSimulacao& t, Avisos& 
 
 }  // namespace
 
-void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& totais,
+void avisos_da_simulacao(const Motor& motor, const TotaisSimulacao& totais,
                          FimQueima fim, Avisos& avisos) {
   if (totais.passos_em_patm > 0) {
     avisar(avisos, std::to_string(totais.passos_em_patm) +
@@ -136,7 +136,7 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
                        " por bissecao entre p_atm e a pressao do passo anterior");
   }
   if (fim == FimQueima::limite_passos) {
-    avisar(avisos, "a queima parou em max_passos = " + std::to_string(parametros.max_passos) +
+    avisar(avisos, "a queima parou em max_passos = " + std::to_string(numericos(motor).max_passos) +
                        " (t = " + numero(totais.tempo_fim_queima) +
                        " s) antes de o grao queimar por completo: impulso e tempo de queima"
                        " incompletos; aumente max_passos");
@@ -145,10 +145,10 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
   // A burn-out is followed by the tail-off down to 0.3 N (none for grain
   // type 4): a last row above it means max_passos cut the tail-off, or left
   // it no step, and the thrust curve ends in a cliff.
-  if (fim == FimQueima::queimou && parametros.grao != 4 &&
+  if (fim == FimQueima::queimou && tipo_de_grao(motor) != 4 &&
       !(totais.empuxo_ultima_linha <= kEmpuxoFimDespressurizacao)) {
     avisar(avisos, "a despressurizacao parou em max_passos = " +
-                       std::to_string(parametros.max_passos) + " (t = " +
+                       std::to_string(numericos(motor).max_passos) + " (t = " +
                        numero(totais.tempo_final) + " s) com empuxo de " +
                        numero(totais.empuxo_ultima_linha) +
                        " N, antes de cair a 0.3 N: a curva de empuxo termina cortada e o impulso"
@@ -156,13 +156,13 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
   }
 
   conforme_motor(
-      parametros, [] {},
-      [&](const DescricaoMotor& motor) { avisos_do_motor(motor, totais, avisos); });
+      motor, [](const MotorEspecificado&) {},
+      [&](const DescricaoMotor& descrito) { avisos_do_motor(descrito, totais, avisos); });
 
-  const FigurasResultados f = figuras_resultados(parametros, totais);
+  const FigurasResultados f = figuras_resultados(motor, totais);
   // The gas that left cannot outweigh the propellant loaded; when it does,
   // a dimension is most often in the wrong unit (a throat in mm, not m).
-  if (parametros.grao >= 1 && parametros.grao <= 6 && f.massa_embarcada > 0 &&
+  if (tipo_de_grao(motor) >= 1 && tipo_de_grao(motor) <= 6 && f.massa_embarcada > 0 &&
       f.massa_ejetada > 1.01 * f.massa_embarcada) {
     avisar(avisos, "a massa de gas ejetada (" + numero(f.massa_ejetada) +
                        " kg) passa da massa de propelente embarcada (" +
@@ -190,7 +190,7 @@ void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& to
       {"Velocidade de ejecao efetiva media, massa embarcada (m/s)", f.velocidade_ejecao_real},
   };
   // The masses are printed only for grain types 1 to 6.
-  const bool com_massas = com_massa_embarcada(parametros);
+  const bool com_massas = com_massa_embarcada(motor);
   std::string lista;
   for (const Figura& figura : figuras) {
     if (!com_massas && (&figura == &figuras[0] || &figura == &figuras[1])) continue;

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "ballistics/simulacao.h"
-#include "input/parametros.h"
+#include "motor/motor.h"
 #include "text/avisos.h"
 
 /// Adds those warnings to `avisos`; nothing is printed. The figures are the
 /// report's own (figuras_resultados), so the check sees what the report prints.
-void avisos_da_simulacao(const Parametros& parametros, const TotaisSimulacao& totais,
+void avisos_da_simulacao(const Motor& motor, const TotaisSimulacao& totais,
                          FimQueima fim, Avisos& avisos);

@@ -51,7 +51,7 @@ void eco_propelente(Saida& s, const PropelenteMotor& pr, const std::string& rotu
 
 }  // namespace
 
-void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) {
+void escrever_eco_motor(Saida& s, const DescricaoMotor& m, bool adaptativo) {
   escrever_registro(s, kCabecalho, {});
   linha(s, "Arquivo: " + m.arquivo +
                (m.de_ric ? " (openMotor .ric, versao " + m.versao_ric + ")" : ""));
@@ -102,12 +102,12 @@ void escrever_eco_motor(Saida& s, const DescricaoMotor& m, const Parametros& p) 
   linha(s, camara);
   // Under the error-controlled step dt is only the first step's size (a
   // mixed motor keeps the fixed step whatever its tol_passo).
-  const std::string passo = passo_adaptativo(p) ? "Simulacao: passo pelo erro local, tol_passo = " +
-                                                  g(p.tol_passo) + ", primeiro passo dt = "
-                                            : "Simulacao: dt = ";
-  linha(s, passo + g(p.dt) + " s, max_passos = " + std::to_string(p.max_passos) +
-               ", max_iter = " + std::to_string(p.max_iter) + ", tol = " + g(p.tol) +
-               " Pa, relax = " + g(p.relax) + ", ho = " + g(p.ho) + " Pa, p_atm = " + g(p.p_atm) +
+  const std::string passo = adaptativo ? "Simulacao: passo pelo erro local, tol_passo = " +
+                                           g(m.tol_passo) + ", primeiro passo dt = "
+                                     : "Simulacao: dt = ";
+  linha(s, passo + g(m.dt) + " s, max_passos = " + std::to_string(m.max_passos) +
+               ", max_iter = " + std::to_string(m.max_iter) + ", tol = " + g(m.tol) +
+               " Pa, relax = " + g(m.relax) + ", ho = " + g(m.ho) + " Pa, p_atm = " + g(m.p_atm) +
                " Pa");
 }
 

@@ -5,10 +5,11 @@
 
 #include "ballistics/simulacao.h"
 #include "input/motor.h"
-#include "input/parametros.h"
 #include "text/saida.h"
 
-void escrever_eco_motor(Saida& saida, const DescricaoMotor& motor, const Parametros& parametros);
+/// `adaptativo`: whether the run's steps are error-controlled
+/// (passo_adaptativo), which the numerics' line tells.
+void escrever_eco_motor(Saida& saida, const DescricaoMotor& motor, bool adaptativo);
 
 /// With erosive burning, one line a segment of what the run reached there:
 /// its largest mass flux and the largest enhancement of a slice's rate.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "grain/grao.h"
@@ -30,40 +31,40 @@ constexpr ItemRegistro kParametroInteiro[] = {inteiro(10), texto()};
 
 // The parameter lines in the order of entrada.txt, each field with its label.
 struct LinhaParametro {
-  std::variant<double Parametros::*, std::int32_t Parametros::*> campo;
+  std::variant<double ValoresEntrada::*, std::int32_t ValoresEntrada::*> campo;
   std::string_view rotulo;
 };
 
 constexpr LinhaParametro kParametros[] = {
-    {&Parametros::d_garganta, " :: Di\xe2metro da garganta (m)"},
-    {&Parametros::d_externo, " :: Di\xe2metro externo do gr\xe3o (m)"},
-    {&Parametros::d_alma, " :: Di\xe2metro da alma do gr\xe3o (m)"},
-    {&Parametros::comprimento, " :: Comprimento do gr\xe3o (m)"},
-    {&Parametros::grao,
+    {&ValoresEntrada::d_garganta, " :: Di\xe2metro da garganta (m)"},
+    {&ValoresEntrada::d_externo, " :: Di\xe2metro externo do gr\xe3o (m)"},
+    {&ValoresEntrada::d_alma, " :: Di\xe2metro da alma do gr\xe3o (m)"},
+    {&ValoresEntrada::comprimento, " :: Comprimento do gr\xe3o (m)"},
+    {&ValoresEntrada::grao,
      " :: grao (1 = cil\xedndrico (queima cigarro), 2 = tubular (queima interna), "
      "3 = tubular (queima em toda superf\xed" "cie), 4 = taxa de ativa\xe7\xe3o constante "
      "(de fora pra dentro), 5 = Cilindrico com superf\xed" "cie externa (externa+coroas) "
      "desinibidas, 6 = Tubular com coroas desinibidas)"},
-    {&Parametros::freq,
+    {&ValoresEntrada::freq,
      " :: P/ grao tipo 4: Frequencia para criacao da animacao gif (freq = 0 para desabilitar)"},
-    {&Parametros::taxa_ativacao,
+    {&ValoresEntrada::taxa_ativacao,
      " :: P/ grao tipo 4: Taxa de ativa\xe7\xe3o do gr\xe3o-propelente (m/s)"},
-    {&Parametros::rho_p, " :: Massa espec\xed" "fica do propelente antes da queima(kg/m3)"},
-    {&Parametros::a, " :: a = m/s/Pa, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
-    {&Parametros::n, " :: n = adim, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
-    {&Parametros::p_atm, " :: Press\xe3o atmosf\xe9rica (Pa)"},
-    {&Parametros::dt, " :: Passo de tempo (s)"},
-    {&Parametros::max_passos, " :: Numero m\xe1ximo de passos no tempo"},
-    {&Parametros::max_iter,
+    {&ValoresEntrada::rho_p, " :: Massa espec\xed" "fica do propelente antes da queima(kg/m3)"},
+    {&ValoresEntrada::a, " :: a = m/s/Pa, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
+    {&ValoresEntrada::n, " :: n = adim, Par\xe2metros da taxa de queima do propelente r=a*p^n"},
+    {&ValoresEntrada::p_atm, " :: Press\xe3o atmosf\xe9rica (Pa)"},
+    {&ValoresEntrada::dt, " :: Passo de tempo (s)"},
+    {&ValoresEntrada::max_passos, " :: Numero m\xe1ximo de passos no tempo"},
+    {&ValoresEntrada::max_iter,
      " :: Numero m\xe1ximo de itera\xe7\xf5" "es para o ponto do calculado"},
-    {&Parametros::tol, " :: Toler\xe2ncia para cada ponto calculado"},
-    {&Parametros::relax, " :: relax  = Fator de relaxamento do metodo da bisse\xe7\xe3o"},
-    {&Parametros::ho, " :: ho  = Passo inicial do chute "},
-    {&Parametros::Cd, " :: Cd = Coeficiente de Descarga"},
-    {&Parametros::Et, " :: Et = Efici\xeancia da temperatura adiab\xe1tica de chama"},
-    {&Parametros::tab_pq,
+    {&ValoresEntrada::tol, " :: Toler\xe2ncia para cada ponto calculado"},
+    {&ValoresEntrada::relax, " :: relax  = Fator de relaxamento do metodo da bisse\xe7\xe3o"},
+    {&ValoresEntrada::ho, " :: ho  = Passo inicial do chute "},
+    {&ValoresEntrada::Cd, " :: Cd = Coeficiente de Descarga"},
+    {&ValoresEntrada::Et, " :: Et = Efici\xeancia da temperatura adiab\xe1tica de chama"},
+    {&ValoresEntrada::tab_pq,
      " :: tab_pq = 0: N\xe3o usa tabela dos par\xe0metros da taxa de queima, 1: usa"},
-    {&Parametros::prop,
+    {&ValoresEntrada::prop,
      " :: prop: 0=KNSu 65/35, 1=Polvora Bandeirante (150/50/20), 2=KNSu 60/40, 3=KNSu 70/30"},
 };
 
@@ -145,15 +146,16 @@ std::string classe_impulso(double impulso_total, double empuxo_medio) {
   return std::string(aparar(buffer));
 }
 
-FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao& totais) {
+FigurasResultados figuras_resultados(const Motor& motor, const TotaisSimulacao& totais) {
   const double I = totais.impulso_total;
   const double S = totais.soma_fluxo_massa;
   const double t_f = totais.tempo_final;
-  const double embarcada = massa_embarcada(p);
+  const double embarcada = massa_embarcada(motor);
+  const double dt = numericos(motor).dt;
   FigurasResultados f;
   // Under the error-controlled step each row has its own step.
-  const bool ajustado = passo_adaptativo(p);
-  f.massa_ejetada = ajustado ? totais.massa_ejetada : p.dt * S;
+  const bool ajustado = passo_adaptativo(motor);
+  f.massa_ejetada = ajustado ? totais.massa_ejetada : dt * S;
   f.massa_embarcada = embarcada;
   f.tempo_queima = t_f;
   // The tail-off is what follows the last burning step.
@@ -166,21 +168,25 @@ FigurasResultados figuras_resultados(const Parametros& p, const TotaisSimulacao&
   f.pressao_media_pa = totais.integral_pressao / t_f;
   f.pressao_media = f.pressao_media_pa / kPascalPorBar;
   f.pressao_maxima = totais.pressao_maxima / kPascalPorBar;
-  f.impulso_especifico = ajustado ? I / f.massa_ejetada / kGravidade : I / S / p.dt / kGravidade;
-  f.velocidade_ejecao = ajustado ? I / f.massa_ejetada : I / S / p.dt;
+  f.impulso_especifico = ajustado ? I / f.massa_ejetada / kGravidade : I / S / dt / kGravidade;
+  f.velocidade_ejecao = ajustado ? I / f.massa_ejetada : I / S / dt;
   f.impulso_especifico_real = I / embarcada / kGravidade;
   f.velocidade_ejecao_real = I / embarcada;
   return f;
 }
 
-void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
-                         const PastaCorrida& pasta) {
-  const std::string titulo = titulo_aparado(p);
+void escrever_resultados(const Motor& motor, const TotaisSimulacao& totais,
+                         const PastaCorrida& pasta, double a, double n) {
+  const std::string titulo = titulo_aparado(motor);
   Saida saida = Saida::criar(pasta_output(pasta) + titulo + "_resultados.txt");
 
   conforme_motor(
-      p,
-      [&] {
+      motor,
+      [&](const MotorEspecificado& lido) {
+        // a and n as the run ended them: the last lookup of the table.
+        MotorEspecificado p = lido;
+        p.a = a;
+        p.n = n;
         escrever_registro(saida, kCabecalhoEntrada, {});
         const std::string linha_titulo = "'" + titulo + "' :: Titulo (At\xe9 128 caracteres)";
         escrever_registro(saida, kTexto, {linha_titulo});
@@ -190,20 +196,20 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
                      linha.campo);
         }
       },
-      [&](const DescricaoMotor& motor) {
-        escrever_eco_motor(saida, motor, p);
+      [&](const DescricaoMotor& descrito) {
+        escrever_eco_motor(saida, descrito, passo_adaptativo(motor));
         escrever_erosao_segmentos(saida, totais);
       });
 
   // The model of the run, echoed only when it is not the usual one, so that
   // the usual report keeps its lines.
-  if (p.modelo == ModeloCamara::mistura)
+  if (motor.modelo == ModeloCamara::mistura)
     escrever_registro(saida, kTexto, {std::string_view(kLinhaModeloMistura)});
 
   escrever_registro(saida, kCabecalhoResultados, {});
 
-  const FigurasResultados f = figuras_resultados(p, totais);
-  if (com_massa_embarcada(p)) {
+  const FigurasResultados f = figuras_resultados(motor, totais);
+  if (com_massa_embarcada(motor)) {
     escrever_registro(saida, kMassas,
                       {f.massa_ejetada, " = Massa de g\xe1s ejetada ", f.massa_embarcada,
                        " = Massa total embarcada de propelente no motor "});
@@ -216,4 +222,12 @@ void escrever_resultados(const Parametros& p, const TotaisSimulacao& totais,
                      f.impulso_especifico, f.velocidade_ejecao, f.impulso_especifico_real,
                      f.velocidade_ejecao_real});
   saida.fechar();
+}
+
+void escrever_resultados(const Motor& motor, const TotaisSimulacao& totais,
+                         const PastaCorrida& pasta) {
+  const auto a_n = conforme_motor(
+      motor, [](const MotorEspecificado& m) { return std::pair{m.a, m.n}; },
+      [](const DescricaoMotor& m) { return std::pair{m.propelente.a, m.propelente.n}; });
+  escrever_resultados(motor, totais, pasta, a_n.first, a_n.second);
 }

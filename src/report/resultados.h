@@ -1,5 +1,5 @@
 // The results report ./output/<title>_resultados.txt: the echo of the 22
-// parameters, the ejected and loaded masses, the total-impulse class and the
+// values of entrada.txt (or of a described motor), the ejected and loaded masses, the total-impulse class and the
 // performance summary.
 #pragma once
 
@@ -29,11 +29,15 @@ struct FigurasResultados {
   double velocidade_ejecao_real;  ///< m/s, on the loaded mass
 };
 
-FigurasResultados figuras_resultados(const Parametros& parametros,
-                                     const TotaisSimulacao& totais);
+FigurasResultados figuras_resultados(const Motor& motor, const TotaisSimulacao& totais);
 
 /// Creates, writes and closes the report, in the output folder of `pasta`.
-void escrever_resultados(const Parametros& parametros, const TotaisSimulacao& totais,
+/// The echo of entrada.txt gives `a` and `n` as the run ended them (with
+/// the table, its last lookup; Simulacao::a and n).
+void escrever_resultados(const Motor& motor, const TotaisSimulacao& totais,
+                         const PastaCorrida& pasta, double a, double n);
+/// The same with the motor's own a and n (no table).
+void escrever_resultados(const Motor& motor, const TotaisSimulacao& totais,
                          const PastaCorrida& pasta = {});
 
 /// Class text such as "D - 0.15D+02", "1/4 A - 0.50D+00" or, above 10200 N s

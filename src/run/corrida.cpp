@@ -14,31 +14,30 @@
 #include "report/resultados.h"
 #include "text/registro.h"
 
-void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
+void escrever_corrida(const Motor& motor, const TabelaPQ* tabela,
                       const OpcoesExportacao& exportacao, bool plotar, Saida& console,
                       Avisos& avisos, const PastaCorrida& pasta) {
-  // The table lookups change a and n as the run goes; the report echoes
-  // them as they end, as the single run's does.
-  Parametros parametros = lidos;
-  const TabelaPQ* tabela_em_uso = parametros.tab_pq == 1 ? tabela : nullptr;
+  const TabelaPQ* tabela_em_uso = com_tabela(motor) ? tabela : nullptr;
+  const bool frente = tipo_de_grao(motor) == 4;
 
   // Held to the end of the run, plots and clean-up included. Grain type 4
   // also writes and removes files in the temp folder.
   TravaPasta trava_output = travar_pasta(pasta_output(pasta), avisos);
   TravaPasta trava_temp;
-  if (parametros.grao == 4) trava_temp = travar_pasta(pasta_temp(pasta), avisos);
+  if (frente) trava_temp = travar_pasta(pasta_temp(pasta), avisos);
 
-  const std::string titulo = titulo_aparado(parametros);
+  const std::string titulo = titulo_aparado(motor);
   Simulacao simulacao;
-  preparar_simulacao(parametros, tabela_em_uso, simulacao, console);
+  preparar_simulacao(motor, tabela_em_uso, simulacao, console);
   simulacao.grao.pasta_quadros = pasta_temp(pasta);
 
   Saida historico = abrir_historico(titulo, pasta);
   DestinoHistorico destino_historico(historico);
   Exportacao exportar(exportacao, titulo, simulacao.grao, pasta,
                       conforme_motor(
-                          parametros, [] { return std::vector<ColunaMotor>{}; },
-                          [](const DescricaoMotor& motor) { return colunas_do_motor(motor); }));
+                          motor,
+                          [](const MotorEspecificado&) { return std::vector<ColunaMotor>{}; },
+                          [](const DescricaoMotor& d) { return colunas_do_motor(d); }));
   // The history and the CSV, in that order, then the curve. The two files
   // read the row alone, so they are written from a thread of their own
   // where the loop writes nothing else as it runs; each phase ends with
@@ -49,7 +48,7 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
   exportar.adicionar_csv(arquivos);
   std::optional<FilaLinhas> fila;
   ListaDestinos destinos = arquivos;
-  if (linhas_em_fila_servem(parametros)) {
+  if (linhas_em_fila_servem(motor)) {
     fila.emplace(arquivos, simulacao.colunas_motor.size());
     destinos = ListaDestinos{};
     destinos.adicionar(*fila);
@@ -60,11 +59,11 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
   };
 
   escrever_livre(console, {" ::: INCIANDO CALCULOS :::"});
-  simular_queima(parametros, tabela_em_uso, simulacao, destinos, console);
+  simular_queima(motor, tabela_em_uso, simulacao, destinos, console);
   esvaziar();
   escrever_livre(console, {" ::: DESPRESSURIZOU :::"});
-  if (havera_despressurizacao(parametros, simulacao))
-    simular_despressurizacao(parametros, tabela_em_uso, simulacao, destinos);
+  if (havera_despressurizacao(motor, simulacao))
+    simular_despressurizacao(motor, tabela_em_uso, simulacao, destinos);
   esvaziar();
 
   fechar_historico(historico);
@@ -72,21 +71,22 @@ void escrever_corrida(const Parametros& lidos, const TabelaPQ* tabela,
   static constexpr ItemRegistro kFim[] = {nova_linha(), nova_linha(), texto()};
   escrever_registro(console, kFim, {" ::: FIM DOS CALCULOS :::"});
 
-  escrever_resultados(parametros, simulacao.totais, pasta);
+  // The table lookups change a and n as the run goes; the report echoes
+  // them as they end.
+  escrever_resultados(motor, simulacao.totais, pasta, simulacao.a, simulacao.n);
   escrever_graficos(titulo, console, plotar, pasta);
   conforme_motor(
-      parametros, [] {},
-      [&](const DescricaoMotor& motor) {
-        escrever_figuras_porta(motor, titulo, console, plotar, pasta);
-      });
-  if (parametros.grao == 4) {
-    if (parametros.freq > 0)
-      escrever_animacao(titulo, parametros.comprimento, simulacao.grao, console, plotar, pasta);
+      motor, [](const MotorEspecificado&) {},
+      [&](const DescricaoMotor& d) { escrever_figuras_porta(d, titulo, console, plotar, pasta); });
+  if (frente) {
+    if (simulacao.grao.freq > 0)
+      escrever_animacao(titulo, comprimento_do_motor(motor), simulacao.grao, console, plotar,
+                        pasta);
     limpar_quadros(simulacao.grao, pasta);
   }
 
-  avisos_da_simulacao(parametros, simulacao.totais, simulacao.fim, avisos);
+  avisos_da_simulacao(motor, simulacao.totais, simulacao.fim, avisos);
   // The motor files come last, so that a failure on them never costs the
   // run its own files.
-  exportar.escrever_curva_motor(parametros, avisos);
+  exportar.escrever_curva_motor(motor, avisos);
 }

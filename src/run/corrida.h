@@ -7,13 +7,13 @@
 #pragma once
 
 #include "export/opcoes_exportacao.h"
-#include "input/parametros.h"
 #include "input/tabela_pq.h"
+#include "motor/motor.h"
 #include "platform/pastas.h"
 #include "text/avisos.h"
 #include "text/saida.h"
 
-/// Runs `parametros`, as read (before any table lookup), into the output
+/// Runs `motor` into the output
 /// folder of `pasta` (and its temp folder for grain type 4; by default
 /// ./output/ and ./temp/) with the exports that `exportacao` asks for.
 /// `tabela` serves tab_pq 1 and is not read otherwise. The console lines go to
@@ -21,6 +21,6 @@
 /// motor files are added to `avisos`. With `plotar` false the plot and
 /// animation scripts are written and no plotter is started. Throws ErroES as
 /// the single run does, at the statement that failed.
-void escrever_corrida(const Parametros& parametros, const TabelaPQ* tabela,
+void escrever_corrida(const Motor& motor, const TabelaPQ* tabela,
                       const OpcoesExportacao& exportacao, bool plotar, Saida& console,
                       Avisos& avisos, const PastaCorrida& pasta = {});

@@ -27,10 +27,14 @@ void executar_corrida(Saida& console, const OpcoesExportacao& exportacao,
   // Set up, open, burn, tail off, close, report; the run's own warnings
   // after everything else.
   Avisos avisos;
-  escrever_corrida(preparada.parametros, preparada.tabela ? &*preparada.tabela : nullptr,
-                   exportacao, true, console, avisos);
-  // After every file of the run, as the other motor files.
-  if (exportacao.ric && preparada.motor)
-    escrever_motor_ric(*preparada.motor, titulo_aparado(preparada.parametros), avisos);
+  const Motor& motor = preparada.motor;
+  escrever_corrida(motor, preparada.tabela ? &*preparada.tabela : nullptr, exportacao, true,
+                   console, avisos);
+  // After every file of the run, as the other motor files (--ric asks a
+  // described motor).
+  if (exportacao.ric)
+    conforme_motor(
+        motor, [](const MotorEspecificado&) {},
+        [&](const DescricaoMotor& d) { escrever_motor_ric(d, titulo_aparado(motor), avisos); });
   escrever_avisos(avisos);
 }

@@ -32,9 +32,7 @@ struct PedidoCorrida {
 };
 
 struct CorridaPreparada {
-  /// The described motor, when there is one; parametros.motor points at it.
-  std::shared_ptr<const DescricaoMotor> motor;
-  Parametros parametros;  ///< as read, under the model asked
+  Motor motor;  ///< as read, under the model and the step asked
   std::optional<TabelaPQ> tabela;
 };
 

@@ -61,28 +61,28 @@ void fracao_oxidante(DescricaoMotor& m, double v) {
 
 // In the order of entrada.txt, then those of described motors alone.
 const CampoVarredura kCampos[] = {
-    {"d_garganta", &Parametros::d_garganta, nullptr, nullptr, garganta, false, false, true},
-    {"d_externo", &Parametros::d_externo, nullptr, nullptr, externo, false, false, true},
-    {"d_alma", &Parametros::d_alma, nullptr, nullptr, alma, false, false, true},
-    {"comprimento", &Parametros::comprimento, nullptr, nullptr, comprimento, false, false, true},
-    {"grao", nullptr, &Parametros::grao},
-    {"freq", nullptr, &Parametros::freq},
-    {"taxa_ativacao", &Parametros::taxa_ativacao, nullptr},
-    {"rho_p", &Parametros::rho_p, nullptr},
-    {"a", &Parametros::a, nullptr},
-    {"n", &Parametros::n, nullptr},
-    {"p_atm", &Parametros::p_atm, nullptr, nullptr, p_atm, false, false, true},
-    {"dt", &Parametros::dt, nullptr, nullptr, dt, false, false, true},
-    {"max_passos", nullptr, &Parametros::max_passos, nullptr, max_passos, false, false, true},
-    {"max_iter", nullptr, &Parametros::max_iter, nullptr, max_iter, false, false, true},
-    {"tol", &Parametros::tol, nullptr, nullptr, tol, false, false, true},
-    {"relax", &Parametros::relax, nullptr, nullptr, relax, false, false, true},
-    {"ho", &Parametros::ho, nullptr, nullptr, ho, false, false, true},
-    {"Cd", &Parametros::Cd, nullptr, nullptr, Cd, false, false, true},
-    {"Et", &Parametros::Et, nullptr},
-    {"tab_pq", nullptr, &Parametros::tab_pq},
-    {"prop", nullptr, &Parametros::prop},
-    {"modelo", nullptr, nullptr, &Parametros::modelo, nullptr, false, false, true},
+    {"d_garganta", &ValoresEntrada::d_garganta, nullptr, nullptr, garganta, false, false, true},
+    {"d_externo", &ValoresEntrada::d_externo, nullptr, nullptr, externo, false, false, true},
+    {"d_alma", &ValoresEntrada::d_alma, nullptr, nullptr, alma, false, false, true},
+    {"comprimento", &ValoresEntrada::comprimento, nullptr, nullptr, comprimento, false, false, true},
+    {"grao", nullptr, &ValoresEntrada::grao},
+    {"freq", nullptr, &ValoresEntrada::freq},
+    {"taxa_ativacao", &ValoresEntrada::taxa_ativacao, nullptr},
+    {"rho_p", &ValoresEntrada::rho_p, nullptr},
+    {"a", &ValoresEntrada::a, nullptr},
+    {"n", &ValoresEntrada::n, nullptr},
+    {"p_atm", &ValoresEntrada::p_atm, nullptr, nullptr, p_atm, false, false, true},
+    {"dt", &ValoresEntrada::dt, nullptr, nullptr, dt, false, false, true},
+    {"max_passos", nullptr, &ValoresEntrada::max_passos, nullptr, max_passos, false, false, true},
+    {"max_iter", nullptr, &ValoresEntrada::max_iter, nullptr, max_iter, false, false, true},
+    {"tol", &ValoresEntrada::tol, nullptr, nullptr, tol, false, false, true},
+    {"relax", &ValoresEntrada::relax, nullptr, nullptr, relax, false, false, true},
+    {"ho", &ValoresEntrada::ho, nullptr, nullptr, ho, false, false, true},
+    {"Cd", &ValoresEntrada::Cd, nullptr, nullptr, Cd, false, false, true},
+    {"Et", &ValoresEntrada::Et, nullptr},
+    {"tab_pq", nullptr, &ValoresEntrada::tab_pq},
+    {"prop", nullptr, &ValoresEntrada::prop},
+    {"modelo", nullptr, nullptr, &Motor::modelo, nullptr, false, false, true},
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
@@ -132,16 +132,23 @@ void atribuir_no_motor(const CampoVarredura& campo, DescricaoMotor& motor, doubl
   if (campo.no_motor) campo.no_motor(motor, valor);
 }
 
-void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor) {
-  // Those of described motors alone reach the parameters through the motor.
-  if (campo.so_motor) return;
+void atribuir(const CampoVarredura& campo, Motor& motor, double valor) {
   if (campo.modelo) {
-    parametros.*campo.modelo = static_cast<ModeloCamara>(static_cast<std::int32_t>(valor));
-  } else if (campo.real) {
-    parametros.*campo.real = valor;
-  } else {
-    parametros.*campo.inteiro = static_cast<std::int32_t>(valor);
+    motor.*campo.modelo = static_cast<ModeloCamara>(static_cast<std::int32_t>(valor));
+    return;
   }
+  conforme_motor(
+      motor,
+      [&](MotorEspecificado& m) {
+        // Those of described motors alone are none of its fields.
+        if (campo.so_motor) return;
+        if (campo.real) {
+          m.*campo.real = valor;
+        } else {
+          m.*campo.inteiro = static_cast<std::int32_t>(valor);
+        }
+      },
+      [&](DescricaoMotor& m) { atribuir_no_motor(campo, m, valor); });
 }
 
 void anexar_valor(std::string& destino, const CampoVarredura& campo, double valor) {

@@ -12,14 +12,15 @@
 #include <string_view>
 
 #include "input/motor.h"
-#include "input/parametros.h"
+#include "motor/motor.h"
 
 struct CampoVarredura {
   std::string_view nome;
-  double Parametros::*real = nullptr;         ///< set for a real field
-  std::int32_t Parametros::*inteiro = nullptr;  ///< set for an integer field
+  /// The field of the motor of entrada.txt, a real or an integer.
+  double ValoresEntrada::*real = nullptr;
+  std::int32_t ValoresEntrada::*inteiro = nullptr;
   /// Set for the model: its values are the names below, kept as their index.
-  ModeloCamara Parametros::*modelo = nullptr;
+  ModeloCamara Motor::*modelo = nullptr;
   /// Set for a field a described motor has (all those it takes but the
   /// model): applied to the case's copy of the motor, the one value the run
   /// and its checks read.
@@ -44,9 +45,10 @@ int valor_do_nome(const CampoVarredura& campo, std::string_view nome);
 /// The field of that name, or null.
 const CampoVarredura* campo_por_nome(std::string_view nome);
 
-/// Puts a value into the field; an integer field's value is a whole number
+/// Puts a value into the motor's field: the model, entrada.txt's field or a
+/// described motor's (no_motor); an integer field's value is a whole number
 /// within 32 bits (the reader makes sure of it).
-void atribuir(const CampoVarredura& campo, Parametros& parametros, double valor);
+void atribuir(const CampoVarredura& campo, Motor& motor, double valor);
 
 /// The value as the sweep's CSV shows it: the integer, the name of a choice,
 /// or the real in its shortest form that reads back to the same bits

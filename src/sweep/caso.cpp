@@ -4,19 +4,23 @@
 
 #include "propellant/constantes.h"
 #include "report/avisos_simulacao.h"
+#include "sweep/campos.h"
 #include "text/avisos.h"
 #include "text/erro.h"
 
 
 namespace {
 
-/// The warnings about the values themselves that a single run prints on
-/// reading entrada.txt; a described motor's check refuses those values
-/// instead, before the case runs.
-void avisos_dos_valores(const Parametros& parametros, Avisos& avisos) {
-  conforme_motor(
-      parametros, [&] { verificar_parametros(parametros, avisos); },
-      [](const DescricaoMotor&) {});
+/// The single run's check of the case's motor, for its warnings alone: those
+/// about entrada.txt's values. A case's warnings are counted, never printed,
+/// so its check names no line. A described motor that reaches a simulation
+/// passed the same check before it ran, on the throat its row was given, and
+/// the throats of the target are held to what its check allows.
+void avisos_dos_valores(const Motor& motor, Avisos& avisos) {
+  try {
+    verificar_motor_da_corrida(motor, LinhasParametros{}, avisos);
+  } catch (const ErroES&) {
+  }
 }
 
 }  // namespace
@@ -79,15 +83,15 @@ bool alvo_atingido(const FigurasCaso& f, double alvo) {
 /// nearest the target (the nearest end of the interval when the peak falls
 /// with the throat all along; on scattered cases, such as a table with steps
 /// in it, whichever throat came nearest, not the last one tried).
-bool resolver_alvo(const MotorCaso& motor, const TabelaPQ* tabela, const AlvoPressao& alvo,
+bool resolver_alvo(const Motor& motor, const TabelaPQ* tabela, const AlvoPressao& alvo,
                    TrabalhoCaso& trabalho, ResultadoCaso& r) {
   const double V = alvo.p_max;
   FigurasCaso melhor;
   double distancia_melhor = -1;  // none yet
   const auto simular = [&](double d) {
-    const MotorCaso m = com_garganta(motor, d);
+    const Motor m = com_garganta(motor, d);
     ++r.simulacoes;
-    r.figuras = simular_caso(m.parametros, tabela, trabalho);
+    r.figuras = simular_caso(m, tabela, trabalho);
     const double distancia = std::abs(r.figuras.totais.pressao_maxima - V);
     // A peak that is not a number is never the nearest, unless it is all.
     if (distancia_melhor < 0 || distancia < distancia_melhor) {
@@ -104,7 +108,7 @@ bool resolver_alvo(const MotorCaso& motor, const TabelaPQ* tabela, const AlvoPre
   double ate = 0;
   intervalo_alvo(alvo, motor, de, ate);
   if (!(de > 0 && de < ate && std::isfinite(ate))) {
-    simular(motor.parametros.d_garganta);  // no interval to search: the case as given
+    simular(d_garganta(motor));  // no interval to search: the case as given
     return false;
   }
   double lo = de;
@@ -136,33 +140,30 @@ bool resolver_alvo(const MotorCaso& motor, const TabelaPQ* tabela, const AlvoPre
 
 }  // namespace
 
-FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
-                         TrabalhoCaso& trabalho) {
+FigurasCaso simular_caso(const Motor& motor, const TabelaPQ* tabela, TrabalhoCaso& trabalho) {
   FigurasCaso f;
-  f.d_garganta = parametros.d_garganta;
+  f.d_garganta = d_garganta(motor);
 
   // The single run's phases in memory: no file, no console line.
-  Parametros p = parametros;
   Simulacao s;
   esvaziar(trabalho.curva);
-  DestinoFigurasCaso destino_figuras(s.grao, p.grao, f);
+  DestinoFigurasCaso destino_figuras(s.grao, tipo_de_grao(motor), f);
   DestinoCurva destino_curva(s.grao, trabalho.curva);
   ListaDestinos destinos;
   destinos.adicionar(destino_figuras);
   destinos.adicionar(destino_curva);
-  simular_em_memoria(p, tabela, s, destinos);
+  simular_em_memoria(motor, tabela, s, destinos);
 
   f.totais = s.totais;
   f.fim = s.fim;
-  // The report's parameters are those read, before any table lookup.
-  f.relatorio = figuras_resultados(parametros, s.totais);
+  f.relatorio = figuras_resultados(motor, s.totais);
   const CurvaEmpuxo& curva = trabalho.curva;
   f.curva = estatisticas_empuxo(curva.tempo.data(), curva.empuxo.data(), curva.tempo.size());
   // The warnings a single run of these parameters would print, beyond those
   // of reading entrada.txt (the sweep prints them once).
   Avisos avisos;
-  avisos_dos_valores(parametros, avisos);
-  avisos_da_simulacao(parametros, s.totais, s.fim, avisos);
+  avisos_dos_valores(motor, avisos);
+  avisos_da_simulacao(motor, s.totais, s.fim, avisos);
   f.avisos = static_cast<std::int32_t>(avisos.linhas.size());
   return f;
 }
@@ -179,67 +180,26 @@ double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t 
   return valores[static_cast<std::size_t>((caso - 1) / passo % tamanho)];
 }
 
-Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
-                              std::int64_t caso) {
-  Parametros p = base;
+Motor motor_do_caso(const Motor& base, const Varredura& varredura, std::int64_t caso) {
+  // Every axis edits the case's own copy, the one value its run and its
+  // check read.
+  Motor m = base;
   for (std::size_t e = 0; e < varredura.eixos.size(); ++e)
-    atribuir(*varredura.eixos[e].campo, p, valor_no_eixo(varredura, caso, e));
-  return p;
-}
-
-namespace {
-
-MotorCaso motor_descrito_do_caso(const DescricaoMotor& motor, const Parametros& base,
-                                 const Varredura& varredura, std::int64_t caso) {
-  MotorCaso m;
-  // Every axis the motor has edits its copy; the parameters are then drawn
-  // from it, so that the run and its checks read the same values.
-  m.descricao = std::make_unique<DescricaoMotor>(motor);
-  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
-    const CampoVarredura& campo = *varredura.eixos[e].campo;
-    if (campo.no_motor) atribuir_no_motor(campo, *m.descricao, valor_no_eixo(varredura, caso, e));
-  }
-  m.parametros = parametros_do_motor(*m.descricao);
-  m.parametros.modelo = base.modelo;
-  for (std::size_t e = 0; e < varredura.eixos.size(); ++e) {
-    const CampoVarredura& campo = *varredura.eixos[e].campo;
-    if (!campo.no_motor) atribuir(campo, m.parametros, valor_no_eixo(varredura, caso, e));
-  }
+    atribuir(*varredura.eixos[e].campo, m, valor_no_eixo(varredura, caso, e));
   return m;
 }
 
-}  // namespace
-
-MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso) {
-  return conforme_motor(
-      base,
-      [&] {
-        MotorCaso m;
-        m.parametros = parametros_do_caso(base, varredura, caso);
-        return m;
-      },
-      [&](const DescricaoMotor& motor) {
-        return motor_descrito_do_caso(motor, base, varredura, caso);
-      });
-}
-
-MotorCaso com_garganta(const MotorCaso& motor, double d_garganta) {
-  MotorCaso m;
-  m.parametros = motor.parametros;
-  m.parametros.d_garganta = d_garganta;
-  if (motor.descricao) {
-    m.descricao = std::make_unique<DescricaoMotor>(*motor.descricao);
-    m.descricao->bocal.d_garganta = d_garganta;
-    m.parametros.motor = m.descricao.get();
-  }
+Motor com_garganta(const Motor& motor, double garganta) {
+  Motor m = motor;
+  d_garganta(m) = garganta;
   return m;
 }
 
-std::string recusa_do_caso(const MotorCaso& motor, std::string& celula) {
+std::string recusa_do_caso(const Motor& motor, std::string& celula, Avisos* avisos) {
   celula.clear();
-  if (!motor.descricao) return "";
+  Avisos descartados;
   try {
-    verificar_motor(*motor.descricao, motor.descricao->linhas.get());
+    verificar_motor_da_corrida(motor, LinhasParametros{}, avisos ? *avisos : descartados);
   } catch (const ErroES& e) {
     // The field, the reason and the value, with nothing that would split
     // the cell or the alertas.
@@ -255,43 +215,44 @@ std::string recusa_do_caso(const MotorCaso& motor, std::string& celula) {
   return "";
 }
 
-ResultadoCaso caso_sem_memoria(const Parametros& parametros) {
+ResultadoCaso caso_sem_memoria(const Motor& motor) {
   ResultadoCaso r;
   r.sem_memoria = true;
-  r.figuras.d_garganta = parametros.d_garganta;
+  r.figuras.d_garganta = d_garganta(motor);
   Avisos avisos;
-  avisos_dos_valores(parametros, avisos);
+  avisos_dos_valores(motor, avisos);
   r.figuras.avisos = static_cast<std::int32_t>(avisos.linhas.size());
   anexar_flag(r.alertas, "sem_memoria");
   return r;
 }
 
-void intervalo_alvo(const AlvoPressao& alvo, const MotorCaso& motor, double& de, double& ate) {
+void intervalo_alvo(const AlvoPressao& alvo, const Motor& motor, double& de, double& ate) {
   if (alvo.com_intervalo) {
     de = alvo.de;
     ate = alvo.ate;
   } else {
-    de = 0.01 * motor.parametros.d_externo;
-    ate = motor.parametros.d_externo;
+    de = 0.01 * d_externo_do_motor(motor);
+    ate = d_externo_do_motor(motor);
   }
-  if (!motor.descricao) return;
   // A throat past the exit is no motor, and one past a core chokes the
   // flow in the core, not in the nozzle.
-  const DescricaoMotor& d = *motor.descricao;
-  if (d.bocal.d_saida > 0 && d.bocal.d_saida < ate) ate = d.bocal.d_saida;
-  for (const Segmento& s : d.segmentos)
-    if (s.tipo == TipoSegmento::bates && s.d_alma < ate) ate = s.d_alma;
+  conforme_motor(
+      motor, [](const MotorEspecificado&) {},
+      [&](const DescricaoMotor& d) {
+        if (d.bocal.d_saida > 0 && d.bocal.d_saida < ate) ate = d.bocal.d_saida;
+        for (const Segmento& s : d.segmentos)
+          if (s.tipo == TipoSegmento::bates && s.d_alma < ate) ate = s.d_alma;
+      });
 }
 
-ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
+ResultadoCaso executar_caso(const Motor& motor, const TabelaPQ* tabela,
                             const Varredura& varredura, TrabalhoCaso& trabalho) {
-  const Parametros& parametros = motor.parametros;
   ResultadoCaso r;
   if (varredura.alvo) {
     if (!resolver_alvo(motor, tabela, *varredura.alvo, trabalho, r))
       anexar_flag(r.alertas, "alvo_p_max");
   } else {
-    r.figuras = simular_caso(parametros, tabela, trabalho);
+    r.figuras = simular_caso(motor, tabela, trabalho);
     r.simulacoes = 1;
   }
 
@@ -313,7 +274,7 @@ ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
         anexar_flag(r.alertas, "fluxo_massa");
     }
   };
-  const auto especificado = [&] {
+  const auto especificado = [&](const MotorEspecificado& parametros) {
     if (!grao_com_alma(parametros.grao)) return;
     const double porta_garganta =
         (parametros.d_alma * parametros.d_alma) / (f.d_garganta * f.d_garganta);
@@ -322,17 +283,17 @@ ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
     if (l.fluxo_massa && !(f.fluxo_massa_max <= *l.fluxo_massa))
       anexar_flag(r.alertas, "fluxo_massa");
   };
-  conforme_motor(parametros, especificado, descrito);
+  conforme_motor(motor, especificado, descrito);
   return r;
 }
 
-ResultadoCaso rodar_caso_verificado(const MotorCaso& motor, const TabelaPQ* tabela,
+ResultadoCaso rodar_caso_verificado(const Motor& motor, const TabelaPQ* tabela,
                                     const Varredura& varredura, TrabalhoCaso& trabalho) {
   std::string celula;
   std::string recusa = recusa_do_caso(motor, celula);
   if (recusa.empty()) return executar_caso(motor, tabela, varredura, trabalho);
   ResultadoCaso r;
-  r.figuras.d_garganta = motor.parametros.d_garganta;
+  r.figuras.d_garganta = d_garganta(motor);
   r.recusa = std::move(recusa);
   r.alertas = std::move(celula);
   return r;

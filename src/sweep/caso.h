@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,11 @@
 #include "export/curva.h"
 #include "export/estatisticas.h"
 #include "input/motor.h"
-#include "input/parametros.h"
+#include "motor/motor.h"
 #include "input/tabela_pq.h"
 #include "report/resultados.h"
 #include "sweep/arquivo_varredura.h"
+#include "text/avisos.h"
 
 /// The figures of one simulation, as its single run would give them.
 struct FigurasCaso {
@@ -58,65 +58,49 @@ struct TrabalhoCaso {
   CurvaEmpuxo curva;
 };
 
-/// One simulation of `parametros` in memory. `tabela` is null unless
-/// parametros.tab_pq is 1.
-FigurasCaso simular_caso(const Parametros& parametros, const TabelaPQ* tabela,
-                         TrabalhoCaso& trabalho);
+/// One simulation of `motor` in memory. `tabela` is null unless the motor
+/// burns by the table (com_tabela).
+FigurasCaso simular_caso(const Motor& motor, const TabelaPQ* tabela, TrabalhoCaso& trabalho);
 
 /// The value of axis `eixo` in case `caso` (1 .. casos): the cases are every
 /// combination in the order of the lines, the last axis varying fastest.
 double valor_no_eixo(const Varredura& varredura, std::int64_t caso, std::size_t eixo);
 
-/// The parameters of case `caso` (1 .. casos): `base` with the case's value
-/// of every axis (valor_no_eixo).
-Parametros parametros_do_caso(const Parametros& base, const Varredura& varredura,
-                              std::int64_t caso);
+/// The motor of one case: a copy of the motor swept, `base`, with the
+/// case's value of every axis (valor_no_eixo): entrada.txt's fields, or a
+/// described motor's (the segments and their dimensions, the exit, the
+/// density, the throat, Cd, the numerics, the ambient), and the model.
+Motor motor_do_caso(const Motor& base, const Varredura& varredura, std::int64_t caso);
 
-
-/// The motor of one case: the parameters the time loop reads and, for a
-/// described motor, the case's own copy of the description that they point
-/// at (and that stays where it is when the case is moved).
-struct MotorCaso {
-  Parametros parametros;
-  std::unique_ptr<DescricaoMotor> descricao;  ///< null for the motor of entrada.txt
-};
-
-/// Case `caso` of a sweep over `base`: for the motor of entrada.txt, `base`
-/// with the case's value of every axis; for a described motor (base.motor),
-/// a copy of it with the case's value of every axis it has (the segments
-/// and their dimensions, the exit, the density, the throat, Cd, the
-/// numerics, the ambient), and its parameters under `base`'s model or the
-/// case's.
-MotorCaso motor_do_caso(const Parametros& base, const Varredura& varredura, std::int64_t caso);
-
-/// The same motor with another throat, in the parameters and in the
-/// description alike.
-MotorCaso com_garganta(const MotorCaso& motor, double d_garganta);
+/// The same motor with another throat: its one throat (d_garganta).
+Motor com_garganta(const Motor& motor, double d_garganta);
 
 /// Why the single run would refuse this motor, as it prints it (without
-/// "motor_sim: "); "" when it would run it. The motor of entrada.txt is never
-/// refused (its values are warned about); a described motor is checked as
-/// its reader checks it (verificar_motor). `celula` receives the refusal in
-/// a form for the alertas cell of its row: no ',', ';' or line end.
-std::string recusa_do_caso(const MotorCaso& motor, std::string& celula);
+/// "motor_sim: "); "" when it would run it. The case goes through the single
+/// run's check (verificar_motor_da_corrida): the motor of entrada.txt is
+/// never refused (its values are warned about, into `avisos` when given); a
+/// described motor is checked as its reader checks it. `celula` receives the
+/// refusal in a form for the alertas cell of its row: no ',', ';' or line
+/// end.
+std::string recusa_do_caso(const Motor& motor, std::string& celula, Avisos* avisos = nullptr);
 
 /// The whole case: the simulation, or the throat solve of the target, then
 /// the limits.
-ResultadoCaso executar_caso(const MotorCaso& motor, const TabelaPQ* tabela,
+ResultadoCaso executar_caso(const Motor& motor, const TabelaPQ* tabela,
                             const Varredura& varredura, TrabalhoCaso& trabalho);
 
 /// The case as a sweep runs it: refused (recusa_do_caso) with nothing
 /// simulated, or else executar_caso.
-ResultadoCaso rodar_caso_verificado(const MotorCaso& motor, const TabelaPQ* tabela,
+ResultadoCaso rodar_caso_verificado(const Motor& motor, const TabelaPQ* tabela,
                                     const Varredura& varredura, TrabalhoCaso& trabalho);
 
 /// The row of a case that could not run for want of memory (its front):
 /// `sem_memoria` among its alertas, and the warnings the single run prints
 /// before it stops so (those of its parameters).
-ResultadoCaso caso_sem_memoria(const Parametros& parametros);
+ResultadoCaso caso_sem_memoria(const Motor& motor);
 
 /// The interval of the throat solve for this case, m: the target's own, or
 /// 1 % to 100 % of d_externo; for a described motor, no wider than the
 /// motor allows a throat: up to its exit, when it has one, and up to its
 /// narrowest core.
-void intervalo_alvo(const AlvoPressao& alvo, const MotorCaso& motor, double& de, double& ate);
+void intervalo_alvo(const AlvoPressao& alvo, const Motor& motor, double& de, double& ate);

@@ -54,9 +54,9 @@ void conferir_receita(const Varredura& varredura, const DescricaoMotor& motor,
 
 /// A peak at or below p_atm cannot be a target: the chamber starts there.
 /// Most often a value in bar or MPa written as if it were Pa.
-void conferir_alvo(const Varredura& varredura, const Parametros& base, const std::string& arquivo) {
+void conferir_alvo(const Varredura& varredura, const Motor& base, const std::string& arquivo) {
   if (!varredura.alvo) return;
-  double p_atm = base.p_atm;
+  double p_atm = numericos(base).p_atm;
   for (const EixoVarredura& e : varredura.eixos)
     if (e.campo->nome == "p_atm") p_atm = *std::max_element(e.valores.begin(), e.valores.end());
   if (varredura.alvo->p_max > p_atm) return;
@@ -78,29 +78,28 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
   const bool descrito = !pedido.arquivo_motor.empty() || pedido.descricao.has_value();
   verificar_eixos(v.varredura, pedido.arquivo, descrito);
   if (descrito) {
-    std::unique_ptr<DescricaoMotor> motor;
+    DescricaoMotor motor;
     if (!pedido.arquivo_motor.empty()) {
       Avisos lidos;
-      motor = std::make_unique<DescricaoMotor>(ler_descricao_motor(pedido.arquivo_motor, &lidos));
+      motor = ler_descricao_motor(pedido.arquivo_motor, &lidos);
       for (std::string& a : lidos.linhas) avisos_entrada.linhas.push_back(std::move(a));
     } else {
       verificar_motor(*pedido.descricao);
-      motor = std::make_unique<DescricaoMotor>(*pedido.descricao);
+      motor = *pedido.descricao;
     }
-    conferir_receita(v.varredura, *motor, pedido.arquivo);
-    v.base = parametros_do_motor(*motor);
-    v.motor = std::move(motor);
+    conferir_receita(v.varredura, motor, pedido.arquivo);
+    v.base.tipo = std::move(motor);
   } else if (pedido.parametros) {
-    v.base = *pedido.parametros;
+    v.base.tipo = motor_especificado(*pedido.parametros);
   } else {
     // The warnings of a file read whole: none of one that failed half-way.
     Avisos avisos;
-    v.base = ler_parametros(pedido.arquivo_parametros, avisos);
+    v.base.tipo = motor_especificado(ler_parametros(pedido.arquivo_parametros, avisos));
     for (std::string& a : avisos.linhas) avisos_entrada.linhas.push_back(std::move(a));
   }
   v.base.modelo = pedido.modelo;
   conferir_alvo(v.varredura, v.base, pedido.arquivo);
-  bool usa_tabela = v.base.tab_pq == 1;
+  bool usa_tabela = com_tabela(v.base);
   for (const EixoVarredura& e : v.varredura.eixos)
     if (e.campo->nome == "tab_pq")
       for (double valor : e.valores) usa_tabela = usa_tabela || valor == 1;

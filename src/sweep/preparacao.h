@@ -43,10 +43,7 @@ struct PedidoVarredura {
 /// table the cases share.
 struct VarreduraPreparada {
   Varredura varredura;
-  /// The described motor, when there is one; base.motor points at it, and
-  /// it stays where it is when the preparation is moved.
-  std::unique_ptr<const DescricaoMotor> motor;
-  Parametros base;
+  Motor base;  ///< as read, under the model asked
   std::optional<TabelaPQ> tabela;
 };
 

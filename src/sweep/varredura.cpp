@@ -67,9 +67,16 @@ struct LinhaDeProgresso {
   }
 };
 
-std::uint64_t bytes_da_frente(const Parametros& p) {
-  if (p.grao != 4) return 0;
-  const std::int32_t celulas = celulas_da_frente(p);
+/// The cells of a case's activation front; 0 for every other grain.
+std::int32_t celulas_do_caso(const Motor& motor) {
+  return conforme_motor(
+      motor,
+      [](const MotorEspecificado& p) { return p.grao == 4 ? celulas_da_frente(p) : 0; },
+      [](const DescricaoMotor&) { return std::int32_t{0}; });
+}
+
+std::uint64_t bytes_da_frente(const Motor& motor) {
+  const std::int32_t celulas = celulas_do_caso(motor);
   return celulas > 0 ? static_cast<std::uint64_t>(celulas) * sizeof(double) : 0;
 }
 
@@ -78,7 +85,7 @@ std::uint64_t bytes_da_frente(const Parametros& p) {
 /// in case order is there.
 class Fila {
  public:
-  Fila(const Parametros& base, const TabelaPQ* tabela, const Varredura& varredura,
+  Fila(const Motor& base, const TabelaPQ* tabela, const Varredura& varredura,
        const CasosDaParte& casos, std::int64_t ja_escritos, std::int64_t janela)
       : base_(base), tabela_(tabela), varredura_(varredura), casos_(casos),
         janela_(static_cast<std::size_t>(janela)), linhas_(janela_), prontas_(janela_, 0),
@@ -224,19 +231,18 @@ class Fila {
     }
     pode_rodar_.notify_all();
     if (r) return *r;
-    return caso_sem_memoria(motor_do_caso(base_, varredura_, caso).parametros);
+    return caso_sem_memoria(motor_do_caso(base_, varredura_, caso));
   }
 
   /// One try of the case, checked as its single run would check it
   /// (rodar_caso_verificado): nothing when its memory ran out.
   std::optional<ResultadoCaso> tentar_caso(std::int64_t caso, TrabalhoCaso& trabalho) {
     try {
-      const MotorCaso m = motor_do_caso(base_, varredura_, caso);
-      const Parametros& p = m.parametros;
-      const std::uint64_t bytes = bytes_da_frente(p);
-      if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(p);
+      const Motor m = motor_do_caso(base_, varredura_, caso);
+      const std::uint64_t bytes = bytes_da_frente(m);
+      if (!orcamento_.cabe_sozinho(bytes)) return caso_sem_memoria(m);
       ReservaMemoria reserva(orcamento_, bytes);
-      return rodar_caso_verificado(m, p.tab_pq == 1 ? tabela_ : nullptr, varredura_, trabalho);
+      return rodar_caso_verificado(m, com_tabela(m) ? tabela_ : nullptr, varredura_, trabalho);
     } catch (const ErroES& e) {
       if (e.tipo != ErroES::Tipo::memoria) throw;
     } catch (const std::bad_alloc&) {
@@ -244,7 +250,7 @@ class Fila {
     return std::nullopt;
   }
 
-  const Parametros& base_;
+  const Motor& base_;
   const TabelaPQ* tabela_;
   const Varredura& varredura_;
   const CasosDaParte casos_;
@@ -398,20 +404,19 @@ Retomada abrir_csv(const std::string& caminho, const OpcoesVarredura& opcoes,
 /// changed entrada.txt (or tabela_pq.txt) gives another row.
 void conferir_ultima_linha(const std::string& caminho, const std::string& ultima,
                            std::int64_t numero_linha, const std::string& entrada,
-                           const Parametros& base,
+                           const Motor& base,
                            const TabelaPQ* tabela, const Varredura& varredura,
                            std::int64_t caso) {
-  const MotorCaso m = motor_do_caso(base, varredura, caso);
-  const Parametros& p = m.parametros;
+  const Motor m = motor_do_caso(base, varredura, caso);
   TrabalhoCaso trabalho;
   ResultadoCaso r;
   try {
-    r = rodar_caso_verificado(m, p.tab_pq == 1 ? tabela : nullptr, varredura, trabalho);
+    r = rodar_caso_verificado(m, com_tabela(m) ? tabela : nullptr, varredura, trabalho);
   } catch (const ErroES& e) {
     if (e.tipo != ErroES::Tipo::memoria) throw;
-    r = caso_sem_memoria(p);
+    r = caso_sem_memoria(m);
   } catch (const std::bad_alloc&) {
-    r = caso_sem_memoria(p);
+    r = caso_sem_memoria(m);
   }
   std::string agora;
   anexar_linha_csv(agora, varredura, caso, r);
@@ -446,13 +451,12 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
   return n;
 }
 
-std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+std::string aviso_sem_memoria(const std::string& arquivo, const Motor& base,
                               const Varredura& varredura, const ResumoVarredura& resumo) {
-  const MotorCaso m = motor_do_caso(base, varredura, resumo.primeiro_sem_memoria);
-  const Parametros& p = m.parametros;
+  const Motor m = motor_do_caso(base, varredura, resumo.primeiro_sem_memoria);
   const std::string inicio = controles_escapados(arquivo) + ": " +
                              std::to_string(resumo.sem_memoria);
-  const std::uint64_t bytes = bytes_da_frente(p);
+  const std::uint64_t bytes = bytes_da_frente(m);
   if (bytes == 0)
     return inicio + " caso(s) sem memoria, mesmo sozinho(s): fim = sem_memoria, sem figuras; o "
                     "primeiro: caso " + std::to_string(resumo.primeiro_sem_memoria);
@@ -463,7 +467,7 @@ std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base
          " caso(s) sem memoria para a frente de ativacao, mesmo sozinho(s): fim = "
          "sem_memoria, sem figuras; o primeiro: caso " +
          std::to_string(resumo.primeiro_sem_memoria) + ", " +
-         std::to_string(celulas_da_frente(p)) +
+         std::to_string(celulas_do_caso(m)) +
          " celulas (comprimento / taxa_ativacao / dt), " + mib(bytes) +
          (bytes > cabem ? ", e cabem " + mib(cabem)
                         : ", que o espaco de enderecos livre do processo nao comportou") +
@@ -485,7 +489,7 @@ CasosDaParte casos_da_parte(std::int64_t casos, std::int32_t parte, std::int32_t
   return c;
 }
 
-ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
+ResumoVarredura rodar_varredura(const Motor& base, const TabelaPQ* tabela,
                                 const Varredura& varredura, const CasosDaParte& casos,
                                 int threads, Saida& csv, const EscritaVarredura& escrita) {
   if (!escrita.com_cabecalho) {
@@ -550,9 +554,9 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   }
   escrever_avisos(avisos_entrada);
   const Varredura& varredura = preparada.varredura;
-  const Parametros& base = preparada.base;
+  const Motor& base = preparada.base;
   const TabelaPQ* t = preparada.tabela ? &*preparada.tabela : nullptr;
-  const DescricaoMotor* motor = preparada.motor.get();
+
 
   const CasosDaParte casos = casos_da_parte(varredura.casos, opcoes.parte, opcoes.partes);
   // Shared, so that the parts of one sweep run side by side in one folder,
@@ -564,9 +568,12 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   anotar_sinais_de_parada();
   const std::string caminho = caminho_csv(opcoes);
   int fd = -1;
-  const std::string identidade = motor ? identidade_motor(*motor, modelo) : std::string();
-  const Retomada retomada =
-      abrir_csv(caminho, opcoes, varredura, casos, motor ? &identidade : nullptr, avisos, fd);
+  // A described motor's rows are kept beside its identity.
+  const std::optional<std::string> identidade = conforme_motor(
+      base, [](const MotorEspecificado&) { return std::optional<std::string>(); },
+      [&](const DescricaoMotor& d) { return std::optional<std::string>(identidade_motor(d, modelo)); });
+  const Retomada retomada = abrir_csv(caminho, opcoes, varredura, casos,
+                                      identidade ? &*identidade : nullptr, avisos, fd);
   Saida csv = Saida::adotar(fd, caminho);
   if (retomada.escritos > 0) {
     // Only now read again, from the kept bytes: the last whole row.
@@ -576,7 +583,7 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
         static_cast<ssize_t>(ultima.size()))
       throw ErroES(ErroES::Tipo::entrada, caminho, 0, "", "erro de leitura");
     conferir_ultima_linha(caminho, ultima, retomada.escritos + 1,
-                          motor ? arquivo_motor : std::string(kArquivoParametros), base, t,
+                          identidade ? arquivo_motor : std::string(kArquivoParametros), base, t,
                           varredura,
                           casos.primeiro + (retomada.escritos - 1) * casos.passo);
   }
@@ -598,7 +605,7 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   return resumo.recusados > 0 ? kSaidaCasosRecusados : kSaidaNormal;
 }
 
-void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+void avisos_do_resumo(const ResumoVarredura& resumo, const Motor& base,
                       const Varredura& varredura, const std::string& arquivo, Avisos& avisos) {
   if (resumo.sem_memoria > 0)
     avisar(avisos, aviso_sem_memoria(arquivo, base, varredura, resumo));

@@ -75,13 +75,13 @@ struct ResumoVarredura {
 /// The warning of the cases without memory (resumo.sem_memoria > 0), their
 /// sweep file named `arquivo`: how many, and the first, with the cells of
 /// its front when it has one.
-std::string aviso_sem_memoria(const std::string& arquivo, const Parametros& base,
+std::string aviso_sem_memoria(const std::string& arquivo, const Motor& base,
                               const Varredura& varredura, const ResumoVarredura& resumo);
 
 /// The warnings of a sweep's end: the cases without memory
 /// (aviso_sem_memoria) and the cases refused, the first of them named by its
 /// cells with its single run's message.
-void avisos_do_resumo(const ResumoVarredura& resumo, const Parametros& base,
+void avisos_do_resumo(const ResumoVarredura& resumo, const Motor& base,
                       const Varredura& varredura, const std::string& arquivo, Avisos& avisos);
 
 /// The threads a sweep of `casos` cases runs when `pedidas` are asked (0:
@@ -105,6 +105,6 @@ std::int64_t threads_da_varredura(std::int32_t pedidas, std::int64_t casos, Avis
 /// return, the threads are stopped and the summary returned with the signal.
 /// Every case goes through its single run's check (rodar_caso_verificado).
 /// Rethrows the first failure of a case after every thread has stopped.
-ResumoVarredura rodar_varredura(const Parametros& base, const TabelaPQ* tabela,
+ResumoVarredura rodar_varredura(const Motor& base, const TabelaPQ* tabela,
                                 const Varredura& varredura, const CasosDaParte& casos,
                                 int threads, Saida& csv, const EscritaVarredura& escrita);
