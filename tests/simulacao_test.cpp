@@ -93,6 +93,12 @@ TEST(IterarSecante, RaizEmPoucasTentativas) {
   EXPECT_LE(r.iteracoes, 10);
   EXPECT_NEAR(r.p, raiz, 1.0);
 
+  // tol above the first trial's step: that trial is still not the root.
+  const ControleIteracao largo{100, 5000, 0.3, 1000, kPatm};
+  r = iterar_secante(1e6, f(1e6), 1000, 0.0, largo, f);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
+  EXPECT_NEAR(r.p, 5e6, 1e-6);
+
   t.clear();
   r = iterar_secante(2e5, f(2e5), -5e5, 0.0, c, f);
   EXPECT_EQ(t[1], 3e5 + kPatm);  // |2e5 - 5e5| + p_atm

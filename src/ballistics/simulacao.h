@@ -295,7 +295,9 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
 /// above before its residual is taken. Its steps are many times the fixed
 /// step's and move the pressure further, where the relaxed iteration above
 /// needs fifteen trials to the secant's three or four; it stops on the same
-/// test (a trial step smaller than tol) within max_iter trials.
+/// test (a trial step smaller than tol) within max_iter trials, but never on
+/// its first trial, which no residual has placed: with tol above ho the
+/// relaxed iteration takes p0 + ho for the root.
 template <class Residuo>
 ResultadoIteracao iterar_secante(double p0, double f0, double primeiro, double dp_anterior,
                                  const ControleIteracao& c, Residuo&& residuo) {
@@ -317,7 +319,7 @@ ResultadoIteracao iterar_secante(double p0, double f0, double primeiro, double d
     if (std::isnan(p)) return {c.p_atm, contador(), std::abs(h), f_base, DesfechoIteracao::tentativa_nan};
     const double f = residuo(p);
     const double d = std::abs(p - base);
-    if (c.tol > d) return {p, contador(), d, f, DesfechoIteracao::convergiu};
+    if (j > 1 && c.tol > d) return {p, contador(), d, f, DesfechoIteracao::convergiu};
     if (++j > c.max_iter) return {p, contador(), d, f, DesfechoIteracao::limite};
     h = -f * (p - base) / (f - f_base);
     base = p;
