@@ -2,7 +2,8 @@
 // peer's n2950 static test at mapDim 750, and the round core at several map
 // sizes with its errors against the BATES closed form as counters), a
 // burning step of a finocyl against one of a BATES segment of the same
-// size, and the whole n2950 motor's run, set-up included.
+// size, and the whole n2950 motor's run, set-up included, with its tables
+// built afresh and shared.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -121,6 +122,22 @@ void BM_MotorN2950(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MotorN2950)->Unit(benchmark::kMillisecond);
+
+/// The same run as a process's first of that motor: each iteration widens
+/// the grains by one bit of their diameter, so that no table this process
+/// has built serves, and the maps are drawn again (the single run's case;
+/// BM_MotorN2950 is a sweep's or a repeated run's, with the tables shared).
+void BM_MotorN2950SemTabelas(benchmark::State& state) {
+  static DescricaoMotor motor = n2950(false);  // kept widening over the repetitions
+  for (auto _ : state) {
+    for (Segmento& s : motor.segmentos) s.d_externo = std::nextafter(s.d_externo, 1.0);
+    const Motor parametros{.tipo = motor};
+    Simulacao s;
+    simular_em_memoria(parametros, nullptr, s, {});
+    benchmark::DoNotOptimize(s.totais.impulso_total);
+  }
+}
+BENCHMARK(BM_MotorN2950SemTabelas)->Unit(benchmark::kMillisecond);
 
 void passos_n2950(benchmark::State& state, bool bates) {
   const Motor parametros{.tipo = n2950(bates)};

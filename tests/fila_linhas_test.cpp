@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "apoio.h"
 #include "input/parametros.h"
 #include "text/erro.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -137,14 +142,84 @@ TEST(FilaLinhas, FalhaDoLacoDeixaEscritasAsLinhasJaEntregues) {
   EXPECT_EQ(registro, esperado(1000));
 }
 
-// The grains whose loop prints or writes frames keep their rows in the loop.
-TEST(FilaLinhas, SoOsGraosQueNadaEscrevemNoLaco) {
-  MotorEspecificado p;
-  for (std::int32_t g = 0; g <= 7; ++g) {
-    p.grao = g;
-    EXPECT_EQ(linhas_em_fila_servem(Motor{.tipo = p}), g != 4 && g != 6) << "grao " << g;
+// Grain type 4 with a frame every fewer steps than a block holds keeps its
+// rows in the loop: the loop would wait for the writer at nearly every frame.
+TEST(FilaLinhas, SoAFrenteComQuadrosAmiudadosFicaNoLaco) {
+  const std::int32_t bloco = static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco);
+  struct Caso {
+    std::int32_t grao, freq;
+    bool fila;
+  } casos[] = {{1, 1, true},  {2, 0, true},      {3, 5, true},
+               {5, 0, true},  {6, 40, true},     {4, 0, true},
+               {4, 1, false}, {4, bloco - 1, false}, {4, bloco, true}};
+  for (const Caso& c : casos) {
+    MotorEspecificado p;
+    p.grao = c.grao;
+    p.freq = c.freq;
+    EXPECT_EQ(linhas_em_fila_servem(Motor{.tipo = p}), c.fila)
+        << "grao " << c.grao << ", freq " << c.freq;
   }
   EXPECT_TRUE(linhas_em_fila_servem(Motor{.tipo = DescricaoMotor{}}));
+}
+
+// What the loop writes of its own, a frame file of grain type 4 or the
+// burn-out line of type 6, comes only after every row before it is written:
+// when one of those rows fails, the run stops there, with that row's error
+// and with no frame and no line after it, as when the loop writes its rows
+// itself.
+TEST(FilaLinhas, OLacoSoEscreveOSeuDepoisDasLinhasDeAntes) {
+  struct Caso {
+    const char* nome;
+    std::int32_t grao, freq;
+  } casos[] = {
+      {"frente, um quadro a cada 130 passos", 4, 130},
+      {"tubular com coroas, a linha do fim da queima", 6, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const apoio::DiretorioDeTrabalho dir({"temp"});
+    MotorEspecificado p = apoio::especificado_knsu_tubular();
+    p.grao = c.grao;
+    p.freq = c.freq;
+    p.taxa_ativacao = 0.1;
+    ASSERT_TRUE(linhas_em_fila_servem(apoio::motor(p)));
+    // The run as it goes with nothing failing: the step of the first frame,
+    // or the burn-out's.
+    Saida console = Saida::memoria();
+    const apoio::CorridaEmMemoria inteira = apoio::correr_em_memoria(p, nullptr, {}, &console);
+    const std::int32_t ultima = c.grao == 4 ? c.freq - 1 : static_cast<std::int32_t>(inteira.linhas_queima);
+    ASSERT_GT(ultima, static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco));
+    if (c.grao == 4) {
+      ASSERT_TRUE(fs::exists("temp/00001.txt"));
+    } else {
+      ASSERT_NE(console.buffer().find("x > "), std::string::npos) << console.buffer();
+    }
+    fs::remove_all("temp");
+    fs::create_directory("temp");
+
+    // The row just before the frame, or the burn-out's own, fails.
+    for (bool em_fila : {false, true}) {
+      SCOPED_TRACE(em_fila ? "em fila" : "no laco");
+      std::vector<std::int32_t> registro;
+      Anotador a(registro, 1, ultima);
+      ListaDestinos lista;
+      lista.adicionar(a);
+      std::optional<FilaLinhas> fila;
+      ListaDestinos destinos = lista;
+      if (em_fila) {
+        fila.emplace(lista);
+        destinos = ListaDestinos{};
+        destinos.adicionar(*fila);
+      }
+      Saida console_falha = Saida::memoria();
+      EXPECT_THROW(apoio::correr_em_memoria(p, nullptr, destinos, &console_falha), ErroES);
+      fila.reset();
+      ASSERT_EQ(registro.size(), static_cast<std::size_t>(ultima - 1));
+      EXPECT_EQ(registro.back(), 1000000 + ultima - 1);
+      EXPECT_FALSE(fs::exists("temp/00001.txt"));
+      EXPECT_EQ(console_falha.buffer().find("x > "), std::string::npos) << console_falha.buffer();
+    }
+  }
 }
 
 }  // namespace

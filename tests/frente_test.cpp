@@ -272,7 +272,7 @@ TEST_F(Frente, AlmaMaisEspessaQueOComprimentoTerminaPorX) {
     ++i;
     ASSERT_LE(i, 10);
     ASSERT_EQ(avancar_grao(g, p, i, 0.03 / p.dt), AvancoGrao::queimando);
-  } while (!verificar_queima(g, p.grao, p.tol, console()));
+  } while (fim_da_queima(g, p.grao, p.tol) == nullptr);
   EXPECT_EQ(i, 4);  // x = 0.12 > L
   EXPECT_EQ(g.k_queimada, 0);
   EXPECT_GT(g.Ab, 0.0);

@@ -100,7 +100,7 @@ TEST(Grao, Tipo2QueimaSoQuandoXPassaAEspessura) {
     const double ri = 0.25 + g.x;
     EXPECT_DOUBLE_EQ(g.Ab, 2 * kPi * 2.0 * ri);
     EXPECT_DOUBLE_EQ(g.Vc, g.V0 + kPi * 2.0 * (ri * ri - 0.25 * 0.25));
-    EXPECT_EQ(verificar_queima(g, p.grao, p.tol, console.saida()), esperado[i - 1]);
+    EXPECT_EQ(fim_da_queima(g, p.grao, p.tol) != nullptr, esperado[i - 1]);
   }
   EXPECT_EQ(g.x, 0.375);
   EXPECT_EQ(console.texto(), "");
@@ -131,7 +131,7 @@ TEST(Grao, Tipo3CurtoQueimaAlemDeMeioComprimento) {
       passou_meio = true;
       EXPECT_LT(l, 0.0);
     }
-  } while (!verificar_queima(g, p.grao, p.tol, console.saida()));
+  } while (fim_da_queima(g, p.grao, p.tol) == nullptr);
   EXPECT_TRUE(passou_meio);
   EXPECT_GT(g.x, 0.2);
   EXPECT_LE(g.x - 0.03, 0.2);
@@ -167,7 +167,7 @@ TEST(Grao, Tipo5TerminaPelaAreaMinima) {
       EXPECT_NEAR(g.Ab, 2 * kPi * re * (c.comprimento + Re - 3 * g.x), 1e-15);
       EXPECT_NEAR(g.Vc, kPi * (Re * Re * c.comprimento - re * re * (c.comprimento - 2 * g.x)),
                   1e-15);
-      if (verificar_queima(g, p.grao, p.tol, console.saida())) break;
+      if (fim_da_queima(g, p.grao, p.tol) != nullptr) break;
       EXPECT_GE(g.Ab, tol);
       ab_anterior = g.Ab;
     }
@@ -187,11 +187,11 @@ TEST(Grao, Tipo6MensagensDeQueima) {
   };
   const Caso casos[] = {
       // Re - Ri = 0.25 reached exactly at step 2; L/2 = 1.
-      {"alma", 1.0, 0.5, 2.0, 0.125, 2, " x > (Re-Ri)\r\n"},
+      {"alma", 1.0, 0.5, 2.0, 0.125, 2, "x > (Re-Ri)"},
       // L/2 = 0.125 < Re - Ri = 0.25; x = 0.125 is not past it, 0.1875 is.
-      {"comprimento", 1.0, 0.5, 0.25, 0.0625, 3, " x > L/2\r\n"},
+      {"comprimento", 1.0, 0.5, 0.25, 0.0625, 3, "x > L/2"},
       // Both limits passed by the same step: the core test comes first.
-      {"alma e comprimento", 1.0, 0.5, 0.4, 0.125, 2, " x > (Re-Ri)\r\n"},
+      {"alma e comprimento", 1.0, 0.5, 0.4, 0.125, 2, "x > (Re-Ri)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -200,6 +200,7 @@ TEST(Grao, Tipo6MensagensDeQueima) {
     EstadoGrao g;
     preparar_grao(p, g, console.saida());
     std::int32_t i = 0;
+    const char* fim = nullptr;
     do {
       ++i;
       ASSERT_LE(i, 10);
@@ -207,9 +208,9 @@ TEST(Grao, Tipo6MensagensDeQueima) {
       const double ri = g.Ri + g.x, l = g.L - 2 * g.x;
       EXPECT_DOUBLE_EQ(g.Ab, 2 * kPi * (ri * l + g.Re * g.Re - ri * ri));
       EXPECT_DOUBLE_EQ(g.Vc, g.V0 + kPi * g.L * (ri * ri - g.Ri * g.Ri));
-    } while (!verificar_queima(g, p.grao, p.tol, console.saida()));
+    } while ((fim = fim_da_queima(g, p.grao, p.tol)) == nullptr);
     EXPECT_EQ(i, c.passo_final);
-    EXPECT_EQ(console.texto(), c.mensagem);
+    EXPECT_STREQ(fim, c.mensagem);
   }
 }
 
@@ -226,7 +227,7 @@ TEST(Grao, TiposForaDaTabelaNaoMudamAGeometria) {
       avancar_grao(g, p, i, 0.25);
       EXPECT_EQ(g.Ab, ab);
       EXPECT_EQ(g.Vc, vc);
-      EXPECT_EQ(verificar_queima(g, p.grao, p.tol, console.saida()), esperado[i - 1]);
+      EXPECT_EQ(fim_da_queima(g, p.grao, p.tol) != nullptr, esperado[i - 1]);
     }
     EXPECT_EQ(console.texto(), "");
   }

@@ -36,6 +36,13 @@ TEST(Opcoes, AcoesEValores) {
     ASSERT_TRUE(ler({"--passo", valor}, p, erro)) << valor << ": " << erro;
     EXPECT_TRUE(p.escolhas.com_passo) << valor;
     EXPECT_EQ(p.escolhas.tol_passo, tol) << valor;
+    // With --varrer, every case's step, and the word again in the line
+    // that resumes a stopped sweep.
+    Opcoes v;
+    ASSERT_TRUE(ler({"--varrer", "v.txt", "--passo", valor}, v, erro)) << valor << ": " << erro;
+    EXPECT_EQ(v.acao, Opcoes::Acao::varredura) << valor;
+    EXPECT_EQ(v.varredura.passo, valor);
+    EXPECT_EQ(v.varredura.tol_passo, tol) << valor;
   }
 
   for (const char* a : {"-h", "--ajuda", "--help"}) {
@@ -125,7 +132,6 @@ TEST(Opcoes, ErrosNomeiamOArgumento) {
       {{"--passo", "1"}, "--passo: valor invalido \"1\""},
       {{"--passo", "nan"}, "--passo: valor invalido \"nan\""},
       {{"--passo", "adaptativa"}, "--passo: valor invalido \"adaptativa\""},
-      {{"--varrer", "v.txt", "--passo", "fixo"}, "--passo nao se combina com --varrer"},
   };
   for (const Caso& c : casos) {
     Opcoes o;

@@ -1,8 +1,11 @@
 // The burn-back of shaped ports: the map of a round core against the BATES
 // closed form over the whole web, a finocyl's port area worked by hand at a
 // few burnt distances, inverted fins, the copies of a segment sharing one
-// table, and the step's lookup allocating nothing.
+// table, the tables shared by shape and built to the same bits on one core
+// as on many, and the step's lookup allocating nothing.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cmath>
 #include <vector>
@@ -176,6 +179,130 @@ TEST(PortaNoMapa, TabelaReprodutivel) {
   EXPECT_EQ(a.perimetro, b.perimetro);
   // An X's port by hand: two crossed slots less their shared square.
   EXPECT_LT(relativo(area_da_forma(forma_da_porta(s)), 2 * 0.004 * 0.04 - 0.004 * 0.004), 1e-6);
+}
+
+/// The n2950 static test's finocyl (six fins) and a five-pointed star.
+Segmento finocyl_n2950() {
+  Segmento s;
+  s.tipo = TipoSegmento::finocyl;
+  s.d_externo = 0.0831;
+  s.d_alma = 0.0254;
+  s.comprimento = 0.2;
+  s.porta.aletas = 6;
+  s.porta.largura_aleta = 0.00476;
+  s.porta.comprimento_aleta = 0.0127;
+  return s;
+}
+
+Segmento estrela_cinco() {
+  Segmento s;
+  s.tipo = TipoSegmento::estrela;
+  s.d_externo = 0.05;
+  s.comprimento = 0.1;
+  s.porta.pontas = 5;
+  s.porta.comprimento_ponta = 0.015;
+  s.porta.largura_ponta = 0.006;
+  return s;
+}
+
+double soma(const std::vector<double>& v) {
+  double r = 0;
+  for (const double x : v) r += x;
+  return r;
+}
+
+// The tables keep the bits of the map drawn one line and one row at a time
+// on one core, as it was first written (these figures are its own): an odd
+// map, whose middle column lies on the fins' axis of symmetry, ties
+// parabolas of the envelope across it.
+TEST(PortaNoMapa, TabelasComOsBitsDoMapaDeUmNucleo) {
+  struct Caso {
+    const char* nome;
+    Segmento s;
+    std::int32_t n;
+    double teia, area_grao, soma_area, soma_perimetro, soma_phi;
+  };
+  const Caso casos[] = {
+      {"finocyl 257", finocyl_n2950(), 257, 0x1.6c7cd615f5406p-6, 0x1.637491f4444c7p-8,
+       0x1.00ed04d0ee6bfp-1, 0x1.c452e083a70d3p+4, 0x1.043660a2eb4fcp+21},
+      {"estrela 400", estrela_cinco(), 400, 0x1.05dd0c423aebap-6, 0x1.015ca9ee5d5f3p-9,
+       0x1.44ba1536c1efcp-2, 0x1.cb4f2daea101fp+4, 0x1.33567c8880b13p+23},
+      {"finocyl 750", finocyl_n2950(), 750, 0x1.60c8df12c865bp-6, 0x1.63710689669c4p-8,
+       0x1.5fbb4d3d8268ep+0, 0x1.4921ab0f1847ep+6, 0x1.9429a1a052c82p+25},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const FormaPorta f = forma_da_porta(c.s);
+    const TabelaPorta t = tabela_da_forma(f, c.n);
+    EXPECT_EQ(t.teia, c.teia);
+    EXPECT_EQ(t.area_grao, c.area_grao);
+    EXPECT_EQ(soma(t.area), c.soma_area);
+    EXPECT_EQ(soma(t.perimetro), c.soma_perimetro);
+    EXPECT_EQ(soma(mapa_da_porta(f, c.n).phi), c.soma_phi);
+  }
+  EXPECT_EQ(area_na_forma(forma_da_porta(finocyl_n2950()), 1 << 16), 0x1.c8f1fbd3e0d1ep-11);
+}
+
+// The work is spread over the cores this process may use: with one core the
+// map, the table and the area at ignition are the same to the bit.
+TEST(PortaNoMapa, MesmosBitsEmUmNucleoEEmTodos) {
+  cpu_set_t todos;
+  ASSERT_EQ(sched_getaffinity(0, sizeof todos, &todos), 0);
+  if (CPU_COUNT(&todos) < 2) GTEST_SKIP() << "um só núcleo";
+  const FormaPorta f = forma_da_porta(estrela_cinco());
+  const MapaPorta mapa = mapa_da_porta(f, 301);
+  const TabelaPorta tabela = tabela_da_forma(f, 301);
+  const double area = area_na_forma(f, 1 << 14);
+  cpu_set_t um;
+  CPU_ZERO(&um);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &todos)) {
+      CPU_SET(c, &um);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof um, &um), 0);
+  const MapaPorta mapa_1 = mapa_da_porta(f, 301);
+  const TabelaPorta tabela_1 = tabela_da_forma(f, 301);
+  const double area_1 = area_na_forma(f, 1 << 14);
+  ASSERT_EQ(sched_setaffinity(0, sizeof todos, &todos), 0);
+  EXPECT_EQ(mapa.phi, mapa_1.phi);
+  EXPECT_EQ(tabela.area, tabela_1.area);
+  EXPECT_EQ(tabela.perimetro, tabela_1.perimetro);
+  EXPECT_EQ(tabela.area_grao, tabela_1.area_grao);
+  EXPECT_EQ(area, area_1);
+}
+
+// A table is built once per port and map size and handed out again: the
+// same port gives the same table; a port that differs in any number of its
+// pieces, by one bit, or a map of another size, gets its own.
+TEST(PortaNoMapa, TabelaCompartilhadaPorFormaETamanho) {
+  const FormaPorta f = forma_da_porta(finocyl_n2950());
+  const auto t = tabela_compartilhada(f, 211);
+  EXPECT_EQ(t, tabela_compartilhada(forma_da_porta(finocyl_n2950()), 211));
+  EXPECT_EQ(t->area, tabela_da_forma(f, 211).area);
+  EXPECT_EQ(area_compartilhada(f, 1 << 12), area_na_forma(f, 1 << 12));
+  const auto ao_lado = [](double v) { return std::nextafter(v, 1.0); };
+  struct Caso {
+    const char* nome;
+    FormaPorta g;
+    std::int32_t n;
+  };
+  std::vector<Caso> casos = {{"tamanho", f, 212}, {"Re", f, 211}, {"cx", f, 211},
+                             {"r", f, 211},       {"x", f, 211},  {"y", f, 211},
+                             {"subtrai", f, 211}};
+  casos[1].g.Re = ao_lado(f.Re);
+  casos[2].g.pecas[0].cx = ao_lado(0);
+  casos[3].g.pecas[0].r = ao_lado(f.pecas[0].r);
+  casos[4].g.pecas[1].x[2] = ao_lado(f.pecas[1].x[2]);
+  casos[5].g.pecas[1].y[2] = ao_lado(f.pecas[1].y[2]);
+  casos[6].g.pecas[1].subtrai = true;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto u = tabela_compartilhada(c.g, c.n);
+    EXPECT_NE(u, t);
+    EXPECT_EQ(u->area, tabela_da_forma(c.g, c.n).area);
+  }
+  EXPECT_NE(area_compartilhada(f, 1 << 13), area_compartilhada(f, 1 << 12));
 }
 
 // A web threshold (the .ric's burnoutWebThres): the segment stops with

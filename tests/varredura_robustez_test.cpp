@@ -265,7 +265,8 @@ TEST(RetomarMotor, ALinhaDaParadaTemTodasAsOpcoesERetomaAteOsMesmosBytes) {
   apoio::escrever_arquivo(dir / "m.txt", motor_descrito());
   apoio::escrever_arquivo(dir / "v.txt", "saida = 0.012:0.04:400\nsegmentos = 1 2 3\n");
   const std::vector<std::string> base = {"--motor", "m.txt", "--varrer", "v.txt", "--modelo",
-                                         "mistura", "--parte", "1/2", "--threads", "2"};
+                                         "mistura", "--passo", "fixo", "--parte", "1/2",
+                                         "--threads", "2"};
   const fs::path csv = dir / "output" / "varredura_parte1-de-2.csv";
   ASSERT_EQ(rodar(dir.caminho(), base).status, 0);
   const std::string todo = apoio::ler_arquivo(csv);
@@ -292,12 +293,54 @@ TEST(RetomarMotor, ALinhaDaParadaTemTodasAsOpcoesERetomaAteOsMesmosBytes) {
   const std::vector<std::string> comando =
       palavras(e.erro.substr(i + marca.size()));
   EXPECT_EQ(comando, (std::vector<std::string>{"motor_sim", "--motor", "m.txt", "--varrer",
-                                               "v.txt", "--modelo", "mistura", "--parte", "1/2",
-                                               "--threads", "2", "--retomar"}));
+                                               "v.txt", "--modelo", "mistura", "--passo", "fixo",
+                                               "--parte", "1/2", "--threads", "2", "--retomar"}));
   const apoio::Execucao r =
       rodar(dir.caminho(), std::vector<std::string>(comando.begin() + 1, comando.end()));
   EXPECT_EQ(r.status, 0) << r.erro;
   EXPECT_EQ(apoio::ler_arquivo(csv), todo);
+}
+
+// --passo shapes every row: a sweep resumed with another step (or none) is
+// refused with the file left as it was, a described motor's by the motor
+// beside the rows, entrada.txt's by its last row run again; with the same
+// --passo it ends as the whole sweep did.
+TEST(RetomarMotor, RecusaAsLinhasDeOutroPasso) {
+  for (bool descrito : {false, true}) {
+    SCOPED_TRACE(descrito ? "motor descrito" : "entrada.txt");
+    apoio::DiretorioTemporario dir;
+    motor(dir.caminho());
+    apoio::escrever_arquivo(dir / "m.txt", motor_descrito());
+    apoio::escrever_arquivo(dir / "v.txt", "d_garganta = 0.008:0.011:4\n");
+    std::vector<std::string> base;
+    if (descrito) base = {"--motor", "m.txt"};
+    for (const char* a : {"--varrer", "v.txt"}) base.push_back(a);
+    const fs::path csv = dir / "output" / "varredura.csv";
+    std::vector<std::string> com_passo = base;
+    for (const char* a : {"--passo", "0.003"}) com_passo.push_back(a);
+    ASSERT_EQ(rodar(dir.caminho(), com_passo).status, 0);
+    const std::string todo = apoio::ler_arquivo(csv);
+    ASSERT_EQ(linhas(todo), 5u);
+
+    const char* const recusa = descrito ? "./output/varredura.csv: as linhas sao de outro motor"
+                                        : "./output/varredura.csv, linha 3: a linha do caso 2 nao e "
+                                          "a que entrada.txt da agora";
+    const std::vector<std::vector<std::string>> outros = {{}, {"--passo", "0.01"}};
+    for (const std::vector<std::string>& outro : outros) {
+      apoio::escrever_arquivo(csv, primeiras(todo, 3));
+      std::vector<std::string> args = base;
+      args.insert(args.end(), outro.begin(), outro.end());
+      args.push_back("--retomar");
+      const apoio::Execucao e = rodar(dir.caminho(), args);
+      EXPECT_EQ(e.status, 2);
+      EXPECT_EQ(e.erro.rfind(std::string("motor_sim: ") + recusa, 0), 0u) << e.erro;
+      EXPECT_EQ(apoio::ler_arquivo(csv), primeiras(todo, 3));
+    }
+    com_passo.push_back("--retomar");
+    const apoio::Execucao e = rodar(dir.caminho(), com_passo);
+    EXPECT_EQ(e.status, 0) << e.erro;
+    EXPECT_EQ(apoio::ler_arquivo(csv), todo);
+  }
 }
 
 // --retomar continues only rows of the motor it is given: another motor,

@@ -20,6 +20,8 @@
 #include "apoio.h"
 #include "ballistics/simulacao.h"
 #include "grain/grao.h"
+#include "input/descricao_motor.h"
+#include "input/motor.h"
 #include "input/parametros.h"
 #include "input/tabela_pq.h"
 #include "propellant/propriedades.h"
@@ -582,6 +584,87 @@ TEST(ModeloNaVarredura, ColunaComOsDoisModelos) {
       {.argumentos = {"--varrer", "v.txt"}});
   EXPECT_EQ(ruim.status, 2);
   EXPECT_NE(ruim.erro.find("v.txt, linha 1 (modelo)"), std::string::npos) << ruim.erro;
+}
+
+// `tol_passo` varies the step: each row is the single run of the same motor
+// with --passo and that tolerance, to the bit, for entrada.txt's motor as
+// for a described one; --passo with --varrer gives it to every case of a
+// file that does not vary it; a value outside [0, 1) is refused naming the
+// line.
+TEST(PassoNaVarredura, CadaLinhaEACorridaComOPasso) {
+  const std::string motor_descrito =
+      "[grao]\ntipo = BATES\nd_externo = 50 mm\nd_alma = 20 mm\ncomprimento = 100 mm\n"
+      "[propelente]\nnome = p\nmassa_especifica = 1800 kg/m3\n"
+      "[faixa]\np_min = 0 Pa\np_max = 1e8 Pa\na = 5e-5\nn = 0.3\nk = 1.2\nM = 30\nT = 2000\n"
+      "[bocal]\ngarganta = 10 mm\nsaida = 25 mm\n";
+  const double valores[] = {0, 0.001, 0.01};
+  for (bool descrito : {false, true}) {
+    SCOPED_TRACE(descrito ? "motor descrito" : "entrada.txt");
+    apoio::DiretorioTemporario d;
+    apoio::copiar_exemplo("knsu_tubular", d.caminho());
+    std::vector<std::string> motor;
+    if (descrito) {
+      apoio::escrever_arquivo(d / "m.txt", motor_descrito);
+      motor = {"--motor", "m.txt"};
+    }
+    apoio::escrever_arquivo(d / "v.txt", "tol_passo = 0 0.001 0.01\n");
+    apoio::Execucao e = varrer(d.caminho(), motor);
+    ASSERT_EQ(e.status, 0) << e.erro;
+    const Linhas csv = ler_csv(d / "output" / "varredura.csv");
+    ASSERT_EQ(csv.size(), 4u);
+    EXPECT_EQ(csv[0].at(1), "tol_passo");
+
+    DescricaoMotor lido;
+    if (descrito) lido = ler_descricao_motor((d / "m.txt").string());
+    const MotorEspecificado de_entrada =
+        motor_especificado(ler_parametros((d / "entrada.txt").string()));
+    for (std::size_t k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(valores[k - 1]);
+      EXPECT_EQ(real(csv[k].at(1)), valores[k - 1]);
+      DescricaoMotor m = lido;
+      MotorEspecificado p = de_entrada;
+      m.tol_passo = valores[k - 1];
+      p.tol_passo = valores[k - 1];
+      const apoio::CorridaEmMemoria c =
+          descrito ? apoio::correr_em_memoria(m) : apoio::correr_em_memoria(p);
+      EXPECT_EQ(real(csv[k].at(coluna(csv, "p_max_Pa"))), c.simulacao.totais.pressao_maxima);
+      EXPECT_EQ(real(csv[k].at(coluna(csv, "impulso_Ns"))), c.simulacao.totais.impulso_total);
+      EXPECT_EQ(csv[k].at(coluna(csv, "passos")), std::to_string(c.linhas.size()));
+    }
+    // The fixed step and the error-controlled one are different runs.
+    EXPECT_NE(csv[1].at(coluna(csv, "passos")), csv[3].at(coluna(csv, "passos")));
+
+    // The single run of the last tolerance, as a user runs it.
+    apoio::DiretorioTemporario corrida;
+    apoio::copiar_exemplo("knsu_tubular", corrida.caminho());
+    apoio::escrever_arquivo(corrida / "m.txt", motor_descrito);
+    std::vector<std::string> unica = motor;
+    for (const char* a : {"--passo", "0.01"}) unica.push_back(a);
+    ASSERT_EQ(apoio::executar_motor_sim(corrida.caminho(), {.argumentos = unica}).status, 0);
+    comparar_com_corrida(csv, 3, corrida.caminho());
+
+    // --passo gives the same tolerance to every case.
+    apoio::escrever_arquivo(d / "v.txt", "d_garganta = 0.010\n");
+    std::vector<std::string> com_passo = motor;
+    for (const char* a : {"--passo", "0.01"}) com_passo.push_back(a);
+    e = varrer(d.caminho(), com_passo);
+    ASSERT_EQ(e.status, 0) << e.erro;
+    const Linhas so_um = ler_csv(d / "output" / "varredura.csv");
+    ASSERT_EQ(so_um.size(), 2u);
+    for (const char* figura : {"p_max_Pa", "impulso_Ns", "passos"})
+      EXPECT_EQ(so_um[1].at(coluna(so_um, figura)), csv[3].at(coluna(csv, figura))) << figura;
+
+    for (const char* ruim : {"1", "-0.001"}) {
+      apoio::escrever_arquivo(d / "v.txt", std::string("# passos\ntol_passo = 0.001 ") + ruim + "\n");
+      e = varrer(d.caminho(), motor);
+      EXPECT_EQ(e.status, 2) << ruim;
+      EXPECT_EQ(e.erro.rfind("motor_sim: v.txt, linha 2 (tol_passo): de 0 (o passo fixo dt) ate "
+                             "menos de 1",
+                             0),
+                0u)
+          << e.erro;
+    }
+  }
 }
 
 // A case with no step divides zero by zero in the mean pressure and the

@@ -7,7 +7,11 @@
 
 bool linhas_em_fila_servem(const Motor& motor) {
   return conforme_motor(
-      motor, [](const MotorEspecificado& m) { return m.grao != 4 && m.grao != 6; },
+      motor,
+      [](const MotorEspecificado& m) {
+        return m.grao != 4 || m.freq <= 0 ||
+               m.freq >= static_cast<std::int32_t>(FilaLinhas::kLinhasPorBloco);
+      },
       [](const DescricaoMotor&) { return true; });
 }
 
@@ -68,10 +72,45 @@ void FilaLinhas::entregar_bloco(bool relancar) {
 
 void FilaLinhas::esvaziar() {
   if (atual_ == nullptr) return;
-  if (atual_->quantas > 0) entregar_bloco(true);
   std::unique_lock<std::mutex> trava(mutex_);
+  if (!escrevendo_ && !falhou_) {
+    // The writer is between blocks: what is left is written here, in its
+    // order, rather than handed to a thread that must first be woken, which
+    // on a busy machine costs more than the rows.
+    escrevendo_ = true;
+    const std::size_t entregues = entregues_;
+    trava.unlock();
+    std::exception_ptr falha;
+    try {
+      for (std::size_t b = 0; b < entregues; ++b)
+        escrever_linhas(blocos_[(primeiro_ + b) % kBlocos]);
+      escrever_linhas(*atual_);
+    } catch (...) {
+      falha = std::current_exception();
+    }
+    trava.lock();
+    // The block being filled follows those handed over: it is now the first.
+    primeiro_ = (primeiro_ + entregues) % kBlocos;
+    entregues_ = 0;
+    atual_->quantas = 0;
+    escrevendo_ = false;
+    if (falha) {
+      falhou_ = true;
+      falha_relancada_ = true;
+    }
+    trava.unlock();
+    if (falha) std::rethrow_exception(falha);
+    return;
+  }
+  trava.unlock();
+  if (atual_->quantas > 0) entregar_bloco(true);
+  trava.lock();
   livre_.wait(trava, [this] { return entregues_ == 0; });
   relancar_falha(trava);
+}
+
+void FilaLinhas::escrever_linhas(const Bloco& bloco) {
+  for (std::size_t i = 0; i < bloco.quantas; ++i) entregar_linha(destinos_, bloco.linhas[i]);
 }
 
 void FilaLinhas::relancar_falha(std::unique_lock<std::mutex>& trava) {
@@ -85,14 +124,16 @@ void FilaLinhas::relancar_falha(std::unique_lock<std::mutex>& trava) {
 void FilaLinhas::escrever() {
   std::unique_lock<std::mutex> trava(mutex_);
   for (;;) {
-    cheio_.wait(trava, [this] { return entregues_ > 0 || fim_; });
+    // Not while the loop's thread writes the blocks itself (esvaziar).
+    cheio_.wait(trava, [this] { return (entregues_ > 0 && !escrevendo_) || fim_; });
     if (entregues_ == 0) return;  // the end, and every block written
     Bloco& bloco = blocos_[primeiro_];
     const bool escrever_bloco = !falhou_;
+    escrevendo_ = true;
     trava.unlock();
     if (escrever_bloco) {
       try {
-        for (std::size_t i = 0; i < bloco.quantas; ++i) entregar_linha(destinos_, bloco.linhas[i]);
+        escrever_linhas(bloco);
       } catch (...) {
         trava.lock();
         falhou_ = true;
@@ -101,6 +142,7 @@ void FilaLinhas::escrever() {
       }
     }
     trava.lock();
+    escrevendo_ = false;
     primeiro_ = (primeiro_ + 1) % kBlocos;
     --entregues_;
     livre_.notify_one();

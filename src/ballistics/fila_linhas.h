@@ -9,8 +9,10 @@
 // the loop: no later row reaches any destination, and the failure is thrown
 // again in the loop's thread at the next block handed over or at esvaziar(),
 // whichever comes first. The loop may thus have computed some steps past
-// the failed row, which is harmless only while the loop itself writes nothing
-// as it goes: see linhas_em_fila_servem.
+// the failed row, which is harmless because it empties the queue before it
+// writes anything of its own (a frame file of grain type 4, the burn-out
+// line of type 6): what it wrote, and what the run says, are what they are
+// when it writes its rows itself.
 #pragma once
 
 #include <condition_variable>
@@ -24,9 +26,9 @@
 
 struct Motor;
 
-/// Whether a run's loop writes nothing but its rows while it runs, so that
-/// its rows may be written on another thread: not the grains that print a
-/// line at burn-out (type 6) or write frame files (type 4).
+/// Whether a run's rows are worth a thread of their own: not those of grain
+/// type 4 with a frame every fewer steps than a block holds, whose loop
+/// would wait for the writer at nearly every frame.
 bool linhas_em_fila_servem(const Motor& motor);
 
 class FilaLinhas final : public DestinoLinhas {
@@ -50,10 +52,11 @@ class FilaLinhas final : public DestinoLinhas {
 
   void linha(const LinhaHistorico& linha) override;
 
-  /// Waits until every row handed so far has reached the destinations;
+  /// Returns once every row handed so far has reached the destinations
+  /// (written in the caller's thread when the writer is between blocks);
   /// throws again what a destination threw. Call it at the end of each
   /// phase, before anything else is written.
-  void esvaziar();
+  void esvaziar() override;
 
  private:
   struct Bloco {
@@ -67,6 +70,7 @@ class FilaLinhas final : public DestinoLinhas {
   /// throws a failure again when `relancar`.
   void entregar_bloco(bool relancar);
   void escrever();
+  void escrever_linhas(const Bloco& bloco);
   /// Under the lock: throws the failure again, once.
   void relancar_falha(std::unique_lock<std::mutex>& trava);
 
@@ -84,6 +88,8 @@ class FilaLinhas final : public DestinoLinhas {
   std::size_t primeiro_ = 0;
   std::size_t entregues_ = 0;
   bool fim_ = false;
+  /// A block is being written, by the writer or by esvaziar.
+  bool escrevendo_ = false;
   bool falhou_ = false;
   std::exception_ptr falha_;
   bool falha_relancada_ = false;

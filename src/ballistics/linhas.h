@@ -38,6 +38,12 @@ struct LinhaHistorico {
 class DestinoLinhas {
  public:
   virtual void linha(const LinhaHistorico& linha) = 0;
+  /// Returns once every row handed so far has reached its file, and throws
+  /// what writing one of them threw. The loop calls it before it writes
+  /// anything of its own (a frame file, a console line), so that it comes
+  /// after those rows, as it would if the loop wrote them itself. A
+  /// destination that writes each row at once has nothing to wait for.
+  virtual void esvaziar() {}
 
  protected:
   ~DestinoLinhas() = default;
@@ -56,4 +62,8 @@ struct ListaDestinos {
 
 inline void entregar_linha(DestinosLinhas destinos, const LinhaHistorico& linha) {
   for (DestinoLinhas* d : destinos) d->linha(linha);
+}
+
+inline void esvaziar_linhas(DestinosLinhas destinos) {
+  for (DestinoLinhas* d : destinos) d->esvaziar();
 }

@@ -12,6 +12,7 @@
 #include "input/motor.h"
 #include "motor/motor.h"
 #include "propellant/propelente_motor.h"
+#include "text/registro.h"
 
 namespace {
 
@@ -519,6 +520,9 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
       } else if constexpr (Passo::adaptativo) {
         avancar_grao_por(grao, motor, r_passo * h);
       } else {
+        // A frame file is the loop's own output: it follows every row
+        // before it, as when the loop writes its rows itself.
+        if (motor.grao == 4 && quadro_no_passo(grao, camara.i)) esvaziar_linhas(destinos);
         if (avancar_grao(grao, motor, camara.i, camara.r) == AvancoGrao::frente_esgotada) {
           return FimQueima::frente_esgotada;
         }
@@ -664,10 +668,13 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
       const double limiar = motor.limiar_empuxo;
       if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar * totais.empuxo_maximo)
         return FimQueima::queimou;
-    } else {
-      if (verificar_queima(grao, motor.grao, motor.tol, console)) {
-        return FimQueima::queimou;
+    } else if (const char* fim = fim_da_queima(grao, motor.grao, motor.tol)) {
+      // The burn-out line only once this row and those before it are written.
+      if (*fim != '\0') {
+        esvaziar_linhas(destinos);
+        escrever_livre(console, {fim});
       }
+      return FimQueima::queimou;
     }
     camara.p_anterior = camara.p;
   }

@@ -152,4 +152,4 @@ FormaPorta forma_da_porta(const Segmento& s) {
   return f;
 }
 
-double area_da_forma(const FormaPorta& forma) { return area_na_forma(forma, 1 << 16); }
+double area_da_forma(const FormaPorta& forma) { return area_compartilhada(forma, 1 << 16); }

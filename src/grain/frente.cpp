@@ -165,7 +165,7 @@ AvancoGrao avancar_frente(EstadoGrao& grao, std::int32_t i, double ds) {
 
   if (grao.Ab <= kAreaEsgotada) return AvancoGrao::frente_esgotada;
 
-  if (grao.freq > 0 && i % grao.freq == 0) {
+  if (quadro_no_passo(grao, i)) {
     grao.n_quadros = grao.n_quadros + 1;
     escrever_quadro(grao);
   }

@@ -7,7 +7,6 @@
 #include "grain/segmentos.h"
 #include "input/motor.h"
 #include "propellant/constantes.h"
-#include "text/registro.h"
 #include "text/saida.h"
 
 // pi/4 is taken as kPi / 4 and multiplied from the left by each factor in
@@ -96,25 +95,22 @@ AvancoGrao avancar_grao_em(EstadoGrao& grao, const MotorEspecificado& motor, std
   return AvancoGrao::queimando;
 }
 
-bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
-                      Saida& console) {
+const char* fim_da_queima(const EstadoGrao& grao, std::int32_t tipo, double tol) {
   switch (tipo) {
     case 5:
       // tol doubles as an area threshold, m2.
-      return tol > grao.Ab;
+      return tol > grao.Ab ? "" : nullptr;
     case 6:
-      if (grao.x >= grao.Re - grao.Ri) {
-        escrever_livre(console, {"x > (Re-Ri)"});
-        return true;
-      }
-      if (grao.x > grao.L * 0.5) {
-        escrever_livre(console, {"x > L/2"});
-        return true;
-      }
-      return false;
+      if (grao.x >= grao.Re - grao.Ri) return "x > (Re-Ri)";
+      if (grao.x > grao.L * 0.5) return "x > L/2";
+      return nullptr;
     default:
-      return grao.x > grao.x_max;
+      return grao.x > grao.x_max ? "" : nullptr;
   }
+}
+
+bool quadro_no_passo(const EstadoGrao& grao, std::int32_t i) {
+  return grao.freq > 0 && i % grao.freq == 0;
 }
 
 namespace {

@@ -115,7 +115,11 @@ AvancoGrao avancar_grao_em(EstadoGrao& grao, const MotorEspecificado& motor, std
 /// 0 for a grain type outside 1 to 6.
 double massa_embarcada(const Motor& motor);
 
-/// End-of-step burn-out test, after the step's row. Type 6 prints
-/// "x > (Re-Ri)" or "x > L/2" on the console when it burns out.
-bool verificar_queima(const EstadoGrao& grao, std::int32_t tipo, double tol,
-                      Saida& console);
+/// End-of-step burn-out test, after the step's row: nullptr while the grain
+/// burns on; once it has burnt out, the line the console shows for it,
+/// "x > (Re-Ri)" or "x > L/2" for type 6 and "" (no line) for the others.
+const char* fim_da_queima(const EstadoGrao& grao, std::int32_t tipo, double tol);
+
+/// Whether burning step i of grain type 4 writes a frame file (every freq
+/// steps), which the loop writes only after every row before it.
+bool quadro_no_passo(const EstadoGrao& grao, std::int32_t i);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// A piece of a port, in the cross-section's coordinates (m, the centre of
@@ -78,3 +79,11 @@ TabelaPorta tabela_da_forma(const FormaPorta& forma, std::int32_t n);
 /// The port's area within the grain's outer circle from its lengths on
 /// `linhas` evenly spaced lines across, m2.
 double area_na_forma(const FormaPorta& forma, std::int32_t linhas);
+
+/// tabela_da_forma and area_na_forma built once per port (every number of
+/// its pieces to the bit) and size in the process, and handed out again:
+/// the copies of a segment, the runs of one motor and the cases of a sweep
+/// whose values leave a port alone share them. Safe from several threads
+/// at once; a table handed out never changes.
+std::shared_ptr<const TabelaPorta> tabela_compartilhada(const FormaPorta& forma, std::int32_t n);
+double area_compartilhada(const FormaPorta& forma, std::int32_t linhas);

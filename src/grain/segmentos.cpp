@@ -183,7 +183,9 @@ void preparar_portas(const DescricaoMotor& m, EstadoGrao& grao) {
     }
     if (grao.porta_do_segmento[i] >= 0) continue;
     grao.porta_do_segmento[i] = static_cast<std::int32_t>(grao.portas.size());
-    grao.portas.push_back(tabela_da_forma(forma_da_porta(s), m.dimensao_mapa));
+    // A copy of the shared table: the grain's state owns its tables, and the
+    // copy costs a few microseconds where the map took milliseconds.
+    grao.portas.push_back(*tabela_compartilhada(forma_da_porta(s), m.dimensao_mapa));
   }
 }
 

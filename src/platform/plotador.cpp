@@ -92,7 +92,11 @@ void Plotadores::iniciar(const std::string& caminho_script, const std::string& p
   // Close-on-exec on both ends: a run holds only its own write end (as its
   // standard error), so each pipe ends when its own plotter does.
   int tubo[2];
-  if (::pipe2(tubo, O_CLOEXEC) != 0) {
+  if (sem_plotador_ && pasta == pasta_sem_plotador_) {
+    // A plotter that was nowhere a moment ago is still nowhere: each failed
+    // search costs a start of a child and a wait for it.
+    e.mensagens = queixa(caminho_script, ENOENT);
+  } else if (::pipe2(tubo, O_CLOEXEC) != 0) {
     e.mensagens = queixa(caminho_script, errno);
   } else {
     const int erro = lancar(caminho_script, pasta, tubo[1], e.pid);
@@ -101,6 +105,10 @@ void Plotadores::iniciar(const std::string& caminho_script, const std::string& p
       ::close(tubo[0]);
       e.pid = -1;
       e.mensagens = queixa(caminho_script, erro);
+      if (erro == ENOENT) {
+        sem_plotador_ = true;
+        pasta_sem_plotador_ = pasta;
+      }
     } else {
       e.leitura = tubo[0];
     }

@@ -44,6 +44,10 @@ class Plotadores {
   };
   Saida& console_;
   std::vector<Execucao> execucoes_;
+  /// The folder in which a launch found no plotter (ENOENT): the scripts
+  /// after it there get the same complaint without another search of PATH.
+  std::string pasta_sem_plotador_;
+  bool sem_plotador_ = false;
 };
 
 /// One plotter run on the script, waited for before it returns.

@@ -339,6 +339,8 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
         }
         opcoes.escolhas.com_passo = true;
         opcoes.escolhas.tol_passo = tol;
+        opcoes.varredura.passo = std::string(valor);
+        opcoes.varredura.tol_passo = tol;
         break;
       }
       case kCalibrar:
@@ -448,10 +450,6 @@ bool ler_opcoes(int argc, char** argv, Opcoes& opcoes, std::string& erro) {
     return erro = "--erosao nao se combina com --varrer (de a secao [erosao] do arquivo do"
                   " motor); veja motor_sim --ajuda",
            false;
-  if (opcoes.escolhas.com_passo && varrer)
-    return erro = "--passo nao se combina com --varrer (de a chave tol_passo na secao"
-                  " [simulacao] do arquivo do motor); veja motor_sim --ajuda",
-           false;
   if (opcoes.escolhas.com_separacao && varrer)
     return erro = "--separacao nao se combina com --varrer (de a chave separacao no [bocal] do"
                   " arquivo do motor); veja motor_sim --ajuda",
@@ -544,7 +542,8 @@ Motor descrito (graos em segmentos, propelente proprio, bocal com saida):
                         a tolerancia relativa 0.001, o padrao dos motores
                         descritos) ou a tolerancia, acima de 0 e abaixo de 1;
                         vale sobre a chave tol_passo do arquivo do motor;
-                        o grao tipo 4 anda sempre no passo fixo
+                        o grao tipo 4 anda sempre no passo fixo; com
+                        --varrer, o passo dos casos que nao variam tol_passo
 
 Calibracao por um ensaio estatico (com --motor):
   --calibrar ENSAIO     ajusta o motor a curva medida de ENSAIO (colunas com

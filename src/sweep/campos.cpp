@@ -31,6 +31,7 @@ void max_iter(DescricaoMotor& m, double v) { m.max_iter = static_cast<std::int32
 void tol(DescricaoMotor& m, double v) { m.tol = v; }
 void relax(DescricaoMotor& m, double v) { m.relax = v; }
 void ho(DescricaoMotor& m, double v) { m.ho = v; }
+void tol_passo(DescricaoMotor& m, double v) { m.tol_passo = v; }
 void Cd(DescricaoMotor& m, double v) { m.bocal.Cd = v; }
 /// A shaped port's dimension, set on every segment at once (the types that
 /// have no such dimension leave it unread).
@@ -83,6 +84,10 @@ const CampoVarredura kCampos[] = {
     {"tab_pq", nullptr, &ValoresEntrada::tab_pq},
     {"prop", nullptr, &ValoresEntrada::prop},
     {"modelo", nullptr, nullptr, &Motor::modelo, nullptr, false, false, true},
+    // The step's tolerance: a described motor's own, and for entrada.txt's
+    // motor the one --passo gives it, which no line of its file holds.
+    {"tol_passo", nullptr, nullptr, nullptr, tol_passo, false, true, true,
+     &MotorEspecificado::tol_passo},
     {"segmentos", nullptr, nullptr, nullptr, segmentos, true, false, true},
     {"saida", nullptr, nullptr, nullptr, saida, true, true, true},
     {"massa_especifica", nullptr, nullptr, nullptr, massa_especifica, true, true, true},
@@ -142,7 +147,9 @@ void atribuir(const CampoVarredura& campo, Motor& motor, double valor) {
       [&](MotorEspecificado& m) {
         // Those of described motors alone are none of its fields.
         if (campo.so_motor) return;
-        if (campo.real) {
+        if (campo.do_especificado) {
+          m.*campo.do_especificado = valor;
+        } else if (campo.real) {
           m.*campo.real = valor;
         } else {
           m.*campo.inteiro = static_cast<std::int32_t>(valor);

@@ -4,7 +4,7 @@
 // described motor (--motor) varies its own fields: the number of segments,
 // each dimension of every segment at once, the exit, the density, and the
 // fields of entrada.txt that a described motor has (the throat, the
-// numerics, the ambient, Cd, the model).
+// numerics, the ambient, Cd, the model), and the step's tolerance of both.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,9 @@ struct CampoVarredura {
   bool real_do_motor = false;
   /// Whether a described motor's sweep takes it.
   bool vale_no_motor = false;
+  /// A real of the motor of entrada.txt that no line of its file holds
+  /// (tol_passo, which --passo gives it); `real_do_motor` is then set too.
+  double MotorEspecificado::*do_especificado = nullptr;
 };
 
 /// Whether the field's values are reals.

@@ -16,4 +16,8 @@ struct OpcoesVarredura {
   bool em_partes = false;
   /// --retomar: continue the CSV a stopped sweep left, after checking it.
   bool retomar = false;
+  /// --passo as given (fixo, adaptativo or the tolerance), empty when not:
+  /// every case's step unless the sweep file varies tol_passo.
+  std::string passo;
+  double tol_passo = 0;
 };

@@ -40,6 +40,11 @@ void verificar_eixos(const Varredura& varredura, const std::string& arquivo, boo
         if (!(v > 0 && v < 1))
           throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
                        "fracao de massa acima de 0 e abaixo de 1", real_em_texto(v));
+    if (nome == "tol_passo")
+      for (double v : e.valores)
+        if (!(v >= 0 && v < 1))
+          throw ErroES(ErroES::Tipo::entrada, arquivo, e.linha, nome,
+                       "de 0 (o passo fixo dt) ate menos de 1", real_em_texto(v));
   }
 }
 
@@ -98,6 +103,12 @@ VarreduraPreparada preparar_varredura(const PedidoVarredura& pedido, Avisos& avi
     for (std::string& a : avisos.linhas) avisos_entrada.linhas.push_back(std::move(a));
   }
   v.base.modelo = pedido.modelo;
+  // --passo, into the motor, so that a described motor's identity beside the
+  // rows carries it.
+  if (pedido.tol_passo)
+    conforme_motor(
+        v.base, [&](MotorEspecificado& m) { m.tol_passo = *pedido.tol_passo; },
+        [&](DescricaoMotor& m) { m.tol_passo = *pedido.tol_passo; });
   conferir_alvo(v.varredura, v.base, pedido.arquivo);
   bool usa_tabela = com_tabela(v.base);
   for (const EixoVarredura& e : v.varredura.eixos)

@@ -33,6 +33,9 @@ struct PedidoVarredura {
   std::string arquivo_parametros = kArquivoParametros;
   /// Every case's chamber model, unless the sweep varies it.
   ModeloCamara modelo = ModeloCamara::gas;
+  /// --passo: every case's tolerance of the step (0 the fixed step), over
+  /// the motor file's, unless the sweep varies tol_passo.
+  std::optional<double> tol_passo;
   /// Reads the table, told whether a case needs it (the Python module checks
   /// rows it is given even when none does); returns it only when one does.
   /// Unset: tabela_pq.txt of the working directory, read only when needed.

@@ -299,15 +299,16 @@ std::string argumento_shell(const std::string& a) {
   return controles_escapados(r + "'");
 }
 
-/// "motor_sim [--motor FILE] --varrer FILE [--modelo mistura] [--parte K/N]
-/// [--threads N] --retomar": every option that shapes the rows, for the line
-/// of a stopped sweep.
+/// "motor_sim [--motor FILE] --varrer FILE [--modelo mistura] [--passo P]
+/// [--parte K/N] [--threads N] --retomar": every option that shapes the rows,
+/// for the line of a stopped sweep.
 std::string como_retomar(const OpcoesVarredura& opcoes, ModeloCamara modelo,
                          const std::string& arquivo_motor) {
   std::string s = "motor_sim";
   if (!arquivo_motor.empty()) s += " --motor " + argumento_shell(arquivo_motor);
   s += " --varrer " + argumento_shell(opcoes.arquivo);
   if (modelo == ModeloCamara::mistura) s += " --modelo mistura";
+  if (!opcoes.passo.empty()) s += " --passo " + argumento_shell(opcoes.passo);
   if (opcoes.em_partes)
     s += " --parte " + std::to_string(opcoes.parte) + "/" + std::to_string(opcoes.partes);
   if (opcoes.threads > 0) s += " --threads " + std::to_string(opcoes.threads);
@@ -543,6 +544,7 @@ int executar_varredura(const OpcoesVarredura& opcoes, ModeloCamara modelo,
   pedido.arquivo = opcoes.arquivo;
   pedido.arquivo_motor = arquivo_motor;
   pedido.modelo = modelo;
+  if (!opcoes.passo.empty()) pedido.tol_passo = opcoes.tol_passo;
   Avisos avisos_entrada;
   VarreduraPreparada preparada;
   try {
