@@ -111,12 +111,13 @@ TEST(MotorDescrito, BalancoDeMassa) {
 // An end burner starts with no free volume: its first step's iteration
 // fails and the bisection, its bracket doubled until the outflow wins,
 // finds the pressure at which the face's production leaves through the
-// throat, some 50 times p_atm, where the next steps stay.
+// throat, some 50 times p_atm, where the next steps stay (the
+// error-controlled step's secant may find it without the bisection).
 TEST(MotorDescrito, QueimaDeTopoNaPressaoDeEquilibrioDesdeOPrimeiroPasso) {
   const DescricaoMotor motor = ler_motor_arquivo(dados("queima_topo.txt"));
   const apoio::CorridaEmMemoria c = correr(motor);
   ASSERT_GT(c.linhas.size(), 3u);
-  EXPECT_EQ(c.simulacao.totais.passos_queima_bissecados, 1);
+  EXPECT_LE(c.simulacao.totais.passos_queima_bissecados, 1);
   EXPECT_GT(c.linhas[0].p, 20 * motor.p_atm);
   EXPECT_LT(relativo(c.linhas[0].p, c.linhas[2].p), 0.01);
 }
@@ -165,13 +166,13 @@ TEST(MotorDescrito, SemSaidaNemPerdasEAMesmaCorridaDoEntrada) {
     // the last burning row and the tail-off differ (and under the
     // error-controlled step, the segment's drop of pressure shortens the
     // steps before it). Every burning row before is the same.
-    ASSERT_GT(a.linhas_queima, 100u);
+    ASSERT_GT(a.linhas_queima, 50u);
     if (tol_passo == 0) {
       ASSERT_EQ(b.linhas_queima, a.linhas_queima);
     }
     std::size_t n = 0;
     while (n < a.linhas_queima && a.linhas[n].x < 0.99 * 0.015) ++n;
-    ASSERT_GT(n, 100u);
+    ASSERT_GT(n, 50u);
     ASSERT_GE(b.linhas.size(), n);
     for (std::size_t i = 0; i < n; ++i) {
       ASSERT_NEAR(b.linhas[i].tempo, a.linhas[i].tempo, 1e-9 * a.linhas[i].tempo) << "row " << i;
@@ -391,8 +392,8 @@ TEST(SaidaBocal, PassosSeparadosAbaixoDe04Patm) {
     if (pe < 0.4 * pa) ++separados;
     if (std::abs(pe - 0.4 * pa) < 1e-6 * pa) ++perto;
   }
-  EXPECT_GT(separados, 100);
-  EXPECT_LT(separados, static_cast<std::int64_t>(c.linhas_queima) - 100);
+  EXPECT_GT(separados, 20);
+  EXPECT_LT(separados, static_cast<std::int64_t>(c.linhas_queima) - 20);
   EXPECT_LE(std::abs(c.simulacao.totais.passos_separados - separados), perto);
 }
 

@@ -73,19 +73,40 @@ TEST(Passo, ErroPorValoresAMao) {
   // From rest (slope 0, last step 1 ms), 1 ms to 1.001 MPa from 1 MPa:
   // h^2 p''/2 = h^2 (1e6 Pa/s) / (2 ms) = 500 Pa, over 1e-3 x 1.001e6.
   EXPECT_NEAR(erro_do_passo(c, 1e-3, 1e6, 1.001e6, true, 0.5), 500 / 1001.0, 1e-9);
-  // The same slope again: no curvature, the burnt distance and the
-  // impulse alone, 0.5 x max(0.5, 1) x 1e3 / 1.001e6 x 1 ms over 1e-3 x 8 ms.
-  aceitar_passo(c, 1e-3, 1e6, 1.001e6);
-  const double so_x = 0.5 * (1e3 / 1.002e6) * 1e-3 / (1e-3 * 8e-3);
-  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.002e6, true, 0.5), so_x, 1e-12);
-  // n above 1 counts as itself; a negative one of a table row by its size.
-  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.002e6, true, 2), 2 * so_x, 1e-12);
-  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.002e6, true, -0.3), so_x, 1e-12);
-  // In the tail-off nothing burns: the same step has no error at all.
-  EXPECT_EQ(erro_do_passo(c, 1e-3, 1.001e6, 1.002e6, false, 0), 0);
-  // A step as long as h_ref is judged on its own length.
-  EXPECT_NEAR(erro_do_passo(c, 8e-3, 1.001e6, 1.009e6, true, 0.5),
-              0.5 * (8e3 / 1.009e6) / 1e-3, 1e-9);
+  // The same slope again, to the pressure it predicts: no curvature and a
+  // burnt distance burnt back at the right mean rate, no error at all.
+  aceitar_passo(c, 1e-3, 1e6, 1.001e6, 0, 0);
+  EXPECT_EQ(pressao_prevista(c, 1e-3, 1.001e6), 1.002e6);
+  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.002e6, true, 0.5), 0, 1e-12);
+  // 1 kPa above it: the curvature's 1e-6 x 1e6 / 2 ms = 500 Pa over 1e-3 x
+  // 1.003e6, and the distance's 0.5 x |n| x 1e3 / 1.003e6 x 1 ms over 1e-3
+  // x 8 ms, which n counts by its size (a table row's may be negative).
+  const double so_p = 500 / 1003.0;
+  const double so_x = 0.5 * (1e3 / 1.003e6) * 1e-3 / (1e-3 * 8e-3);
+  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.003e6, true, 0.5), so_p, 1e-9);
+  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.003e6, true, -20), 20 * so_x, 1e-9);
+  // In the tail-off nothing burns: the curvature alone.
+  EXPECT_NEAR(erro_do_passo(c, 1e-3, 1.001e6, 1.003e6, false, 20), so_p, 1e-9);
+  // A step as long as h_ref is judged on its own length: 8 ms predicted to
+  // 1.009e6, 8 kPa above it with n = 20 (curvature 64e-6 x 1e6 / 9 ms).
+  EXPECT_NEAR(erro_do_passo(c, 8e-3, 1.001e6, 1.017e6, true, 20),
+              std::max(0.5 * 20 * (8e3 / 1.017e6) / 1e-3, 64 / 9e-3 / (1e-3 * 1.017e6)), 1e-9);
+}
+
+// The rate a step burns back at: the mean of its start rate and the one at
+// the end pressure the last slope predicts (r0 (p / p0)^n), that pressure
+// held above p_min; from rest, the start rate.
+TEST(Passo, TaxaDoPassoPelaPressaoPrevista) {
+  ControlePasso c = controle_passo(1e-3, 1e-3);
+  EXPECT_EQ(taxa_do_passo(c, 1e-3, 1e6, 0.01, 0.5, 1e5), 0.01);
+  aceitar_passo(c, 1e-3, 1e6, 1.001e6, 0, 0);  // 1e6 Pa/s
+  EXPECT_NEAR(taxa_do_passo(c, 1e-3, 1e6, 0.01, 0.5, 1e5), 0.005 * (1 + std::sqrt(1.001)), 1e-15);
+  EXPECT_NEAR(taxa_do_passo(c, 1e-3, 1e6, 0.01, 0.5, 1.004e6), 0.005 * (1 + std::sqrt(1.004)),
+              1e-15);
+  aceitar_passo(c, 1e-3, 1e6, 0.99e6, 0, 0);  // -1e7 Pa/s: 2 ms to 0.98e6
+  EXPECT_NEAR(taxa_do_passo(c, 2e-3, 1e6, 0.01, 0.5, 1e5), 0.005 * (1 + std::sqrt(0.98)), 1e-15);
+  EXPECT_NEAR(taxa_do_passo(c, 2e-3, 1e6, 0.01, 0.5, 0.99e6), 0.005 * (1 + std::sqrt(0.99)),
+              1e-15);
 }
 
 std::string motor(const std::string& nome) {
@@ -229,16 +250,37 @@ TEST(Passo, FimDaDespressurizacaoNoLimiar) {
   }
 }
 
+// A burn that ends where the thrust falls to the motor's fraction of its
+// largest (a cone's sliver) ends within h_min of the fall, so that its burn
+// time is the motor's and not a long step's.
+TEST(Passo, FimDaQueimaNoLimiarDeEmpuxo) {
+  const DescricaoMotor m = ler_descricao_motor(motor("conico.ric"));
+  ASSERT_GT(m.limiar_empuxo, 0);
+  const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
+  ASSERT_GT(c.linhas_queima, 2u);
+  ASSERT_GT(c.simulacao.grao.Ab, 0);  // not every segment burnt out
+  const double limiar = m.limiar_empuxo * c.simulacao.totais.empuxo_maximo;
+  const LinhaHistorico& a = c.linhas[c.linhas_queima - 2];
+  const LinhaHistorico& b = c.linhas[c.linhas_queima - 1];
+  ASSERT_GT(a.Fd, limiar);
+  ASSERT_LE(b.Fd, limiar);
+  const double fracao = (a.Fd - limiar) / (a.Fd - b.Fd);
+  EXPECT_LE((1 - fracao) * (b.tempo - a.tempo), m.dt / kDivisorPassoMinimo * 1.001);
+}
+
 // The totals and the report from each row's own step: the impulse and the
-// ejected mass summed over the rows, the specific impulse from that mass.
+// ejected mass the trapezoid's over the rows (from rest at t = 0), the
+// specific impulse from that mass.
 TEST(Passo, TotaisERelatorioDosPassosDeCadaLinha) {
   const DescricaoMotor m = ler_descricao_motor(motor("tabular.ric"));
   const apoio::CorridaEmMemoria c = apoio::correr_em_memoria(m);
-  double impulso = 0, massa = 0, t = 0;
+  double impulso = 0, massa = 0, t = 0, F = 0, fmt = 0;
   for (const LinhaHistorico& l : c.linhas) {
-    impulso += (l.tempo - t) * l.Fd;
-    massa += (l.tempo - t) * l.fmt;
+    impulso += (l.tempo - t) * (F + l.Fd) / 2;
+    massa += (l.tempo - t) * (fmt + l.fmt) / 2;
     t = l.tempo;
+    F = l.Fd;
+    fmt = l.fmt;
   }
   const TotaisSimulacao& tot = c.simulacao.totais;
   EXPECT_LT(relativo(tot.impulso_total, impulso), 1e-9);

@@ -79,7 +79,7 @@ TEST(SemAlocacao, PassosDeQueimaEDespressurizacao) {
     EXPECT_EQ(c.despressurizacao, 0) << exemplo;
     // The error-controlled step, its rejected steps taken again included.
     c = contar(exemplo, 1e-3);
-    EXPECT_GT(c.passos, 100) << exemplo;
+    EXPECT_GT(c.passos, 50) << exemplo;
     EXPECT_EQ(c.queima, 0) << exemplo;
     EXPECT_EQ(c.despressurizacao, 0) << exemplo;
   }

@@ -70,6 +70,45 @@ TEST(IterarPressao, RelaxMeioUsaOResiduoDoPontoAnterior) {
   EXPECT_EQ(static_cast<std::size_t>(r.iteracoes), t.size() - 1);
 }
 
+// The error-controlled step's secant: on a line it lands on the root at its
+// second trial (the third only confirms it); on the burning step's shape,
+// production a P^0.4 against an outflow and a storage linear in P, it
+// converges in a few trials from a first trial far off; a trial below p_atm
+// is clamped before its residual is taken; a flat residual is a NaN trial.
+TEST(IterarSecante, RaizEmPoucasTentativas) {
+  std::vector<double> t;
+  const ResiduoLinear f{5e6, &t};
+  const ControleIteracao c{100, 1.0, 0.3, 1000, kPatm};
+  ResultadoIteracao r = iterar_secante(1e6, f(1e6), 1e6, 0.0, c, f);
+  t.erase(t.begin());
+  EXPECT_EQ(t, (std::vector<double>{2e6, 5e6, 5e6}));
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
+  EXPECT_EQ(r.iteracoes, 3);
+  EXPECT_EQ(r.p, 5e6);
+
+  const auto queima = [](double P) { return 3e-3 * std::pow(P, 0.4) - 1e-7 * P; };
+  const double raiz = std::pow(3e-3 / 1e-7, 1 / 0.6);  // 2.9e7
+  r = iterar_secante(2e6, queima(2e6), 1000, 0.0, c, queima);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
+  EXPECT_LE(r.iteracoes, 10);
+  EXPECT_NEAR(r.p, raiz, 1.0);
+
+  // tol above the first trial's step: that trial is still not the root.
+  const ControleIteracao largo{100, 5000, 0.3, 1000, kPatm};
+  r = iterar_secante(1e6, f(1e6), 1000, 0.0, largo, f);
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
+  EXPECT_NEAR(r.p, 5e6, 1e-6);
+
+  t.clear();
+  r = iterar_secante(2e5, f(2e5), -5e5, 0.0, c, f);
+  EXPECT_EQ(t[1], 3e5 + kPatm);  // |2e5 - 5e5| + p_atm
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::convergiu);
+
+  r = iterar_secante(2e6, 1.0, 1000, 0.0, c, [](double) { return 1.0; });
+  EXPECT_EQ(r.desfecho, DesfechoIteracao::tentativa_nan);
+  EXPECT_EQ(r.p, kPatm);
+}
+
 TEST(IterarPressao, PrimeiraTentativaLimitadaQuandoTolExcedeHo) {
   // tol > |ho|: the first trial always converges, at the clamped P0 + ho.
   struct Caso {

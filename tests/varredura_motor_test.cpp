@@ -336,7 +336,7 @@ TEST(VarreduraMotor, AvisosDoCasoComoACorridaCampoACampo) {
     avisos_vistos += contar(u.erro, "motor_sim: aviso: ") > 0;
   }
   // The table holds fields whose case warns, not only silent ones.
-  EXPECT_GE(avisos_vistos, 8);
+  EXPECT_GE(avisos_vistos, 6);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "propellant/matematica.h"
+
 ControlePasso controle_passo(double dt, double tol) {
   ControlePasso c;
   c.tol = tol;
@@ -14,20 +16,32 @@ ControlePasso controle_passo(double dt, double tol) {
   return c;
 }
 
+double pressao_prevista(const ControlePasso& c, double h, double p0) {
+  return p0 + c.inclinacao * h;
+}
+
+double taxa_do_passo(const ControlePasso& c, double h, double p0, double r0, double n,
+                     double p_min) {
+  const double p = std::max(pressao_prevista(c, h, p0), p_min);
+  if (!(p0 > 0) || p == p0) return r0;
+  return 0.5 * (r0 + r0 * potencia(p / p0, n));
+}
+
 double erro_do_passo(const ControlePasso& c, double h, double p0, double p1, bool queimando,
                      double n, double variacao_taxa) {
   const double escala = std::max(std::abs(p0), std::abs(p1));
   const double inclinacao = (p1 - p0) / h;
   // p'' ~ 2 (s1 - s0) / (h + h0), so h^2 p''/2 = h^2 (s1 - s0) / (h + h0).
   const double erro_p = h * h * std::abs(inclinacao - c.inclinacao) / (h + c.h_anterior);
-  // The distance's error as the time it shifts the burn, h |r1 - r0| / (2 r),
-  // and the row's share of the impulse and the pressure integral taken at
-  // its end, h |F1 - F0| / 2 over F, the thrust following the pressure;
-  // against tol max(h, h_ref): a step shorter than h_ref may shift them by
-  // tol h_ref, so that the filling, whose rate climbs from p_atm's in a few
-  // milliseconds, is not cut into thousands of steps for a sliver of web.
+  // The distance's error as the time it shifts the burn, h |r1 - r_prev| /
+  // (2 r): the step burnt back at the mean of its start rate and the
+  // predicted end's; against tol max(h, h_ref): a step shorter than h_ref
+  // may shift it by tol h_ref, so that the filling, whose rate climbs from
+  // p_atm's in a few milliseconds, is not cut into thousands of steps for a
+  // sliver of web.
   const double fator = queimando ? std::max(std::abs(n), 1.0) : 0.0;
-  const double erro_x = 0.5 * (fator * std::abs(p1 - p0) / escala + variacao_taxa) * h;
+  const double erro_x =
+      0.5 * (fator * std::abs(p1 - pressao_prevista(c, h, p0)) / escala + variacao_taxa) * h;
   const double permitido_x = c.tol * std::max(h, c.h_referencia);
   return std::max(erro_p / (c.tol * escala), erro_x / permitido_x);
 }
@@ -42,9 +56,12 @@ double proximo_passo(const ControlePasso& c, double h, double erro) {
   return std::clamp(h * fator, c.h_min, c.h_max);
 }
 
-void aceitar_passo(ControlePasso& c, double h, double p0, double p1) {
+void aceitar_passo(ControlePasso& c, double h, double p0, double p1, double empuxo,
+                   double fluxo) {
   c.inclinacao = (p1 - p0) / h;
   c.h_anterior = h;
+  c.empuxo_anterior = empuxo;
+  c.fluxo_anterior = fluxo;
 }
 
 double passo_ate_fronteira(const ControlePasso& c, double h, double fracao) {

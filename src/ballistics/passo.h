@@ -36,6 +36,10 @@ struct ControlePasso {
   /// chamber being at rest before ignition.
   double inclinacao = 0;
   double h_anterior = 0;  ///< the last accepted step, s
+  /// The thrust (N) and mass flow (kg/s) of the last row, the start of the
+  /// next row's trapezoid: 0 before the first, the motor at rest.
+  double empuxo_anterior = 0;
+  double fluxo_anterior = 0;
   /// The erosive slices' largest enhancement (r/r0 - 1) after the last
   /// accepted step; 0 without them.
   double aumento_erosivo = 0;
@@ -45,17 +49,29 @@ struct ControlePasso {
 /// The controller at the start of a run with step dt and tolerance tol.
 ControlePasso controle_passo(double dt, double tol);
 
+/// The end pressure of a step of h from p0 that the last step's slope
+/// predicts, Pa.
+double pressao_prevista(const ControlePasso& c, double h, double p0);
+
+/// The rate a burning step of h burns back at, m/s: the mean of its start
+/// rate r0 = a p0^n and the rate at the predicted end pressure (never below
+/// p_min), so that the burnt distance over a long step is the trapezoid's
+/// and its error that of the prediction.
+double taxa_do_passo(const ControlePasso& c, double h, double p0, double r0, double n,
+                     double p_min);
+
 /// The local error of a step of h from p0 to p1, over its allowance (above 1
 /// rejects it). The pressure's error is the implicit step's, h^2 p''/2, with
 /// p'' from the slopes of this step and the last, relative to the larger of
 /// the two pressures. A burning step adds the shift of the burn by its
-/// distance's error, h |r1 - r0| / 2 with r = a P^n, n |p1 - p0| / 2 over p
-/// in relative terms (taken so, with no power computed), and by its row's
-/// share of the impulse and the pressure integral, taken at its end,
-/// |p1 - p0| / 2 over p likewise; both against tol max(h, h_ref) (see
-/// kMultiploPassoReferencia). `variacao_taxa` adds a change of the rate the
-/// pressure does not give, as a fraction of the rate: the erosive slices'
-/// enhancement over the step.
+/// distance's error, h |r1 - r_prev| / 2 with r = a P^n (the rate at p1
+/// against the one at the predicted end pressure the step burnt back at),
+/// n |p1 - p_prev| / 2 over p in relative terms (taken so, with no power
+/// computed); the row's share of the impulse and the pressure integral is
+/// the trapezoid's, whose error is the same curvature's. It is judged
+/// against tol max(h, h_ref) (see kMultiploPassoReferencia).
+/// `variacao_taxa` adds a change of the rate the pressure does not give, as
+/// a fraction of the rate: the erosive slices' enhancement over the step.
 double erro_do_passo(const ControlePasso& c, double h, double p0, double p1, bool queimando,
                      double n, double variacao_taxa = 0);
 
@@ -64,8 +80,10 @@ double erro_do_passo(const ControlePasso& c, double h, double p0, double p1, boo
 /// bounds. A NaN ratio shrinks the step the most.
 double proximo_passo(const ControlePasso& c, double h, double erro);
 
-/// Takes an accepted step of h from p0 to p1 into the estimate of the next.
-void aceitar_passo(ControlePasso& c, double h, double p0, double p1);
+/// Takes an accepted step of h from p0 to p1, with the thrust and mass flow
+/// of its row, into the estimate of the next.
+void aceitar_passo(ControlePasso& c, double h, double p0, double p1, double empuxo,
+                   double fluxo);
 
 /// A step of h that crosses a bound at the fraction `fracao` of itself
 /// (0 to 1, by linear interpolation): 0 when the crossing is within h_min

@@ -58,14 +58,18 @@ CondicoesBocal condicoes_bocal(const Tipo& motor, double At, const CondicoesBoca
 /// term, and the iteration then starts from the last residual computed. The
 /// chamber takes the iteration's residual, count and step size; its pressure
 /// is the caller's to set, since the two phases treat an unconverged step
-/// differently.
-template <class ResiduoInicial, class Residuo>
+/// differently. The error-controlled step takes the secant, its first trial
+/// `previsto` from the start (see iterar_secante).
+template <class Passo, class ResiduoInicial, class Residuo>
 ResultadoIteracao iterar_passo(EstadoCamara& camara, const ControleIteracao& controle,
                                double M_inicial, ResiduoInicial&& residuo_inicial,
-                               Residuo&& residuo) {
+                               Residuo&& residuo, double previsto = 0) {
   const double f0 = std::isnan(M_inicial) ? camara.residuo : residuo_inicial();
   const ResultadoIteracao it =
-      iterar_pressao(camara.p_anterior, f0, camara.dp, controle, residuo);
+      Passo::adaptativo
+          ? iterar_secante(camara.p_anterior, f0, std::abs(previsto) > controle.ho ? previsto : controle.ho,
+                           camara.dp, controle, residuo)
+          : iterar_pressao(camara.p_anterior, f0, camara.dp, controle, residuo);
   camara.residuo = it.ultimo_residuo;
   camara.iteracoes = it.iteracoes;
   camara.dp = it.dp;
@@ -84,12 +88,21 @@ DesempenhoBocal avaliar_final(EstadoCamara& camara, double Ab) {
 
 /// The step's row, to every destination, and the totals of every row. The
 /// burn phase adds the maxima and the pressure integral of its own rows.
+/// The fixed step's impulse and mass are each row's value times dt; the
+/// error-controlled step's (`trapezio`, the last row's values) the
+/// trapezoid's over its rows, as uneven as they are.
 void registrar_linha(const EstadoCamara& camara, const DesempenhoBocal& d, double K,
                      double x, const Simulacao& s, double h, TotaisSimulacao& totais,
-                     DestinosLinhas destinos, std::span<const double> motor) {
-  totais.impulso_total += h * d.empuxo;
+                     DestinosLinhas destinos, std::span<const double> motor,
+                     const ControlePasso* trapezio) {
+  if (trapezio != nullptr) {
+    totais.impulso_total += h * (0.5 * (trapezio->empuxo_anterior + d.empuxo));
+    totais.massa_ejetada += h * (0.5 * (trapezio->fluxo_anterior + d.fluxo_massa));
+  } else {
+    totais.impulso_total += h * d.empuxo;
+    totais.massa_ejetada += h * d.fluxo_massa;
+  }
   totais.soma_fluxo_massa += d.fluxo_massa;
-  totais.massa_ejetada += h * d.fluxo_massa;
   totais.empuxo_ultima_linha = d.empuxo;
   entregar_linha(destinos, {.i = camara.i,
                             .tempo = camara.tempo,
@@ -463,6 +476,7 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
     camara.i = static_cast<std::int32_t>(i);
     double h = dt;
     if constexpr (Passo::adaptativo) guardar_inicio(s, inicio_passo);
+    DesempenhoBocal d;
     for (;;) {
       if constexpr (Passo::adaptativo) h = regulador.h;
       camara.p = camara.p_anterior;
@@ -473,8 +487,10 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
       const AvaliacaoQueima inicio =
           queima_em<M>(bocal, camara.p_anterior, s.n, RegraMach::como_vem);
       camara.r = s.a * inicio.potencias.Pn;
+      double r_passo = camara.r;  // what the grain burns back at over the step
       if constexpr (Passo::adaptativo) {
-        h = passo_ate_queima<M>(politica, s, camara.r, h);
+        r_passo = taxa_do_passo(regulador, h, camara.p_anterior, camara.r, s.n, p_atm);
+        h = passo_ate_queima<M>(politica, s, r_passo, h);
         camara.tempo = inicio_passo.camara.tempo + h;
       } else {
         camara.tempo = static_cast<double>(i) * dt;
@@ -487,9 +503,9 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
         if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
       } else if constexpr (M::descrito) {
         if (motor.erosao.modelo == ModeloErosao::nenhum) {
-          avancar_segmentos(grao, motor, camara.r * h);
+          avancar_segmentos(grao, motor, r_passo * h);
         } else {
-          const double aumento = avancar_fatias(grao, motor, rho_p, camara.r, h);
+          const double aumento = avancar_fatias(grao, motor, rho_p, r_passo, h);
           if constexpr (Passo::adaptativo) {
             variacao_taxa = std::abs(aumento - regulador.aumento_erosivo) / (1 + aumento);
             aumento_passo = aumento;
@@ -502,7 +518,7 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
         const double fluxo = rho_p * camara.r * grao.razao_fluxo;
         if (fluxo > totais.fluxo_massa_maximo) totais.fluxo_massa_maximo = fluxo;
       } else if constexpr (Passo::adaptativo) {
-        avancar_grao_por(grao, motor, camara.r * h);
+        avancar_grao_por(grao, motor, r_passo * h);
       } else {
         // A frame file is the loop's own output: it follows every row
         // before it, as when the loop writes its rows itself.
@@ -540,7 +556,8 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
         }
       };
       const ResultadoIteracao it =
-          iterar_passo(camara, controle, inicio.bocal.M, residuo_inicial, residuo);
+          iterar_passo<Passo>(camara, controle, inicio.bocal.M, residuo_inicial, residuo,
+                              pressao_prevista(regulador, h, camara.p_anterior) - camara.p_anterior);
       // An unconverged step is taken at p_atm (a NaN trial's p already is).
       // With max_iter < 1 the start pressure would be the same: it is p_atm at
       // every step, since no step ever leaves it.
@@ -570,9 +587,11 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
         ++totais.passos_em_patm;
       }
 
+      d = final_do_passo<M>(camara, grao.Ab, s, true);
       if constexpr (Passo::adaptativo) {
         // Judged on its error, then on the bound of the burn law it
-        // crosses: a rejected step starts again from the same state.
+        // crosses and on the thrust's end: a rejected step starts again
+        // from the same state.
         const double p0 = camara.p_anterior;
         double variacao = variacao_taxa;
         if constexpr (M::descrito) {
@@ -590,7 +609,16 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
           novo = proximo_passo(regulador, h, erro);
         } else {
           const double f = fracao_da_fronteira<M>(politica, tabela, p0, camara.p);
-          if (f >= 0) novo = passo_ate_fronteira(regulador, h, f);
+          if (f >= 0) {
+            novo = passo_ate_fronteira(regulador, h, f);
+          } else if constexpr (M::descrito) {
+            // The burn that ends where the thrust falls to the motor's
+            // fraction of its largest ends within h_min of the fall.
+            const double limiar = motor.limiar_empuxo * totais.empuxo_maximo;
+            const double F0 = totais.empuxo_ultima_linha;
+            if (limiar > 0 && camara.p < totais.pressao_maxima && d.empuxo <= limiar && F0 > limiar)
+              novo = passo_ate_fronteira(regulador, h, (F0 - limiar) / (F0 - d.empuxo));
+          }
         }
         if (novo > 0) {
           restaurar_inicio(s, inicio_passo);
@@ -602,17 +630,23 @@ FimQueima queimar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
       break;
     }
 
-    const DesempenhoBocal d = final_do_passo<M>(camara, grao.Ab, s, true);
     if (d.empuxo > totais.empuxo_maximo) totais.empuxo_maximo = d.empuxo;
     if (camara.p > totais.pressao_maxima) totais.pressao_maxima = camara.p;
-    if (camara.p > p_atm) totais.integral_pressao += h * camara.p;
+    if (camara.p > p_atm) {
+      if constexpr (Passo::adaptativo) {
+        totais.integral_pressao += h * (0.5 * (camara.p_anterior + camara.p));
+      } else {
+        totais.integral_pressao += h * camara.p;
+      }
+    }
     if constexpr (M::descrito)
       preencher_colunas_motor(grao, motor, rho_p * camara.r,
                               s.garganta.ativa ? s.garganta.d : garganta_do_motor(motor),
                               s.colunas_motor);
-    registrar_linha(camara, d, d.Kn, grao.x, s, h, totais, destinos, s.colunas_motor);
+    registrar_linha(camara, d, d.Kn, grao.x, s, h, totais, destinos, s.colunas_motor,
+                    Passo::adaptativo ? &regulador : nullptr);
     if constexpr (Passo::adaptativo) {
-      aceitar_passo(regulador, h, camara.p_anterior, camara.p);
+      aceitar_passo(regulador, h, camara.p_anterior, camara.p, d.empuxo, d.fluxo_massa);
       regulador.aumento_erosivo = aumento_passo;
       regulador.h = proximo_passo(regulador, h, erro);
     }
@@ -691,9 +725,10 @@ void despressurizar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
         const EstadoBocal t = bocal_em<M>(bocal, P, RegraMach::tentativa);
         return residuo_despressurizacao(t, p_anterior, V_t, h);
       };
-      const ResultadoIteracao it = iterar_passo(
+      const ResultadoIteracao it = iterar_passo<Passo>(
           camara, controle, inicio.M,
-          [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, h); }, residuo);
+          [&] { return residuo_despressurizacao(inicio, p_anterior, V_t, h); }, residuo,
+          pressao_prevista(regulador, h, p_anterior) - p_anterior);
       camara.p = it.p;
       if (por_bissecao(PassoBissecado::despressurizacao, it.desfecho)) {
         // Near p_atm the clamped trials of an unconverged iteration bounce
@@ -737,10 +772,11 @@ void despressurizar(const M& politica, const TabelaPQ* tabela, Simulacao& s,
       preencher_colunas_motor(grao, motor, 0,
                               s.garganta.ativa ? s.garganta.d : garganta_do_motor(motor),
                               s.colunas_motor);
-    registrar_linha(camara, d, 0, grao.x, s, h, totais, destinos, s.colunas_motor);
+    registrar_linha(camara, d, 0, grao.x, s, h, totais, destinos, s.colunas_motor,
+                    Passo::adaptativo ? &regulador : nullptr);
     if (d.empuxo <= kEmpuxoFimDespressurizacao) return;
     if constexpr (Passo::adaptativo) {
-      aceitar_passo(regulador, h, camara.p_anterior, camara.p);
+      aceitar_passo(regulador, h, camara.p_anterior, camara.p, d.empuxo, d.fluxo_massa);
       regulador.h = proximo_passo(regulador, h, erro);
     }
     camara.p_anterior = camara.p;

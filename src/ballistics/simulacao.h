@@ -289,6 +289,44 @@ ResultadoIteracao iterar_pressao(double p0, double f0, double dp_anterior,
   }
 }
 
+/// The error-controlled step's iteration for the same end pressure: the
+/// secant through the last two trials, from the start pressure p0 with
+/// residual f0 and a first trial at p0 + `primeiro`, each trial clamped as
+/// above before its residual is taken. Its steps are many times the fixed
+/// step's and move the pressure further, where the relaxed iteration above
+/// needs fifteen trials to the secant's three or four; it stops on the same
+/// test (a trial step smaller than tol) within max_iter trials, but never on
+/// its first trial, which no residual has placed: with tol above ho the
+/// relaxed iteration takes p0 + ho for the root.
+template <class Residuo>
+ResultadoIteracao iterar_secante(double p0, double f0, double primeiro, double dp_anterior,
+                                 const ControleIteracao& c, Residuo&& residuo) {
+  if (c.max_iter < 1) return {p0, 1, dp_anterior, f0, DesfechoIteracao::sem_tentativas};
+  std::int64_t j = 1;
+  const auto contador = [&] {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(j, std::numeric_limits<std::int32_t>::max()));
+  };
+  double base = p0;
+  double f_base = f0;
+  double h = primeiro;
+  for (;;) {
+    double p = base + h;
+    if (p <= c.p_atm) {
+      p = std::abs(p) + c.p_atm;
+    } else if (p >= kPressaoMaximaTentativa) {
+      p = (std::abs(p) + kPressaoMaximaTentativa) * 0.5;
+    }
+    if (std::isnan(p)) return {c.p_atm, contador(), std::abs(h), f_base, DesfechoIteracao::tentativa_nan};
+    const double f = residuo(p);
+    const double d = std::abs(p - base);
+    if (j > 1 && c.tol > d) return {p, contador(), d, f, DesfechoIteracao::convergiu};
+    if (++j > c.max_iter) return {p, contador(), d, f, DesfechoIteracao::limite};
+    h = -f * (p - base) / (f - f_base);
+    base = p;
+    f_base = f;
+  }
+}
+
 /// The two kinds of step whose unconverged iteration is solved by the one
 /// bisection below.
 enum class PassoBissecado {
