@@ -621,11 +621,6 @@ MapaPorta mapa_da_porta(const FormaPorta& forma, std::int32_t n) {
   return mapa_na_equipe(forma, n, equipe);
 }
 
-TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re) {
-  Equipe equipe;
-  return tabela_na_equipe(mapa, Re, equipe);
-}
-
 TabelaPorta tabela_da_forma(const FormaPorta& forma, std::int32_t n) {
   Equipe equipe;
   return tabela_na_equipe(mapa_na_equipe(forma, n, equipe), forma.Re, equipe);

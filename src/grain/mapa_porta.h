@@ -56,8 +56,6 @@ struct TabelaPorta {
   std::vector<double> perimetro;  ///< burning perimeter, m
 };
 
-TabelaPorta tabela_da_porta(const MapaPorta& mapa, double Re);
-
 /// Port area and perimeter at burnt distance x, linear between samples;
 /// past the web the whole cross-section and 0. Allocates nothing.
 struct PortaEm {
